@@ -1,0 +1,6 @@
+#include <iostream>
+
+int main() {
+    std::cout << "qor\n";
+    return 0;
+}

@@ -1,0 +1,55 @@
+// The records of one game: its move nodes, the tree's counters and the game details.
+// The tree operations live in game/; the records sit here because the move list of the
+// current position reads the children of the current node.
+#pragma once
+
+#include <cstdint>
+
+#include "core/fixed_text.h"
+
+namespace qor {
+
+// One move of the game tree. The children of a node form a ring through NextSibling:
+// the last points back to the first, a lone child points to itself.
+struct MoveNode {
+    MoveNode* Parent = nullptr;
+    MoveNode* FirstChild = nullptr;
+    MoveNode* NextSibling = nullptr;
+    std::int32_t Id = 0;
+    std::int16_t DaysTaken = -1;   // -1: not recorded
+    std::int16_t BranchIndex = 0;  // work fields of the analysis document; never saved
+    std::int16_t VariationSpan = 0;
+    std::int16_t DocRow = 0;
+    std::uint8_t IsMate = 0;      // found checkmate when shown; never saved
+    std::uint8_t IsGameMove = 0;  // 1 game move, 0 variation move
+    std::uint8_t CastlingState = 0;
+    FixedText<14> LongMove;
+    FixedText<14> ShortMove;
+    FixedText<15> Received;
+    FixedText<15> Sent;
+    FixedText<128> Comment;
+};
+
+struct GameTree {
+    std::int32_t HighestId = 0;
+    std::int32_t NodeCount = 0;
+    bool SetUpStart = false;
+};
+
+enum class GameResult : std::uint8_t { WhiteWin = 0, BlackWin = 1, Draw = 2, Unknown = 3 };
+enum class PlayedAs : std::uint8_t { White = 0, Black = 1, Neither = 2 };
+
+struct GameHeader {
+    FixedText<24> White;
+    FixedText<24> Black;
+    FixedText<64> Tournament;
+    FixedText<15> StartDate;
+    FixedText<15> AdjDate;
+    FixedText<64> MyRef;
+    FixedText<255> Comment;
+    GameResult Result = GameResult::Unknown;
+    PlayedAs IPlayed = PlayedAs::Neither;
+    std::uint8_t ExcludedFromLibrary = 0;
+};
+
+}  // namespace qor

@@ -1,0 +1,27 @@
+// Legal move generation for the current position, in the program's fixed order: squares
+// file by file (a to h), ranks 1 to 8 within a file, each piece's candidates in the order of
+// its kind. Move lists and perft both come from this one generator.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/position.h"
+
+namespace qor {
+
+struct LegalMove {
+    Move move;
+    PieceCode piece = piece::Empty;  // the piece on the from-square
+    bool givesCheck = false;
+    bool operator==(const LegalMove&) const = default;
+};
+
+// The legal moves of the side to move, in generation order, each with its check flag.
+// Throws FatalError when a king is missing (as IsKingAttacked does).
+std::vector<LegalMove> GenerateLegalMoves(const Position& position);
+
+// Number of leaf positions `depth` half-moves below the position.
+std::uint64_t Perft(const Position& position, int depth);
+
+}  // namespace qor

@@ -1,0 +1,143 @@
+#include "core/refresh.h"
+
+#include "core/notation.h"
+
+namespace qor {
+
+namespace {
+
+constexpr char kPieceLetters[7] = {' ', ' ', 'R', 'N', 'B', 'Q', 'K'};
+
+// Marker and mate sign for an entry from the children of the current node.
+void MarkFromChildren(const MoveNode* current, std::string& entry) {
+    if (current == nullptr || current->FirstChild == nullptr) return;
+    const std::string_view longForm = std::string_view(entry).substr(2);
+    const MoveNode* first = current->FirstChild;
+    const MoveNode* child = first;
+    do {
+        if (child->LongMove.View() == longForm) {
+            entry[0] = child->IsGameMove ? '*' : '?';
+            if (child->IsMate) {
+                if (auto plus = entry.find('+'); plus != std::string::npos) entry[plus] = '#';
+            }
+        }
+        child = child->NextSibling;
+    } while (child != nullptr && child != first);
+}
+
+void AnnounceMate(Session& session) {
+    session.platform.ShowMessage("Checkmate");
+    MoveNode* node = session.app.currentNode;
+    if (node == nullptr) return;
+    node->IsMate = 1;
+    if (node->Comment.empty()) {
+        node->Comment = " # ";
+        session.view->ShowComment();
+    }
+}
+
+void AnnounceStalemate(Session& session) {
+    session.platform.ShowMessage("Stalemate");
+    MoveNode* node = session.app.currentNode;
+    if (node != nullptr && node->Comment.empty()) {
+        node->Comment = "Stalemate";
+        session.view->ShowComment();
+    }
+}
+
+}  // namespace
+
+void GoToStart(Session& session) {
+    session.app.currentNode = session.app.rootNode;
+    Position& pos = session.position;
+    pos.PlyCount = session.tree.SetUpStart && !session.setUp.whiteMove ? 1 : 0;
+    pos.CastlingState = session.app.rootNode != nullptr ? session.app.rootNode->CastlingState : 0;
+    pos.EnPassantFile = 0;
+    pos.Board.fill(piece::OffBoard);
+    if (session.tree.SetUpStart) {
+        for (int f = 1; f <= 8; ++f)
+            for (int r = 1; r <= 8; ++r)
+                pos.Put(f, r, session.setUp.board.At(f, r));
+    } else {
+        PlaceInitialPieces(pos);
+    }
+}
+
+void ApplyMove(Session& session, const Move& move) {
+    const MoveNode* current = session.app.currentNode;
+    ApplyMove(session.position, move, current != nullptr ? current->Id : 0);
+    session.view->SetDeleteLastMoveEnabled(true);
+}
+
+std::string LongForm(const LegalMove& legal) {
+    const Move& m = legal.move;
+    std::string text;
+    if (m.Kind == MoveKind::CastleKingSide) {
+        text = " O-O";
+    } else if (m.Kind == MoveKind::CastleQueenSide) {
+        text = " O-O-O";
+    } else {
+        text.reserve(14);
+        text += kPieceLetters[PieceType(legal.piece)];
+        text += SquareName(m.FromFile, m.FromRank);
+        text += IsCaptureKind(m.Kind) ? 'x' : '-';
+        text += SquareName(m.ToFile, m.ToRank);
+        if (m.Kind == MoveKind::EnPassant) text += " e.p.";
+        if (IsPromotion(m.Kind)) {
+            text += " =";
+            text += kPieceLetters[PromotedType(m.Kind)];
+        }
+    }
+    if (legal.givesCheck) text += " +";
+    return text;
+}
+
+void RebuildLegalMoves(Session& session) {
+    AppState& app = session.app;
+    LegalMoveList& list = app.legalMoves;
+    list.longList.clear();
+    for (const LegalMove& legal : GenerateLegalMoves(session.position)) {
+        std::string entry;
+        entry += kNewMoveMarker;
+        entry += ' ';
+        entry += LongForm(legal);
+        MarkFromChildren(app.currentNode, entry);
+        list.longList.push_back(std::move(entry));
+    }
+
+    // An import needs the short forms even while display is suspended; bulk jobs do not.
+    if (!app.refreshSuspended || app.importRunning) {
+        list.shortList.clear();
+        list.shortList.reserve(list.longList.size());
+        for (const std::string& entry : list.longList) {
+            list.shortList.push_back(ShortFromLong(session, entry, 2));
+        }
+        list.isFullList = true;
+    }
+    if (app.refreshSuspended || app.importRunning) return;
+
+    session.view->ShowMoveList();
+    if (list.longList.empty() && !app.announcementsSuppressed) {
+        if (IsKingAttacked(session.position, session.position.SideToMove())) {
+            AnnounceMate(session);
+        } else {
+            AnnounceStalemate(session);
+        }
+    }
+    if (HalfMoveClock(session) >= 100) session.platform.ShowMessage("Draw on 50 move rule");
+}
+
+int HalfMoveClock(const Session& session) {
+    int count = 0;
+    for (const MoveNode* node = session.app.currentNode; node != nullptr && node->Parent != nullptr;
+         node = node->Parent) {
+        const std::string_view move = node->LongMove.View();
+        const bool pawnMove = move.size() > 1 && move[0] == ' ' && move[1] != 'O';
+        const bool capture = move.size() > 3 && move[3] == 'x';
+        if (pawnMove || capture) break;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace qor

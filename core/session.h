@@ -1,0 +1,132 @@
+// The state of one running program: the main window's AppState, the one Position, the one
+// game tree with its header, the settings and the set-up board. Everything is passed as a
+// Session&; there are no globals, so tests can make as many sessions as they like.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/fixed_text.h"
+#include "core/game_records.h"
+#include "core/legal_move_list.h"
+#include "core/position.h"
+#include "core/view.h"
+#include "platform/platform.h"
+
+namespace qor {
+
+// Which side is drawn at the bottom of the board.
+enum class ViewOrientation : std::uint8_t { White, Black, SideToMove, SideNotToMove };
+
+// Language of the piece letters shown and read; stored texts are always English.
+enum class MoveLanguage : std::uint8_t { English = 0, Espanol = 1, Francais = 2, Deutsch = 3 };
+
+enum class ScreenPosition : std::uint8_t { Left, Right, Centre };
+
+struct Square {
+    int file = 0;  // 1..8, 0 for none
+    int rank = 0;
+    bool operator==(const Square&) const = default;
+};
+
+struct AppState {
+    FixedText<255> gameFileName;
+    FixedText<255> gamesDirectory;
+    FixedText<255> startDirectory;
+    MoveNode* rootNode = nullptr;
+    MoveNode* currentNode = nullptr;
+    MoveNode* lastAddedNode = nullptr;
+    bool modified = false;
+    bool gameActive = false;
+    ViewOrientation viewSide = ViewOrientation::White;
+    bool whiteAtBottom = true;
+    bool setUpMode = false;
+    bool refreshSuspended = false;
+    bool importRunning = false;
+    bool announcementsSuppressed = false;
+    bool autoplayRunning = false;
+    bool autoplayPaused = false;
+    bool savingShown = false;
+    Square pickedSquare;
+    LegalMoveList legalMoves;
+    int libraryDepth = 24;
+    bool shortcutsChanged = false;
+    int emailCaretPosition = 0;
+    int emailSelectionLength = 0;
+
+    // Options stored with each game rather than in the settings file.
+    MoveLanguage moveLanguage = MoveLanguage::English;
+    bool internationalAsWell = false;  // the "&International (as well)" menu item
+    // "Yahoo notation?": holds only for the import after the language dialog that set it.
+    bool yahooNotation = false;
+};
+
+// Options kept in the settings file.
+struct Settings {
+    bool shortAlgebraic = true;  // the "&Short Algebraic " menu item
+    ScreenPosition screenPosition = ScreenPosition::Right;
+    bool win9xOrdering = false;
+    bool markedMovesOnly = false;
+    bool hintsOff = false;
+    bool backupFiles = false;
+    bool lastFewMoves = false;
+    bool loadLibraryOnStartup = false;
+    bool reversedKnights = false;
+    bool printBoardDiagram = false;
+    std::array<char, 2> clipboardOptions{'a', '`'};
+    struct RecentFile {
+        std::string caption;
+        bool visible = false;
+    };
+    std::array<RecentFile, 8> recentFiles{{{"&1 File 1"},
+                                           {"&2 File 2"},
+                                           {"&3 File 3"},
+                                           {"&4 File 4"},
+                                           {"&5 File 5"},
+                                           {"&6 File 6"},
+                                           {"&7 File 7"},
+                                           {"&8 File 8"}}};
+};
+
+// The set-up board and its panel's boxes: the start of a game with a set-up start.
+struct SetUpState {
+    Position board;  // only the interior of board.Board is used
+    bool whiteMove = true;
+    bool whiteOO = false;
+    bool whiteOOO = false;
+    bool blackOO = false;
+    bool blackOOO = false;
+    bool whiteKingPlaced = false;
+    bool blackKingPlaced = false;
+    PieceCode activeItem = piece::Empty;
+};
+
+class Session {
+  public:
+    explicit Session(Platform& platformToUse) : platform(platformToUse) { ClearBoard(setUp.board); }
+    Session(Platform& platformToUse, View& viewToUse) : platform(platformToUse), view(&viewToUse) {
+        ClearBoard(setUp.board);
+    }
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Platform& platform;
+    View* view = &nullView_;
+    AppState app;
+    Position position;
+    GameTree tree;
+    GameHeader header;
+    Settings settings;
+    SetUpState setUp;
+    // Saves the open game (the Save command); installed by the game-file layer. Returns
+    // false when nothing was saved.
+    std::function<bool(Session&)> saveGame;
+
+  private:
+    View nullView_;
+};
+
+}  // namespace qor
