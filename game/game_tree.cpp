@@ -1,1 +1,149 @@
+// New game, playing and following moves, finding children and replaying a path.
 #include "game/game_tree.h"
+
+#include <string>
+#include <vector>
+
+#include "core/fatal_error.h"
+#include "core/notation.h"
+#include "core/refresh.h"
+
+namespace qor {
+
+namespace {
+
+// Frees every node of the tree below and including the root.
+void FreeTree(Session& session) {
+    WalkPostOrder(session.app.rootNode, [&session](MoveNode& node) {
+        delete &node;
+        --session.tree.NodeCount;
+    });
+    session.app.rootNode = nullptr;
+    session.app.currentNode = nullptr;
+    session.app.lastAddedNode = nullptr;
+}
+
+MoveNode* NewRoot(const Session& session) {
+    auto* root = new MoveNode;
+    root->Id = 1;
+    root->IsGameMove = 1;
+    root->CastlingState =
+        session.tree.SetUpStart ? static_cast<std::uint8_t>(session.position.CastlingState) : 0;
+    root->LongMove = "Start node";
+    root->ShortMove = "Start";
+    return root;
+}
+
+// The node goes into the ring of parent's children: as the lone first child, or directly
+// after the first child.
+void LinkChild(MoveNode& parent, MoveNode& node) {
+    node.Parent = &parent;
+    if (parent.FirstChild == nullptr) {
+        parent.FirstChild = &node;
+        node.NextSibling = &node;
+    } else {
+        node.NextSibling = parent.FirstChild->NextSibling;
+        parent.FirstChild->NextSibling = &node;
+    }
+}
+
+}  // namespace
+
+void NewGame(Session& session, bool redraw) {
+    AppState& app = session.app;
+    if (!app.refreshSuspended && app.modified) {
+        const Answer answer =
+            session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNo);
+        if (answer == Answer::Yes) {
+            if (session.saveGame) session.saveGame(session);
+        } else {
+            app.modified = false;
+        }
+    }
+
+    FreeTree(session);
+    MoveNode* root = NewRoot(session);
+    session.tree.HighestId = 1;
+    session.tree.NodeCount = 1;
+    session.view->NodeCountChanged(session.tree.NodeCount);
+    app.rootNode = root;
+    app.lastAddedNode = nullptr;
+
+    app.viewSide = ViewOrientation::White;
+    GoToStart(session);
+    if (redraw) session.view->Redraw();
+    app.modified = false;
+    session.view->SetDeleteLastMoveEnabled(false);
+}
+
+void AddOrFollowMove(Session& session, std::string_view entry) {
+    AppState& app = session.app;
+    MoveNode& current = *app.currentNode;
+    const std::string_view moveText = entry.size() > 2 ? entry.substr(2) : std::string_view{};
+    const Move move = DecodeLongMove(session, entry);
+
+    MoveNode* node = nullptr;
+    if (!entry.empty() && entry[0] == kNewMoveMarker) {
+        // The short form comes from the move list of the position before the move, so it is
+        // taken before anything changes.
+        const std::string shortForm = ShortFormOf(session, moveText);
+        node = new MoveNode;
+        node->Id = ++session.tree.HighestId;
+        ++session.tree.NodeCount;
+        node->IsGameMove = current.FirstChild == nullptr ? current.IsGameMove : 0;
+        LinkChild(current, *node);
+        node->LongMove = moveText;
+        node->ShortMove = shortForm;
+        app.lastAddedNode = node;
+        app.modified = true;
+        session.view->NodeCountChanged(session.tree.NodeCount);
+    } else {
+        node = &FindChild(session, moveText, true);
+    }
+
+    ApplyMove(session, move);
+    node->CastlingState = static_cast<std::uint8_t>(session.position.CastlingState);
+    app.currentNode = node;
+}
+
+MoveNode& FindChild(Session& session, std::string_view text, bool byLong) {
+    std::string withCheck;
+    if (byLong) {
+        withCheck = text;
+        for (char& c : withCheck) {
+            if (c == '#') c = '+';
+        }
+    }
+    if (const MoveNode* current = session.app.currentNode; current != nullptr) {
+        MoveNode* const first = current->FirstChild;
+        MoveNode* child = first;
+        while (child != nullptr) {
+            if (byLong ? child->LongMove == text || child->LongMove == withCheck
+                       : child->ShortMove == text) {
+                return *child;
+            }
+            child = child->NextSibling;
+            if (child == first) break;
+        }
+    }
+    throw FatalError(std::string(byLong ? "L" : "S") + "/Missing from tree - " + std::string(text));
+}
+
+void GoToNode(Session& session, MoveNode& node, bool redraw) {
+    std::vector<const MoveNode*> path;
+    for (const MoveNode* n = &node; n->Parent != nullptr; n = n->Parent) {
+        path.push_back(n);
+    }
+    GoToStart(session);
+    std::string entry;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        entry.assign(1, (*it)->IsGameMove ? '*' : '?');
+        entry += ' ';
+        entry += (*it)->LongMove.View();
+        AddOrFollowMove(session, entry);
+    }
+    if (redraw) session.view->Redraw();
+    RebuildLegalMoves(session);
+}
+
+}  // namespace qor

@@ -1,5 +1,9 @@
 // Operations on the one game tree: new game, playing and following moves, walks, marking
 // the game line, removing and re-linking nodes.
+//
+// Nodes are allocated one by one with new and freed with delete; tree.NodeCount and
+// tree.HighestId follow every allocation and release, and the view hears of each change of
+// the count. No operation recurses per tree level, so a game line of any length is safe.
 #pragma once
 
 #include <functional>
@@ -12,31 +16,49 @@ namespace qor {
 using NodeVisitor = std::function<void(MoveNode&)>;
 
 // Empties the tree and creates a fresh root; offers to save a modified game first unless
-// bulk work is running.
+// bulk work is running. With a set-up start the root takes its castling state from
+// session.position.CastlingState, where the set-up (or the file reader) has put it.
 void NewGame(Session& session, bool redraw);
 
 // Plays one LegalMoveList entry from currentNode and makes its node current, creating the
-// node when the entry's marker says it is new.
+// node when the entry's marker says it is new. The move list must be that of the current
+// position (the short form of a new node is looked up in it).
 void AddOrFollowMove(Session& session, std::string_view entry);
 
-// The child of currentNode with this long (or short) form; FatalError when there is none.
+// The child of currentNode with this long (or short) form; a long form showing a known mate
+// ("#") still finds its node. FatalError "L/Missing from tree - " or "S/Missing from tree - "
+// followed by the text when there is none.
 MoveNode& FindChild(Session& session, std::string_view text, bool byLong);
 
-// Replays the path from the root to the node.
+// Replays the path from the root to the node, then refreshes the move list.
 void GoToNode(Session& session, MoveNode& node, bool redraw);
 
-// Children before parents, children in ring order from FirstChild. The visitor may free the
-// node it is given. A start of nullptr does nothing.
+// Children before parents, children in ring order from FirstChild. A node's NextSibling is
+// read before the node is visited, so the visitor may free the node it is given. A visitor
+// may also move a parent's FirstChild within its ring: each ring ends where it began.
+// A start of nullptr does nothing.
 void WalkPostOrder(MoveNode* start, const NodeVisitor& visitor);
-// The same, not descending below maxDepth levels under the start node.
+// The same, descending only from nodes less than maxDepth levels below the start: nodes
+// deeper than maxDepth are not visited.
 void WalkPostOrderToDepth(MoveNode* start, const NodeVisitor& visitor, int maxDepth);
 
+// The path from the root to the node becomes the game line, everything else variation; the
+// ring order stays. Sets modified and refreshes.
 void MarkGameToHere(Session& session, MoveNode& node);
+// IsGameMove := 0 on the node and all its descendants.
 void DemoteSubtree(MoveNode& node);
+// Unlinks a non-root node from its parent's ring and frees its whole subtree. currentNode
+// must not lie in that subtree; lastAddedNode becomes nullptr if it does. Sets modified.
 void RemoveSubtree(Session& session, MoveNode& node);
+// Takes a node out of its parent's ring without freeing it; the predecessor becomes the
+// parent's FirstChild. The node's own links are left as they were.
 void Unlink(MoveNode& node);
+// Every game child becomes the FirstChild of its parent (VariationSpan -1, variations 0).
 void Normalise(Session& session);
+// The game child of the node, searched from after FirstChild round to FirstChild itself;
+// nullptr when no child is a game move.
 MoveNode* NextGameChild(const MoveNode& node);
+// The number of nodes in the tree; sets DocRow to -1 on each.
 int CountNodes(Session& session);
 
 }  // namespace qor
