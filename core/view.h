@@ -20,6 +20,10 @@ class View {
     virtual void NodeCountChanged(int /*count*/) {}
     // A step of a long job, for a progress display.
     virtual void Progress(std::string_view /*caption*/, int /*done*/, int /*total*/) {}
+    // The long job is over: hide its progress display.
+    virtual void HideProgress() {}
+    // The main window's caption ("QOR Chess : " and the game file, and the like).
+    virtual void SetCaption(std::string_view /*caption*/) {}
 };
 
 }  // namespace qor
