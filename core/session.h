@@ -55,6 +55,12 @@ struct AppState {
     bool shortcutsChanged = false;
     int emailCaretPosition = 0;
     int emailSelectionLength = 0;
+    // The next new game keeps the details of this one (the game details dialog sets it).
+    bool reuseDetails = false;
+    // Days taken were recorded in the game.
+    bool daysPresent = false;
+    // Long form that the move list selects when it is shown next (Start of variation).
+    std::string pendingDivergenceMove;
 
     // Options stored with each game rather than in the settings file.
     MoveLanguage moveLanguage = MoveLanguage::English;

@@ -1,0 +1,49 @@
+// The settings file "RIDUZURE.INI" in startDirectory: read once at start, written once at
+// exit. Line 1 holds option letters (read in any order, written in a fixed one), line 2 the
+// games folder when line 1 holds "I", then the visibility line of the eight recent files and
+// their eight captions.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/session.h"
+
+namespace qor {
+
+inline constexpr std::string_view kSettingsFileName = "RIDUZURE.INI";
+inline constexpr std::string_view kSettingsNotWritten = "INI file not updated";
+
+// startDirectory plus a separator plus "RIDUZURE.INI".
+std::filesystem::path SettingsFilePath(const AppState& app);
+
+// The lines of the file, without line ends, in the order they are written:
+// "S"/"L", "X"/"Y"/"Z", "5", "*", "H", "I", "B", "F", "O", "R", "T", "E" + the two
+// ClipboardOptions characters; the games folder (only with "I"); the visibility line
+// ("T"/"F" per recent file); the eight captions.
+std::vector<std::string> SettingsLines(const Settings& settings, std::string_view gamesDirectory);
+
+// Applies the lines as read. Each letter of line 1 counts wherever it stands; of "X", "Y",
+// "Z" the last present in that test order wins; the two ClipboardOptions characters are
+// the two after the first "E". Reading stops silently where the lines run out: what was not
+// read keeps its value (the defaults, at start). Lines longer than 255 are cut.
+void ApplySettingsLines(const std::vector<std::string>& lines, Settings& settings,
+                        FixedText<255>& gamesDirectory);
+
+// Reads SettingsFilePath into session.settings and app.gamesDirectory. A missing or
+// unreadable file leaves the defaults and shows nothing. Accepts CR LF and LF line ends.
+void ReadSettingsFile(Session& session);
+
+// Writes the file with CR LF line ends through a temporary file in the same folder that is
+// renamed over the old one, so a failed write leaves the old file whole. Returns false on
+// any failure and shows nothing (the exit shows kSettingsNotWritten).
+bool WriteSettingsFile(const Session& session);
+
+// The separator N12 above the recent-files list is visible exactly when NFile1 is.
+inline bool RecentSeparatorVisible(const Settings& settings) {
+    return settings.recentFiles[0].visible;
+}
+
+}  // namespace qor
