@@ -1,0 +1,408 @@
+#include "shell/qt_platform.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QStringConverter>
+#include <QStringList>
+
+#include "platform/headless_platform.h"
+#include "shell/help_window.h"
+#include "shell/text_codec.h"
+
+namespace qor {
+
+QString QtFileFilter(const std::string& filter) {
+    const QStringList parts = FromCp1252(filter).split('|');
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            const QString trimmed = pattern.trimmed();
+            // "*.*" means every file on the system the filter was written for.
+            if (trimmed == "*.*") {
+                patterns << "*";
+                continue;
+            }
+            patterns << trimmed;
+            if (trimmed.toUpper() != trimmed) patterns << trimmed.toUpper();
+            if (trimmed.toLower() != trimmed) patterns << trimmed.toLower();
+        }
+        patterns.removeDuplicates();
+        // A description that already names its patterns, "Games (*.qor)", loses that part:
+        // Qt shows the patterns it filters by.
+        const qsizetype open = description.lastIndexOf('(');
+        if (open > 0 && description.endsWith(')')) description = description.left(open).trimmed();
+        entries << description + " (" + patterns.join(' ') + ")";
+    }
+    return entries.join(";;");
+}
+
+QString PathToQString(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+std::filesystem::path QStringToPath(const QString& text) {
+    return std::filesystem::path(QFile::encodeName(text).toStdString());
+}
+
+QString FromPathText(std::string_view text) {
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder(QByteArrayView(text.data(), qsizetype(text.size())));
+        if (!decoder.hasError()) return decoded;
+    }
+    return FromCp1252(text);
+}
+
+// ---- Printer --------------------------------------------------------------------------------
+
+QtPrinterCanvas::QtPrinterCanvas() : printer_(std::make_unique<QPrinter>()) {
+    printer_->setPageOrientation(QPageLayout::Portrait);
+}
+
+QtPrinterCanvas::~QtPrinterCanvas() {
+    if (painter_ && painter_->isActive()) painter_->end();
+}
+
+void QtPrinterCanvas::SetTitle(std::string_view title) {
+    printer_->setDocName(FromCp1252(title));
+}
+
+int QtPrinterCanvas::PageHeight() const {
+    return printer_->pageLayout().paintRectPixels(printer_->resolution()).height();
+}
+
+int QtPrinterCanvas::PageWidth() const {
+    return printer_->pageLayout().paintRectPixels(printer_->resolution()).width();
+}
+
+void QtPrinterCanvas::SetPdfFile(const QString& file) {
+    pdfFile_ = file;
+}
+
+bool QtPrinterCanvas::BeginDocument() {
+    if (painter_ && painter_->isActive()) return false;
+    // Without a printer on the system (or when asked to), the document becomes a PDF file.
+    if (!pdfFile_.isEmpty() || QPrinterInfo::availablePrinters().isEmpty()) {
+        if (pdfFile_.isEmpty()) {
+            QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+            const QString name = printer_->docName().isEmpty() ? "QOR Chess" : printer_->docName();
+            pdfFile_ = QDir(folder).filePath(name + ".pdf");
+        }
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(pdfFile_);
+    }
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get())) {
+        painter_.reset();
+        return false;
+    }
+    SetFont(font_);
+    return true;
+}
+
+void QtPrinterCanvas::NewPage() {
+    if (painter_) printer_->newPage();
+}
+
+void QtPrinterCanvas::EndDocument() {
+    if (painter_) painter_->end();
+    painter_.reset();
+}
+
+namespace {
+QFont ToQFont(const FontChoice& choice) {
+    QFont font(FromCp1252(choice.name), choice.size);
+    font.setBold(choice.bold);
+    font.setItalic(choice.italic);
+    return font;
+}
+}  // namespace
+
+void QtPrinterCanvas::SetFont(const FontChoice& font) {
+    font_ = font;
+    if (painter_) painter_->setFont(QFont(ToQFont(font), printer_.get()));
+}
+
+int QtPrinterCanvas::TextHeight(std::string_view text) const {
+    // One line's height whatever the text, as the layouts expect of a canvas.
+    static_cast<void>(text);
+    return QFontMetrics(ToQFont(font_), printer_.get()).height();
+}
+
+int QtPrinterCanvas::TextWidth(std::string_view text) const {
+    return QFontMetrics(ToQFont(font_), printer_.get()).horizontalAdvance(FromCp1252(text));
+}
+
+void QtPrinterCanvas::Text(int x, int y, std::string_view text) {
+    if (!painter_) return;
+    // (x, y) is the top-left corner of the text, as on the canvas the layouts were made for.
+    painter_->drawText(QPoint(x, y + painter_->fontMetrics().ascent()), FromCp1252(text));
+}
+
+void QtPrinterCanvas::Rectangle(const Rect& rect) {
+    if (!painter_) return;
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawRect(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
+}
+
+namespace {
+QImage ToQImage(const Bitmap& picture) {
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    for (int row = 0; row < picture.height; ++row)
+        for (int column = 0; column < picture.width; ++column)
+            image.setPixel(
+                column, row,
+                0xFF000000u |
+                    picture.pixels[static_cast<std::size_t>(row * picture.width + column)]);
+    return image;
+}
+}  // namespace
+
+void QtPrinterCanvas::StretchPicture(const Rect& rect, const Bitmap& picture) {
+    if (!painter_ || picture.width <= 0 || picture.height <= 0) return;
+    painter_->drawImage(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)),
+                        ToQImage(picture));
+}
+
+// ---- Platform -------------------------------------------------------------------------------
+
+QtPlatform::QtPlatform(std::vector<std::filesystem::path> helpFolders)
+    : helpFolders_(std::move(helpFolders)) {}
+
+QtPlatform::~QtPlatform() {
+    delete help_.data();
+}
+
+namespace {
+
+QString TitleOf(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Information:
+            return "Information";
+        case MessageKind::Warning:
+            return "Warning";
+        case MessageKind::Error:
+            return "Error";
+        case MessageKind::Confirmation:
+            return "Confirm";
+        case MessageKind::Plain:
+            break;
+    }
+    return QApplication::applicationName();
+}
+
+QMessageBox::Icon IconOf(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Information:
+            return QMessageBox::Information;
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
+        case MessageKind::Error:
+            return QMessageBox::Critical;
+        case MessageKind::Confirmation:
+            return QMessageBox::Question;
+        case MessageKind::Plain:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void QtPlatform::ShowMessage(std::string_view text, MessageKind kind) {
+    QMessageBox box(IconOf(kind), TitleOf(kind), FromCp1252(text), QMessageBox::Ok, Parent());
+    box.setObjectName("MessageBox");
+    box.exec();
+}
+
+Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind kind) {
+    QMessageBox box(IconOf(kind), TitleOf(kind), FromCp1252(text), QMessageBox::NoButton, Parent());
+    box.setObjectName("ConfirmBox");
+    QMessageBox::StandardButtons set;
+    QMessageBox::StandardButton escape = QMessageBox::NoButton;
+    switch (buttons) {
+        case Buttons::Ok:
+            set = QMessageBox::Ok;
+            escape = QMessageBox::Ok;
+            break;
+        case Buttons::Yes:
+            set = QMessageBox::Yes;
+            escape = QMessageBox::Yes;
+            break;
+        case Buttons::YesNo:
+            set = QMessageBox::Yes | QMessageBox::No;
+            escape = QMessageBox::No;
+            break;
+        case Buttons::YesNoCancel:
+            set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            escape = QMessageBox::Cancel;
+            break;
+        case Buttons::OkCancel:
+            set = QMessageBox::Ok | QMessageBox::Cancel;
+            escape = QMessageBox::Cancel;
+            break;
+        case Buttons::YesNoCancelAll:
+            set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll;
+            escape = QMessageBox::Cancel;
+            break;
+    }
+    box.setStandardButtons(set);
+    box.setEscapeButton(escape);
+    box.setDefaultButton(buttons == Buttons::OkCancel || buttons == Buttons::Ok ? QMessageBox::Ok
+                                                                                : QMessageBox::Yes);
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::YesToAll:
+            return Answer::All;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        default:
+            break;
+    }
+    // Closed by the window manager: the escape button's meaning.
+    switch (escape) {
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
+void QtPlatform::Sound(Beep /*beep*/) {
+    // The desktop here has one system sound for all three.
+    QApplication::beep();
+}
+
+std::optional<std::string> QtPlatform::ClipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) return std::nullopt;
+    return ToCp1252(data->text());
+}
+
+void QtPlatform::SetClipboardText(std::string_view text) {
+    QGuiApplication::clipboard()->setText(FromCp1252(text));
+}
+
+void QtPlatform::SetClipboardBitmap(const Bitmap& picture) {
+    QGuiApplication::clipboard()->setImage(ToQImage(picture));
+}
+
+std::optional<std::filesystem::path> QtPlatform::RunFileDialog(const FileDialogOptions& options,
+                                                               bool save) {
+    QFileDialog dialog(Parent(), FromCp1252(options.title));
+    dialog.setObjectName(save ? "SaveDialog" : "OpenDialog");
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!options.filter.empty()) dialog.setNameFilter(QtFileFilter(options.filter));
+    if (!options.defaultExtension.empty())
+        dialog.setDefaultSuffix(FromCp1252(options.defaultExtension));
+    const QString folder = PathToQString(options.initialFolder);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+    if (!options.initialName.empty()) dialog.selectFile(FromPathText(options.initialName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QStringToPath(dialog.selectedFiles().front());
+}
+
+std::optional<std::filesystem::path> QtPlatform::OpenFileDialog(const FileDialogOptions& options) {
+    return RunFileDialog(options, false);
+}
+
+std::optional<std::filesystem::path> QtPlatform::SaveFileDialog(const FileDialogOptions& options) {
+    return RunFileDialog(options, true);
+}
+
+std::optional<std::filesystem::path> QtPlatform::FolderDialog(
+    std::string_view title, const std::filesystem::path& initialFolder) {
+    const QString folder = QFileDialog::getExistingDirectory(Parent(), FromCp1252(title),
+                                                             PathToQString(initialFolder));
+    if (folder.isEmpty()) return std::nullopt;
+    return QStringToPath(folder);
+}
+
+std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial) {
+    bool accepted = false;
+    const QFont font = QFontDialog::getFont(&accepted, ToQFont(initial), Parent());
+    if (!accepted) return std::nullopt;
+    FontChoice choice;
+    choice.name = ToCp1252(font.family());
+    choice.size = font.pointSize() > 0 ? font.pointSize() : initial.size;
+    choice.bold = font.bold();
+    choice.italic = font.italic();
+    return choice;
+}
+
+QString QtPlatform::HelpPage(int topic) const {
+    for (const QString& name : {QString::number(topic) + ".html", QString("index.html")}) {
+        for (const auto& folder : helpFolders_) {
+            const QString file = QDir(PathToQString(folder)).filePath(name);
+            if (QFileInfo::exists(file)) return file;
+        }
+    }
+    return {};
+}
+
+void QtPlatform::ShowHelp(int topic) {
+    const QString page = HelpPage(topic);
+    if (page.isEmpty()) {
+        ShowMessage("The help pages are missing (help topic " + std::to_string(topic) + ")",
+                    MessageKind::Warning);
+        return;
+    }
+    if (help_.isNull()) help_ = new HelpWindow(Parent());
+    help_->ShowPage(page);
+}
+
+void QtPlatform::ProcessPendingEvents() {
+    QCoreApplication::processEvents();
+}
+
+Date QtPlatform::Today() {
+    const QDate today = QDate::currentDate();
+    return {today.year(), today.month(), today.day()};
+}
+
+DateTime QtPlatform::Now() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return {{now.date().year(), now.date().month(), now.date().day()},
+            now.time().hour(),
+            now.time().minute(),
+            now.time().second()};
+}
+
+std::optional<DateTime> QtPlatform::FileModificationTime(const std::filesystem::path& file) {
+    return FileSystemModificationTime(file);
+}
+
+}  // namespace qor
