@@ -1,6 +1,13 @@
+// The qor command-line tool; the commands register themselves (cli/commands.h).
 #include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::cout << "qor\n";
-    return 0;
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const int status = qor::cli::RunQor(args, std::cout, std::cerr);
+    std::cout.flush();
+    return status;
 }

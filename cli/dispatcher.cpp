@@ -1,0 +1,109 @@
+// qor's entry: picks the command, prints the help, and turns a FatalError into its error
+// text and exit status.
+#include <exception>
+#include <ostream>
+
+#include "cli/commands.h"
+#include "cli/game_arguments.h"
+#include "core/fatal_error.h"
+
+#ifndef QOR_VERSION
+#define QOR_VERSION "unknown"
+#endif
+
+namespace qor::cli {
+
+namespace {
+
+bool IsHelpWord(std::string_view word) {
+    return word == "--help" || word == "-h" || word == "help";
+}
+
+void PrintCommandHelp(const Command& command, std::ostream& out) {
+    out << "qor " << command.synopsis << "\n  " << command.summary << "\n";
+    if (!command.details.empty()) out << "\n" << command.details;
+}
+
+void PrintHelp(std::ostream& out) {
+    const std::vector<const Command*> commands = RegisteredCommands();
+    out << "qor - the chess rules, notation and game files of QOR Chess on the command line\n"
+           "\n"
+           "usage: qor COMMAND [ARGUMENTS...]\n"
+           "       qor help [COMMAND]      (also --help, -h; after a command, its own help)\n"
+           "       qor --version\n"
+           "\n"
+           "Commands:\n";
+    std::size_t width = 0;
+    for (const Command* command : commands)
+        width = std::max(width, command->synopsis.size());
+    for (const Command* command : commands) {
+        out << "  " << command->synopsis << std::string(width - command->synopsis.size() + 2, ' ')
+            << command->summary << "\n";
+    }
+    for (const Command* command : commands) {
+        out << "\n";
+        PrintCommandHelp(*command, out);
+    }
+    out << "\n" << PositionArgumentsHelp();
+    out << "\n"
+           "Texts are printed in UTF-8; game texts are read and written in Windows-1252.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  done\n"
+           "  1  wrong arguments (the usage is printed)\n"
+           "  2  the program refused a position, a move or a file, or stopped on an internal\n"
+           "     error; its message is on stderr, an internal error as \"Error : ...?\"\n";
+}
+
+}  // namespace
+
+int RunQor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CommandIo io{out, err};
+    if (args.empty()) {
+        err << "qor: no command given.\n\n";
+        PrintHelp(err);
+        return kExitUsage;
+    }
+    const std::string& word = args[0];
+    if (IsHelpWord(word)) {
+        if (args.size() == 1) {
+            PrintHelp(out);
+            return kExitOk;
+        }
+        if (const Command* command = FindCommand(args[1])) {
+            PrintCommandHelp(*command, out);
+            return kExitOk;
+        }
+        err << "qor: unknown command \"" << args[1] << "\"; run \"qor --help\" for the list.\n";
+        return kExitUsage;
+    }
+    if (word == "--version") {
+        out << "qor " << QOR_VERSION << "\n";
+        return kExitOk;
+    }
+    const Command* command = FindCommand(word);
+    if (command == nullptr) {
+        err << "qor: unknown command \"" << word << "\"; run \"qor --help\" for the list.\n";
+        return kExitUsage;
+    }
+    const Arguments rest(args.begin() + 1, args.end());
+    for (const std::string& arg : rest) {
+        if (arg == "--help" || arg == "-h") {
+            PrintCommandHelp(*command, out);
+            return kExitOk;
+        }
+    }
+    try {
+        return command->run(rest, io);
+    } catch (const FatalError& error) {
+        out.flush();
+        err << error.BoxText() << "\n";
+        return kExitRefused;
+    } catch (const std::exception& error) {
+        out.flush();
+        err << "qor " << command->name << ": " << error.what() << "\n";
+        return kExitRefused;
+    }
+}
+
+}  // namespace qor::cli
