@@ -87,11 +87,14 @@ inline constexpr std::string_view kSaveCurrentGameQuestion =
     "Game in progress - Save current game?";
 
 // FormCloseQuery: when modified, "Game in progress - Save it?" (Yes, No, Cancel). Yes saves
-// (session.saveGame), No clears modified. Returns false on Cancel: the program goes on.
+// (session.saveGame), No clears modified. Returns false on Cancel, and on Yes when the game
+// was not saved (dialog cancelled or write failed): the program goes on.
 bool CloseQuery(Session& session);
 
 // FormClose: when still modified, "Game in progress - Save current game?" (Yes, No); then
-// the settings file is written, "INI file not updated" when that fails.
-void CloseMainWindow(Session& session);
+// the settings file is written, "INI file not updated" when that fails. Returns false
+// (nothing written, the program goes on) only when Yes was answered and the save did not
+// happen.
+bool CloseMainWindow(Session& session);
 
 }  // namespace qor

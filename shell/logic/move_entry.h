@@ -52,7 +52,8 @@ DropOutcome BoardMouseUp(Session& session, int x, int y, MouseButton button, Mod
 
 // Narrows the LegalMoveList (both forms) to the moves from the square, castling entries kept
 // on e1 (White to move) and e8 (Black to move); rebuilds first when already narrowed. Marks
-// the list narrowed and shows it.
+// the list narrowed, sets pickedSquare and shows the list (its MovesTitle then reads
+// FilteredMovesTitle).
 void FilterMovesFrom(Session& session, Square square);
 
 // "2 moves from g1": the MovesTitle of a narrowed list.
