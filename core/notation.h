@@ -34,29 +34,36 @@ std::string DisplayText(const Session& session, const MoveNode& node);
 std::string DisplayFromStored(const Session& session, std::string_view text, std::size_t p,
                               bool translate);
 
-// A displayed entry (short or long, in the move language) back into a pattern over the
-// English long form, with "~" for unknown characters.
+// A displayed entry (short or long, in the move language, piece letter at index p) back into
+// a pattern over the English long form, with "~" for unknown characters. With Short Algebraic
+// on, the first long entry MatchPattern accepts is the move; otherwise the entry equal to the
+// result. FatalError "Invalid notation" for a piece letter of no language.
 std::string PatternFromDisplay(const Session& session, std::string_view text, std::size_t p);
 
-// Prefix match with "~" matching any one character.
+// Prefix match: every pattern character is "~" or equals the candidate's character there.
+// A "~" stands for one character, so a pattern longer than the candidate never matches.
 bool MatchPattern(std::string_view pattern, std::string_view candidate);
 
 // The number of long-list entries whose characters 3 to 8 match the pattern.
 int CountMatches(const Session& session, std::string_view pattern);
 
 // The Move of a LegalMoveList entry (or any text with two characters before the piece letter).
-// FatalError "Invalid promotion".
+// Castling goes to the rank of the side to move in session.position. FatalError "Invalid
+// promotion" for "=" followed by another letter than Q, R, B, N, and "Invalid move " + the
+// long form when a square is not on the board.
 Move DecodeLongMove(const Session& session, std::string_view entry);
 
 // " (7163)" style numeric notation when "International (as well)" is on, else empty.
 std::string International(const Session& session, std::string_view longForm, bool byBlack);
 
-// Move number and ". " for a White move, four blanks otherwise.
+// By the node's ply n from the root: n div 2 + 1 and ". " when n is odd, four blanks when even.
 std::string MovePrefix(const MoveNode& node);
 
-// Reading a move token cut from outside text. `index` is the entry of the LegalMoveList
-// that matches; otherwise the message has been shown through the platform (the import then
-// stops) and is also returned in `message`.
+// Reading a move token cut from outside text: character 0 the piece letter or a blank, then
+// the squares with "x" or "-" as written; the promotion suffix (" =Q") apart. `index` is the
+// entry of the LegalMoveList that matches; otherwise the message ("Unknown piece letter : ",
+// " is ambiguous", "not recognised") has been shown through the platform (the import then
+// stops) and is also returned in `message`. Any text is safe to give.
 struct TokenMatch {
     std::optional<std::size_t> index;
     std::string message;
