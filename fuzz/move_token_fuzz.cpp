@@ -1,0 +1,120 @@
+// A move token and promotion suffix from outside text, recognised as the move-text import
+// recognises them, over the move lists of a few fixed positions, in every move language and
+// with and without the Yahoo option; a recognised move is played.
+//
+// Input: one selector byte (bits 0-2 the position, 3-4 the language, 5 Yahoo), then the
+// token, then optionally a line feed and the suffix.
+//
+// Outside text may only ever produce the import's messages, never a FatalError.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/game_arguments.h"
+#include "core/fatal_error.h"
+#include "core/notation.h"
+#include "core/refresh.h"
+#include "game/game_tree.h"
+#include "platform/headless_platform.h"
+
+namespace {
+
+using namespace qor;
+
+struct FixedPosition {
+    const char* fen;  // nullptr: the initial position
+    std::vector<std::string> moves;
+};
+
+// Castling both ways, promotions with and without capture, en passant, ambiguous pieces,
+// Black to move.
+const std::array<FixedPosition, 8> kPositions{{
+    {nullptr, {}},
+    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", {}},
+    {"1r2kr2/P1P3P1/8/8/8/8/1p4p1/R3K2N w Q - 0 1", {}},
+    {"1r2kr2/P1P3P1/8/8/8/8/1p4p1/R3K2N b Q - 0 1", {}},
+    {nullptr, {"e4", "Nf6", "e5", "d5"}},
+    {"R6R/8/1N3N2/4k3/1N3N2/8/Q6Q/4K2Q w - - 0 1", {}},
+    {"r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQK2R b KQkq - 0 1", {}},
+    {nullptr, {"d4", "d5", "Nf3", "Nf6", "e3", "e6", "Bd3", "Bd6"}},
+}};
+
+[[noreturn]] void Finding(const std::string& what) {
+    std::fprintf(stderr, "move_token_fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+// A session standing at a fixed position; messages recorded, not shown.
+struct PreparedSession {
+    HeadlessPlatform platform;
+    Session session{platform};
+};
+
+void SetUp(Session& session, const FixedPosition& fixed) {
+    cli::PositionArguments arguments;
+    if (fixed.fen != nullptr) arguments.fen = fixed.fen;
+    arguments.moves = fixed.moves;
+    if (!cli::SetUpGame(session, arguments)) Finding("a fixed position was refused");
+}
+
+// Recognition only reads the session, so each position is set up once and kept.
+PreparedSession& Prepared(std::size_t index) {
+    static std::array<PreparedSession, kPositions.size()> prepared;
+    static std::array<bool, kPositions.size()> ready{};
+    if (!ready[index]) {
+        SetUp(prepared[index].session, kPositions[index]);
+        ready[index] = true;
+    }
+    prepared[index].platform.messages.clear();
+    return prepared[index];
+}
+
+void Run(std::uint8_t selector, std::string_view token, std::string_view suffix) {
+    const std::size_t index = selector % kPositions.size();
+    const auto language = static_cast<MoveLanguage>((selector >> 3) & 3);
+    const bool yahoo = ((selector >> 5) & 1) != 0;
+
+    PreparedSession& prepared = Prepared(index);
+    Session& session = prepared.session;
+    session.app.moveLanguage = language;
+    session.app.yahooNotation = yahoo;
+    const TokenMatch match = RecogniseMoveToken(session, token, suffix);
+    session.app.moveLanguage = MoveLanguage::English;
+    session.app.yahooNotation = false;
+    const std::size_t shown = prepared.platform.messages.size();
+    if (!match.index) {
+        if (shown == 0) Finding("a token was refused without a message");
+        return;
+    }
+    if (shown != 0) Finding("a recognised token showed a message");
+    const std::vector<std::string>& entries = session.app.legalMoves.longList;
+    if (*match.index >= entries.size()) Finding("the match lies outside the move list");
+
+    // Played as the import plays it, on a session of its own.
+    PreparedSession player;
+    SetUp(player.session, kPositions[index]);
+    AddOrFollowMove(player.session, entries[*match.index]);
+    RebuildLegalMoves(player.session);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t split = rest.find('\n');
+    const std::string_view token = rest.substr(0, split);
+    const std::string_view suffix =
+        split == std::string_view::npos ? std::string_view{} : rest.substr(split + 1);
+    try {
+        Run(data[0], token, suffix);
+    } catch (const FatalError& error) {
+        Finding("FatalError: " + error.BoxText());
+    }
+    return 0;
+}
