@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(end - begin).count();
     std::cout << "Nodes searched: " << leaves << "\n"
-              << "Time ms: " << static_cast<long long>(seconds * 1000.0 + 0.5) << "\n"
+              << "Time us: " << static_cast<long long>(seconds * 1e6 + 0.5) << "\n"
               << "Leaves per second: "
               << static_cast<long long>(seconds > 0 ? static_cast<double>(leaves) / seconds : 0.0)
               << "\n";
