@@ -14,8 +14,9 @@ namespace qor::cli {
 
 namespace {
 
+// A board part has its ranks separated by "/"; no move text holds one.
 bool IsFenBoard(std::string_view text) {
-    return text.find('/') != std::string_view::npos || text.find(' ') != std::string_view::npos;
+    return text.find('/') != std::string_view::npos;
 }
 
 bool AllOf(std::string_view text, std::string_view allowed) {

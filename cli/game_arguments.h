@@ -30,8 +30,8 @@ struct PositionArguments {
 };
 
 // Splits args[first..] into an optional FEN and the moves. The first argument is a FEN when
-// it holds a "/" or a blank; the fields of a FEN typed without quotes (side, castling,
-// en-passant square, two counters) are taken from the arguments after it, in this order.
+// it holds a "/"; the fields of a FEN typed without quotes (side, castling, en-passant
+// square, two counters) are taken from the arguments after it, in this order.
 PositionArguments SplitPositionArguments(const Arguments& args, std::size_t first = 0);
 
 // Starts a game as the program does: a FEN is read as File > Import > FEN reads the clipboard

@@ -236,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SquaresOfNoMove", {"e2e5"}, "This move ( e2-e5) not recognised"},
         RefusalCase{"NotAMoveAtAll", {"hello"}, "This move (hello) not recognised"},
         RefusalCase{"OnlyAnnotation", {"!?"}, "This move (!?) not recognised"},
+        RefusalCase{"MovesInOneArgument", {"e4 e5"}, "This move ( e4- e5) not recognised"},
         RefusalCase{"Ambiguous", {"d4", "d5", "Nf3", "Nf6", "Nd2"}, "Nd2 is ambiguous"},
         RefusalCase{"RefusedAfterTheFen",
                     {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "Kf3"},
