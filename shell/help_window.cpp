@@ -1,6 +1,7 @@
 #include "shell/help_window.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTextBrowser>

@@ -11,14 +11,13 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "shell/help_window.h"
 
 class QPainter;
 class QPrinter;
 class QWidget;
 
 namespace qor {
-
-class HelpWindow;
 
 // Turns "Games (*.qor)|*.qor|All (*.*)|*.*" into Qt's "Games (*.qor *.QOR);;All (*)".
 // Patterns are listed in both cases too, because the file system here tells "GAME.QOR" from

@@ -1,0 +1,156 @@
+// TChess, the main window: the board, the labels around it, the move list, the comment box,
+// the toolbar, the menus and the pop-up menu. It shows the state the logic computes and
+// forwards every mouse action, key and menu choice to it; it decides nothing itself.
+#pragma once
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+#include "core/view.h"
+#include "shell/board_pictures.h"
+#include "shell/logic/commands.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QTimer;
+class QToolButton;
+
+namespace qor {
+
+class BoardImage;
+class CommentMemo;
+class TAboutBox;
+class TNewGameEntry;
+class ValidBox;
+class GameDetailsEditor;
+
+class TChess final : public QMainWindow, public View {
+    Q_OBJECT
+  public:
+    explicit TChess(Platform& platform);
+    ~TChess() override;
+
+    // FormCreate: loads the board pictures from startDirectory (a missing one is reported
+    // and false returned: the program then ends), reads the settings and prepares the
+    // state. The arguments (without the program name) are kept for the first activation.
+    bool Create(const std::filesystem::path& startDirectory, std::vector<std::string> arguments);
+
+    // Runs one command as its menu item, button, pop-up item or key does.
+    void RunCommand(Command command, int recentNumber = 0);
+
+    // Frees the pictures and working lists: at exit and after a fatal error.
+    void ReleaseResources();
+
+    Session& GetSession() { return session_; }
+    const BoardPictures& Pictures() const { return pictures_; }
+    // The menu item, pop-up item or toolbar button of that name ("Save", "NFile3", ...).
+    QAction* Action(const QString& name) const;
+    // Lets tests answer the game details dialog without showing it.
+    void SetGameDetailsEditor(GameDetailsEditor* editor) { detailsEditor_ = editor; }
+    // The pop-up menu as it was opened last, and where.
+    QMenu* LastPopup() const { return popup_; }
+    QPoint LastPopupPosition() const { return popupPosition_; }
+
+    // View: what the logic asks of the window.
+    void Redraw() override;
+    void ShowMoveList() override;
+    void ShowComment() override;
+    void SetDeleteLastMoveEnabled(bool enabled) override;
+    void NodeCountChanged(int count) override;
+    void Progress(std::string_view caption, int done, int total) override;
+    void HideProgress() override;
+    void SetCaption(std::string_view caption) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void BuildControls();
+    void BuildMenus();
+    void BuildToolbar();
+    QAction* AddItem(QMenu* menu, const char* name, const char* caption, Command command,
+                     bool checkable = false);
+    void ApplyWindowState();
+    void ApplyScreenPosition();
+    void FormActivate(bool first);
+
+    bool HandleKey(QKeyEvent* event);
+    void OpenPopup(QWidget* control, QPoint pixel);
+    void BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void BoardReleased(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void PlayFromList(bool asVariation);
+    void SaveWithSignalCommand();
+    void TimerFired();
+    void LoadBitmapsCommand();
+    void BoardSetChosen(const QString& folder);
+    void ShowAbout();
+    [[noreturn]] void EndAfterPictureFailure(const std::filesystem::path& file);
+
+    Platform& platform_;
+    Session session_;
+    BoardPictures pictures_;
+    std::vector<std::string> arguments_;
+    bool created_ = false;
+    bool activatedOnce_ = false;
+    bool ownWindowWasActive_ = false;
+    bool closing_ = false;
+    bool deleteLastMoveEnabled_ = false;
+    const QKeyEvent* lastKey_ = nullptr;
+
+    QWidget* client_ = nullptr;
+    BoardImage* board_ = nullptr;
+    std::array<QLabel*, 8> fileLabels_{};
+    std::array<QLabel*, 8> rankLabels_{};
+    QLabel* nextMove_ = nullptr;
+    QLabel* nextMove2_ = nullptr;
+    QLabel* idMover_ = nullptr;
+    QLabel* movesTitle_ = nullptr;
+    ValidBox* validBox_ = nullptr;
+    QToolButton* nextGame_ = nullptr;
+    CommentMemo* comment_ = nullptr;
+    QWidget* toolbar_ = nullptr;
+    QToolButton* libHit_ = nullptr;
+    QLabel* saving_ = nullptr;
+    QLabel* nodesInUse_ = nullptr;
+    QWidget* progressPanel_ = nullptr;
+    QLabel* progressCaption_ = nullptr;
+    QProgressBar* gauge_ = nullptr;
+    QListWidget* directoryList_ = nullptr;
+    QLabel* date_ = nullptr;
+    QTimer* timer_ = nullptr;
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* moveMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* infoMenu_ = nullptr;
+    QMenu* libraryMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    std::array<QAction*, 8> recentFiles_{};
+    // Every item and button that runs a command, with that command.
+    std::vector<std::pair<QAction*, Command>> commandActions_;
+    std::vector<std::pair<QToolButton*, Command>> commandButtons_;
+    std::map<QString, QAction*> actionsByName_;
+
+    TNewGameEntry* newGameEntry_ = nullptr;
+    TAboutBox* aboutBox_ = nullptr;
+    GameDetailsEditor* detailsEditor_ = nullptr;
+    QPointer<QMenu> popup_;
+    QPoint popupPosition_;
+};
+
+}  // namespace qor

@@ -1,0 +1,25 @@
+// ValidBox: the move list. It keeps the order it is given (the logic sorts), shows the lines
+// in a fixed-pitch font and reports a press on a line; the right button opens the pop-up
+// menu without changing the selection.
+#pragma once
+
+#include <QListWidget>
+
+namespace qor {
+
+class ValidBox final : public QListWidget {
+    Q_OBJECT
+  public:
+    explicit ValidBox(QWidget* parent);
+    // The selected line, or an empty text.
+    QString SelectedLine() const;
+
+  signals:
+    void LinePressed(Qt::KeyboardModifiers modifiers);
+    void RightPressed(QPoint pixel);
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+}  // namespace qor
