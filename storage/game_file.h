@@ -1,0 +1,47 @@
+// The native game file (".qor"): the writer and the one reader through which every part of
+// the program gets a game from disk.
+//
+// Layout: line 1 the header fields separated by FS (character 28) and the result and
+// "I played" characters; line 2 the node count and the flag letters; with a set-up start
+// the 64 squares and the side to move with the castling state; in a compressed file the
+// twelve dictionary lines; then one line per node in post-order, the root last.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/session.h"
+
+namespace qor {
+
+inline constexpr char kFieldSeparator = 28;
+inline constexpr std::string_view kRestoreFailed =
+    "Cannot restore from this file - absent or corrupt?";
+
+// The text WriteGame writes for the open game, CR LF line ends. Sets DocRow to -1 on every
+// node (it counts them with CountNodes).
+std::string FormatGame(Session& session);
+
+// Writes the open game to the file through a temporary file in the same folder, so a failed
+// save never harms the file already there; with the backup setting the previous file is
+// kept under BackupNameFor(name). On success gameFileName := name, modified is cleared and
+// the file goes to the top of the recent-files list. On failure the message "Cannot open " +
+// name, and gameFileName and modified keep their values.
+bool WriteGame(Session& session, std::string_view name);
+
+// The name the backup setting keeps the previous file under: the file name up to and
+// including its first ".", then "bak" (the folder is never part of the cut).
+std::string BackupNameFor(std::string_view name);
+
+// Reads the file named by gameFileName into the header and the tree. On failure the message
+// "Cannot restore from this file - absent or corrupt?" (after "Node ...", "Missing ID : ..."
+// or "Elapsed" where they apply), gameFileName is cleared and, if the reading got as far as
+// the nodes, the tree is the empty game of NewGame. While refreshSuspended is set (bulk
+// work) a game excluded from the library is read no further than its flag line and the
+// board stays at the root. Returns whether the game was read.
+bool LoadGame(Session& session, bool showProgress);
+
+// "QOR Chess : " + gameFileName, or "Analysing : " + gameFileName during bulk work.
+std::string CaptionText(const Session& session);
+
+}  // namespace qor

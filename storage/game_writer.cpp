@@ -1,0 +1,183 @@
+// Writing the open game as a native game file.
+#include <charconv>
+
+#include "game/game_tree.h"
+#include "storage/game_file.h"
+#include "storage/recent_files.h"
+#include "storage/text_file.h"
+
+namespace qor {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// A text field: trailing blanks go; a value of blanks only is kept as one blank.
+void AppendField(std::string& out, std::string_view value) {
+    const std::size_t last = value.find_last_not_of(' ');
+    if (last == std::string_view::npos) {
+        if (!value.empty()) out += ' ';
+        return;
+    }
+    out.append(value.substr(0, last + 1));
+}
+
+void AppendNumber(std::string& out, long long value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+char ResultLetter(GameResult result) {
+    switch (result) {
+        case GameResult::WhiteWin:
+            return 'W';
+        case GameResult::BlackWin:
+            return 'B';
+        case GameResult::Draw:
+            return 'D';
+        case GameResult::Unknown:
+            break;
+    }
+    return 'U';
+}
+
+char PlayedLetter(PlayedAs played) {
+    switch (played) {
+        case PlayedAs::White:
+            return 'w';
+        case PlayedAs::Black:
+            return 'b';
+        case PlayedAs::Neither:
+            break;
+    }
+    return '-';
+}
+
+char LanguageLetter(MoveLanguage language) {
+    switch (language) {
+        case MoveLanguage::Espanol:
+            return 'S';
+        case MoveLanguage::Francais:
+            return 'F';
+        case MoveLanguage::Deutsch:
+            return 'G';
+        case MoveLanguage::English:
+            break;
+    }
+    return 'E';
+}
+
+char OrientationLetter(ViewOrientation side) {
+    switch (side) {
+        case ViewOrientation::Black:
+            return 'B';
+        case ViewOrientation::SideToMove:
+            return 'M';
+        case ViewOrientation::SideNotToMove:
+            return 'N';
+        case ViewOrientation::White:
+            break;
+    }
+    return 'W';
+}
+
+void AppendHeader(std::string& out, const GameHeader& header) {
+    for (std::string_view field :
+         {header.White.View(), header.Black.View(), header.Tournament.View(),
+          header.StartDate.View(), header.AdjDate.View(), header.MyRef.View(),
+          header.Comment.View()}) {
+        AppendField(out, field);
+        out += kFieldSeparator;
+    }
+    out += ResultLetter(header.Result);
+    out += PlayedLetter(header.IPlayed);
+    out += kLineEnd;
+}
+
+void AppendNodeLine(std::string& out, const MoveNode& node) {
+    auto idOf = [](const MoveNode* n) { return n != nullptr ? n->Id : 0; };
+    AppendNumber(out, node.Id);
+    out += kFieldSeparator;
+    AppendNumber(out, idOf(node.Parent));
+    out += kFieldSeparator;
+    AppendNumber(out, idOf(node.FirstChild));
+    out += kFieldSeparator;
+    AppendNumber(out, idOf(node.NextSibling));
+    out += kFieldSeparator;
+    out += node.IsGameMove ? 'T' : 'F';
+    out += kFieldSeparator;
+    for (std::string_view field : {node.Received.View(), node.Sent.View(), node.Comment.View(),
+                                   node.LongMove.View(), node.ShortMove.View()}) {
+        AppendField(out, field);
+        out += kFieldSeparator;
+    }
+    AppendNumber(out, node.DaysTaken);
+    out += kLineEnd;
+}
+
+}  // namespace
+
+std::string FormatGame(Session& session) {
+    const AppState& app = session.app;
+    const int count = CountNodes(session);
+    std::string out;
+    // Node lines rarely pass 60 characters; one allocation covers most games.
+    out.reserve(512 + static_cast<std::size_t>(count) * 64);
+
+    AppendHeader(out, session.header);
+
+    AppendNumber(out, count);
+    out += " L";
+    out += LanguageLetter(app.moveLanguage);
+    if (app.internationalAsWell) out += 'I';
+    if (session.header.ExcludedFromLibrary) out += 'X';
+    out += OrientationLetter(app.viewSide);
+    out += '*';
+    if (session.tree.SetUpStart) out += '#';
+    out += kLineEnd;
+
+    if (session.tree.SetUpStart) {
+        for (int file = 1; file <= 8; ++file) {
+            for (int rank = 1; rank <= 8; ++rank) {
+                out += static_cast<char>('0' + session.setUp.board.At(file, rank));
+            }
+        }
+        out += kLineEnd;
+        out += session.setUp.whiteMove ? 'T' : 'F';
+        AppendNumber(out, app.rootNode != nullptr ? app.rootNode->CastlingState : 0);
+        out += kLineEnd;
+    }
+
+    WalkPostOrder(app.rootNode, [&out](MoveNode& node) { AppendNodeLine(out, node); });
+    return out;
+}
+
+std::string BackupNameFor(std::string_view name) {
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = name.find('.', nameStart);
+    if (dot == std::string_view::npos) return std::string(name) + ".bak";
+    return std::string(name.substr(0, dot + 1)) + "bak";
+}
+
+bool WriteGame(Session& session, std::string_view name) {
+    // A name the program cannot keep in full would send the next save somewhere else.
+    if (name.empty() || name.size() > decltype(AppState::gameFileName)::Capacity()) {
+        session.platform.ShowMessage("Cannot open " + std::string(name));
+        return false;
+    }
+    const std::string text = FormatGame(session);
+    std::optional<std::filesystem::path> backup;
+    if (session.settings.backupFiles) backup = PathFromName(BackupNameFor(name));
+    if (!ReplaceFileContents(PathFromName(name), text, backup)) {
+        session.platform.ShowMessage("Cannot open " + std::string(name));
+        return false;
+    }
+    session.app.gameFileName = name;
+    session.app.modified = false;
+    AddToRecentFiles(session);
+    return true;
+}
+
+}  // namespace qor

@@ -1,0 +1,131 @@
+#include "storage/text_file.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <system_error>
+
+namespace qor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// A name in the target's folder that nobody else uses: hidden, with a random part so that
+// two programs saving side by side do not meet.
+fs::path TemporaryNameBeside(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned seed = std::random_device{}();
+    const unsigned number = seed ^ (counter.fetch_add(1) * 2654435761u);
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", number);
+    fs::path name = target;
+    name.replace_filename("~" + target.filename().string() + suffix);
+    return name;
+}
+
+// Creates a new file (never an existing one) and writes the bytes; false on any failure.
+bool WriteNewFile(const fs::path& file, std::string_view bytes) {
+    FileHandle handle(std::fopen(file.string().c_str(), "wbx"));
+    if (!handle) return false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) != bytes.size())
+        return false;
+    if (std::fflush(handle.get()) != 0) return false;
+    return std::fclose(handle.release()) == 0;
+}
+
+// Writes a temporary file and renames it over the target. The temporary file is removed on
+// failure.
+bool WriteAndRename(const fs::path& target, std::string_view bytes,
+                    const std::optional<fs::perms>& perms) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const fs::path temporary = TemporaryNameBeside(target);
+        std::error_code error;
+        if (fs::exists(temporary, error)) continue;
+        if (!WriteNewFile(temporary, bytes)) {
+            fs::remove(temporary, error);
+            // A name taken in the meantime is worth another try; anything else is not.
+            if (fs::exists(temporary, error)) continue;
+            return false;
+        }
+        if (perms) fs::permissions(temporary, *perms, error);
+        fs::rename(temporary, target, error);
+        if (error) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const fs::path& file) {
+    std::error_code error;
+    if (fs::is_directory(file, error)) return std::nullopt;
+    FileHandle handle(std::fopen(file.string().c_str(), "rb"));
+    if (!handle) return std::nullopt;
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, handle.get());
+        bytes.append(buffer, got);
+        if (got < sizeof buffer) break;
+    }
+    if (std::ferror(handle.get())) return std::nullopt;
+    return bytes;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        std::size_t stop = end;
+        if (stop > start && end < text.size() && text[stop - 1] == '\r') --stop;
+        lines.push_back(text.substr(start, stop - start));
+        start = next;
+    }
+    return lines;
+}
+
+fs::path PathFromName(std::string_view name) {
+    // Names are bytes; the file system takes them as they are.
+    return fs::path(std::string(name));
+}
+
+bool ReplaceFileContents(const fs::path& requested, std::string_view bytes,
+                         const std::optional<fs::path>& backup) {
+    std::error_code error;
+    // Saving through a link replaces the file it points to, not the link.
+    fs::path target = requested;
+    if (fs::is_symlink(target, error)) {
+        fs::path resolved = fs::canonical(target, error);
+        if (error) return false;
+        target = resolved;
+    }
+    if (target.filename().empty()) return false;
+    if (fs::is_directory(target, error)) return false;
+
+    std::optional<fs::perms> perms;
+    const bool exists = fs::exists(target, error);
+    if (exists) perms = fs::status(target, error).permissions();
+
+    if (backup && exists && !fs::equivalent(target, *backup, error)) {
+        auto previous = ReadWholeFile(target);
+        if (!previous || !WriteAndRename(*backup, *previous, perms)) return false;
+    }
+    return WriteAndRename(target, bytes, perms);
+}
+
+}  // namespace qor

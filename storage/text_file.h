@@ -1,0 +1,29 @@
+// Whole-file reading split into lines, and replacing a file without ever losing it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+// The bytes of a file; nullopt when it is missing, a folder or unreadable.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// The lines of a text, ended by CR LF or by LF alone; a last line without an end counts.
+// The views point into the text.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// A path from the bytes of a file name as the program keeps it.
+std::filesystem::path PathFromName(std::string_view name);
+
+// Writes the bytes to a temporary file in the target's folder and renames it over the
+// target, so that a failure at any point leaves the old file as it was. With a backup name,
+// an existing target is first copied there (in the same careful way). False on any failure;
+// nothing of the attempt is left behind.
+bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
+                         const std::optional<std::filesystem::path>& backup = std::nullopt);
+
+}  // namespace qor

@@ -1,0 +1,598 @@
+// Reading game files: round trips of random trees, every layout, the bulk-work differences,
+// the progress steps and every way a file can be damaged.
+#include <gtest/gtest.h>
+
+#include "core/fatal_error.h"
+#include "storage/file_commands.h"
+#include "storage_test_support.h"
+#include "tests/support/board_setup.h"
+
+namespace qor {
+namespace {
+
+using namespace storage_test;
+
+constexpr char FS = kFieldSeparator;
+const std::string kFailed(kRestoreFailed);
+
+std::string Fields(std::initializer_list<std::string_view> fields) {
+    std::string line;
+    for (std::string_view field : fields) {
+        if (!line.empty() || field.data() != fields.begin()->data()) line += FS;
+        line += field;
+    }
+    return line;
+}
+
+// A header line of seven empty fields and the given marks.
+std::string Header(std::string_view marks = "U-") {
+    return std::string(7, FS) + std::string(marks) + "\r\n";
+}
+
+std::string Node(std::string_view id, std::string_view parent, std::string_view first,
+                 std::string_view next, std::string_view game, std::string_view longMove,
+                 std::string_view shortMove, std::string_view days = "-1") {
+    return Fields({id, parent, first, next, game, "", "", "", longMove, shortMove, days}) + "\r\n";
+}
+
+std::string Root(std::string_view first = "2", std::string_view id = "1") {
+    return Node(id, "0", first, "0", "T", "Start node", "Start");
+}
+
+// 1. e4 e5 as the program writes it, node lines in post-order.
+std::string E4E5() {
+    return Header() + "3 LEW*\r\n" + Node("3", "2", "0", "3", "T", " e7-e5", " e5") +
+           Node("2", "1", "3", "2", "T", " e2-e4", " e4") + Root();
+}
+
+class ReaderTest : public ::testing::Test {
+  protected:
+    ReaderTest() : session(platform, view) {
+        NewGame(session, false);
+        RebuildLegalMoves(session);
+    }
+
+    bool Load(std::string_view bytes, bool showProgress = false) {
+        WriteBytes(File(), bytes);
+        return LoadFile(File(), showProgress);
+    }
+    bool LoadFile(const std::filesystem::path& file, bool showProgress = false) {
+        session.app.gameFileName = file.string();
+        return LoadGame(session, showProgress);
+    }
+    std::filesystem::path File() const { return folder / "game.qor"; }
+
+    // The empty game NewGame leaves after a failed load.
+    void ExpectEmptyGame() {
+        EXPECT_EQ(session.tree.NodeCount, 1);
+        ASSERT_NE(session.app.rootNode, nullptr);
+        EXPECT_EQ(session.app.rootNode->FirstChild, nullptr);
+        EXPECT_EQ(session.app.rootNode->LongMove.View(), "Start node");
+        EXPECT_EQ(session.app.currentNode, session.app.rootNode);
+    }
+
+    HeadlessPlatform platform;
+    RecordingView view;
+    Session session;
+    ScratchFolder folder;
+};
+
+// ---- Round trips ------------------------------------------------------------------------
+
+struct HeaderValues {
+    std::string white, black, tournament, startDate, adjDate, myRef, comment;
+    GameResult result;
+    PlayedAs played;
+    int excluded;
+    bool operator==(const HeaderValues&) const = default;
+};
+
+HeaderValues Values(const GameHeader& h) {
+    return {AsWritten(h.White),
+            AsWritten(h.Black),
+            AsWritten(h.Tournament),
+            AsWritten(h.StartDate),
+            AsWritten(h.AdjDate),
+            AsWritten(h.MyRef),
+            AsWritten(h.Comment),
+            h.Result,
+            h.IPlayed,
+            h.ExcludedFromLibrary};
+}
+
+TEST_F(ReaderTest, RandomTreesSurviveWriteAndLoad) {
+    const std::vector<std::string> setUps = {"", "r3k2r/8/8/8/8/8/8/R3K2R", "8/5k2/8/8/3Q4/8/1K6/8",
+                                             "4k3/P7/8/8/8/8/7p/4K3"};
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        HeadlessPlatform writerPlatform;
+        Session writer(writerPlatform);
+        std::mt19937 random(seed);
+        const std::string& setUp = setUps[seed % setUps.size()];
+        if (!setUp.empty()) {
+            writer.setUp.board = testing::BoardFromFen(setUp);
+            writer.setUp.whiteMove = seed % 2 == 0;
+            writer.tree.SetUpStart = true;
+            // Castling allowed on the board that has the rooks, all lost elsewhere.
+            writer.position.CastlingState = setUp[0] == 'r' ? 0 : 63;
+        }
+        NewGame(writer, false);
+        RebuildLegalMoves(writer);
+        GrowRandomTree(writer, random, 150);
+        GameHeader& h = writer.header;
+        h.White = "Smith, J.  ";
+        h.Black = seed % 3 == 0 ? " " : "M\xfcller";
+        h.Tournament = std::string("Cup") + FS + "99";
+        h.StartDate = std::string(30, '1');
+        h.Comment = seed % 2 ? "" : "Long comment " + std::string(300, 'x');
+        h.Result = static_cast<GameResult>(seed % 4);
+        h.IPlayed = static_cast<PlayedAs>(seed % 3);
+        h.ExcludedFromLibrary = seed % 2;
+        writer.app.moveLanguage = static_cast<MoveLanguage>(seed % 4);
+        writer.app.internationalAsWell = seed % 5 == 0;
+        writer.app.viewSide = static_cast<ViewOrientation>(seed % 4);
+        const std::vector<NodeRecord> before = Snapshot(writer);
+        int highest = 0;
+        for (const NodeRecord& n : before)
+            highest = std::max(highest, n.id);
+        ASSERT_TRUE(WriteGame(writer, File().string()));
+
+        ASSERT_TRUE(LoadFile(File())) << platform.MessageTexts().front();
+        EXPECT_EQ(Snapshot(session), before);
+        EXPECT_EQ(GameLineIds(session), GameLineIds(writer));
+        EXPECT_EQ(Values(session.header), Values(writer.header));
+        EXPECT_EQ(session.tree.HighestId, highest);
+        EXPECT_EQ(session.tree.NodeCount, static_cast<int>(before.size()));
+        EXPECT_EQ(session.tree.SetUpStart, writer.tree.SetUpStart);
+        if (writer.tree.SetUpStart) {
+            EXPECT_EQ(session.setUp.board.Board, writer.setUp.board.Board);
+            EXPECT_EQ(session.setUp.whiteMove, writer.setUp.whiteMove);
+            EXPECT_EQ(session.app.rootNode->CastlingState, writer.app.rootNode->CastlingState);
+        }
+        EXPECT_EQ(session.app.moveLanguage, writer.app.moveLanguage);
+        EXPECT_EQ(session.app.internationalAsWell, writer.app.internationalAsWell);
+        EXPECT_EQ(session.app.viewSide, writer.app.viewSide);
+        // The board stands at the last game move.
+        const MoveNode* last = session.app.rootNode;
+        while (NextGameChild(*last) != nullptr)
+            last = NextGameChild(*last);
+        EXPECT_EQ(session.app.currentNode, last);
+        // Writing the loaded game again gives the same bytes.
+        EXPECT_EQ(FormatGame(session), ReadBytes(File()));
+    }
+}
+
+TEST_F(ReaderTest, ASeparatorInATextFieldReadsBackAsABlank) {
+    Play(session, "e4");
+    session.app.currentNode->Comment = std::string("threat") + FS + "mate";
+    session.app.currentNode->Sent = "1\r\n2";
+    ASSERT_TRUE(WriteGame(session, File().string()));
+    ASSERT_TRUE(LoadFile(File()));
+    EXPECT_EQ(session.app.currentNode->Comment.View(), "threat mate");
+    EXPECT_EQ(session.app.currentNode->Sent.View(), "1  2");
+    EXPECT_EQ(session.app.currentNode->LongMove.View(), " e2-e4");
+}
+
+TEST_F(ReaderTest, LineFeedsAloneReadLikeCarriageReturnLineFeeds) {
+    std::string text = ReadBytes(Fixture("plain.qor"));
+    ASSERT_TRUE(LoadFile(Fixture("plain.qor")));
+    const std::vector<NodeRecord> expected = Snapshot(session);
+    const HeaderValues header = Values(session.header);
+    std::string lf;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
+    }
+    ASSERT_TRUE(Load(lf));
+    EXPECT_EQ(Snapshot(session), expected);
+    EXPECT_EQ(Values(session.header), header);
+}
+
+TEST_F(ReaderTest, CompressedFilesLoadToTheSameGameAsTheirPlainTwins) {
+    for (auto [plain, compressed] : {std::pair{"plain.qor", "compressed.qor"},
+                                     std::pair{"setup-plain.qor", "setup-compressed.qor"}}) {
+        SCOPED_TRACE(compressed);
+        ASSERT_TRUE(LoadFile(Fixture(plain)));
+        const std::vector<NodeRecord> expected = Snapshot(session);
+        const HeaderValues header = Values(session.header);
+        const Position board = session.setUp.board;
+        const bool setUp = session.tree.SetUpStart;
+        ASSERT_TRUE(LoadFile(Fixture(compressed))) << platform.MessageTexts().front();
+        EXPECT_EQ(Snapshot(session), expected);
+        EXPECT_EQ(Values(session.header), header);
+        EXPECT_EQ(session.tree.SetUpStart, setUp);
+        EXPECT_EQ(session.setUp.board.Board, board.Board);
+        // Saving writes the plain layout.
+        EXPECT_EQ(FormatGame(session), ReadBytes(Fixture(plain)));
+    }
+}
+
+// ---- Header and flag line ---------------------------------------------------------------
+
+TEST_F(ReaderTest, HeaderFieldsAreCutToTheirWidthsAndTheMarksRead) {
+    const std::string header =
+        Fields({std::string(30, 'w'), "Black", " ", "1 Mar 1999", "2 Apr 1999", "ref", "comment"}) +
+        FS + "Bb\r\n";
+    ASSERT_TRUE(Load(header + "1 LEW*\r\n" + Root("0")));
+    EXPECT_EQ(session.header.White.View(), std::string(24, 'w'));
+    EXPECT_EQ(session.header.Tournament.View(), " ");
+    EXPECT_EQ(session.header.AdjDate.View(), "2 Apr 1999");
+    EXPECT_EQ(session.header.Comment.View(), "comment");
+    EXPECT_EQ(session.header.Result, GameResult::BlackWin);
+    EXPECT_EQ(session.header.IPlayed, PlayedAs::Black);
+}
+
+TEST_F(ReaderTest, ACommentWithoutSeparatorIsTheRestOfTheLine) {
+    const std::string header = Fields({"W", "B", "T", "S", "A", "ref", "the comment Ww"}) + "\r\n";
+    ASSERT_TRUE(Load(header + "1 LEW*\r\n" + Root("0")));
+    EXPECT_EQ(session.header.Comment.View(), "the comment Ww");
+    EXPECT_EQ(session.header.Result, GameResult::Unknown);
+    EXPECT_EQ(session.header.IPlayed, PlayedAs::Neither);
+}
+
+TEST_F(ReaderTest, FlagsCountWhereverTheyStand) {
+    session.app.moveLanguage = MoveLanguage::Francais;
+    ASSERT_TRUE(Load(Header() + "1 *  IXL N\r\n" + Root("0")));
+    EXPECT_EQ(session.app.moveLanguage, MoveLanguage::Francais);  // no language letter
+    EXPECT_TRUE(session.app.internationalAsWell);
+    EXPECT_EQ(session.header.ExcludedFromLibrary, 1);
+    EXPECT_EQ(session.app.viewSide, ViewOrientation::SideNotToMove);
+    ASSERT_TRUE(Load(Header() + "1 L*G\r\n" + Root("0")));
+    EXPECT_EQ(session.app.moveLanguage, MoveLanguage::Deutsch);
+    EXPECT_FALSE(session.app.internationalAsWell);
+    EXPECT_EQ(session.header.ExcludedFromLibrary, 0);
+    EXPECT_EQ(session.app.viewSide, ViewOrientation::White);
+}
+
+TEST_F(ReaderTest, ACountOfNoNodesGivesTheEmptyGame) {
+    ASSERT_TRUE(Load(Header() + "0 LEW*\r\n"));
+    ExpectEmptyGame();
+    EXPECT_EQ(session.tree.HighestId, 1);
+    EXPECT_TRUE(session.app.gameActive);
+}
+
+TEST_F(ReaderTest, AStarInTheFourthCharacterOfALongMoveIsACapture) {
+    const std::string text = Header() + "4 LEW*\r\n" +
+                             Node("4", "3", "0", "4", "T", " e4*d5", " exd5") +
+                             Node("3", "2", "4", "3", "T", " d7-d5", " d5") +
+                             Node("2", "1", "3", "2", "T", " e2-e4", " e4") + Root();
+    ASSERT_TRUE(Load(text));
+    EXPECT_EQ(session.app.currentNode->LongMove.View(), " e4xd5");
+}
+
+// ---- Interactive loads and bulk work ----------------------------------------------------
+
+TEST_F(ReaderTest, AnInteractiveLoadShowsItsStepsAndEndsAtTheLastGameMove) {
+    session.app.modified = true;
+    ASSERT_TRUE(Load(E4E5(), true));
+    EXPECT_EQ(session.app.currentNode->Id, 3);
+    EXPECT_EQ(session.position.PlyCount, 2);
+    ASSERT_GE(view.progress.size(), 4u);
+    EXPECT_EQ(view.progress.front(), "Restoring the game 0/100");
+    EXPECT_EQ(view.progress[1], "Restoring the game 3/100");
+    EXPECT_EQ(view.progress[2], "Restoring the game 5/100");
+    EXPECT_EQ(view.progress.back(), "Restoring the game 100/100");
+    EXPECT_EQ(view.progressHidden, 1);
+    EXPECT_EQ(view.caption, "QOR Chess : " + File().string());
+    EXPECT_FALSE(view.deleteLastMoveEnabled);
+    EXPECT_FALSE(session.app.modified);
+    EXPECT_TRUE(session.app.gameActive);
+    EXPECT_TRUE(platform.questions.empty());  // the loader itself never asks about saving
+    EXPECT_EQ(session.settings.recentFiles[0].caption, "&1 " + File().string());
+}
+
+TEST_F(ReaderTest, GaugeStepsFollowTheLinkPass) {
+    // 25 nodes: steps after node lines 5, 15 and 25.
+    std::string text = Header() + "25 LEW*\r\n";
+    static const char* shuffle[] = {"Ng1-f3", "Ng8-f6", "Nf3-g1", "Nf6-g8"};
+    for (int id = 25; id >= 2; --id) {
+        text += Node(std::to_string(id), std::to_string(id - 1),
+                     id == 25 ? "0" : std::to_string(id + 1), std::to_string(id), "T",
+                     shuffle[(id - 2) % 4], "N");
+    }
+    text += Root();
+    ASSERT_TRUE(Load(text, true));
+    const std::vector<std::string> expected = {
+        "Restoring the game 0/100",  "Restoring the game 3/100",  "Restoring the game 5/100",
+        "Restoring the game 24/100", "Restoring the game 62/100", "Restoring the game 100/100",
+        "Restoring the game 100/100"};
+    EXPECT_EQ(view.progress, expected);
+}
+
+TEST_F(ReaderTest, BulkWorkLeavesTheBoardAtTheRootAndTheRecentFilesAlone) {
+    session.app.refreshSuspended = true;
+    ASSERT_TRUE(Load(E4E5()));
+    EXPECT_EQ(session.app.currentNode, session.app.rootNode);
+    EXPECT_EQ(session.tree.NodeCount, 3);
+    EXPECT_FALSE(session.settings.recentFiles[0].visible);
+    EXPECT_EQ(view.caption, "Analysing : " + File().string());
+}
+
+TEST_F(ReaderTest, BulkWorkReadsAnExcludedGameNoFurtherThanItsFlags) {
+    session.app.refreshSuspended = true;
+    Play(session, "e4");  // replay works while suspended too; the tree must be emptied
+    ASSERT_TRUE(Load(Header() + "3 LEXW*\r\nnot a node line\r\n"));
+    EXPECT_EQ(session.header.ExcludedFromLibrary, 1);
+    ExpectEmptyGame();
+    EXPECT_TRUE(platform.MessageTexts().empty());
+}
+
+// ---- Older layouts ----------------------------------------------------------------------
+
+TEST_F(ReaderTest, AFileBeforeShortFormsGetsThemAndIsRewrittenAtOnce) {
+    std::filesystem::copy_file(Fixture("pre13.qor"), File());
+    InstallSaveCommand(session);
+    ASSERT_TRUE(LoadFile(File())) << platform.MessageTexts().front();
+    std::vector<std::string> shortForms;
+    WalkPostOrder(session.app.rootNode,
+                  [&](MoveNode& n) { shortForms.push_back(n.ShortMove.Str()); });
+    EXPECT_EQ(shortForms, (std::vector<std::string>{" exd5", " d5", " e5", " e4", "Start"}));
+    EXPECT_EQ(session.app.currentNode->LongMove.View(), " e4xd5");
+    EXPECT_EQ(session.header.Comment.View(), "A game saved before 1.3");
+    const std::string rewritten = ReadBytes(File());
+    EXPECT_EQ(rewritten, FormatGame(session));
+    EXPECT_NE(rewritten.find("\r\n5 LEW*\r\n"), std::string::npos);
+    EXPECT_FALSE(session.app.modified);
+    EXPECT_NE(std::find(view.progress.begin(), view.progress.end(), "Pre 1.3 format change 0/100"),
+              view.progress.end());
+    EXPECT_FALSE(session.app.refreshSuspended);
+}
+
+TEST_F(ReaderTest, WithoutASaveCommandTheOldFileIsLeftAsItIs) {
+    std::filesystem::copy_file(Fixture("pre13.qor"), File());
+    ASSERT_TRUE(LoadFile(File()));
+    EXPECT_EQ(ReadBytes(File()), ReadBytes(Fixture("pre13.qor")));
+    EXPECT_EQ(session.app.currentNode->ShortMove.View(), " exd5");
+}
+
+TEST_F(ReaderTest, AFileWithShortFormsButNoDaysField) {
+    ASSERT_TRUE(LoadFile(Fixture("star-without-days.qor")));
+    EXPECT_EQ(session.app.currentNode->ShortMove.View(), " e5");
+    EXPECT_EQ(session.app.currentNode->DaysTaken, -1);
+    EXPECT_EQ(session.app.moveLanguage, MoveLanguage::Espanol);
+    EXPECT_EQ(session.app.viewSide, ViewOrientation::Black);
+    EXPECT_EQ(session.header.Result, GameResult::Draw);
+    EXPECT_EQ(session.header.IPlayed, PlayedAs::Black);
+}
+
+// ---- Damaged files ----------------------------------------------------------------------
+
+struct DamageCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> messages;  // before the one failure message
+};
+
+class DamagedFile : public ReaderTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFile, FailsWithTheOneMessageAndLeavesTheEmptyGame) {
+    const DamageCase& c = GetParam();
+    session.app.modified = true;
+    EXPECT_FALSE(Load(c.text, true));
+    std::vector<std::string> expected = c.messages;
+    expected.push_back(kFailed);
+    EXPECT_EQ(platform.MessageTexts(), expected);
+    EXPECT_TRUE(session.app.gameFileName.empty());
+    EXPECT_FALSE(session.app.modified);
+    EXPECT_GE(view.progressHidden, 1);
+    ExpectEmptyGame();
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
+    return text;
+}
+
+const std::string kFlags = "3 LEW*\r\n";
+const std::string kE5 = Node("3", "2", "0", "3", "T", " e7-e5", " e5");
+const std::string kE4 = Node("2", "1", "3", "2", "T", " e2-e4", " e4");
+const std::string kDictionaries = std::string("00\r\n").append(0, ' ') + [] {
+    std::string rest;
+    for (int k = 1; k < 12; ++k)
+        rest += "00\r\n";
+    return rest;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFile,
+    ::testing::Values(
+        DamageCase{
+            "NodeIdNotANumber",
+            Lines({Header(), kFlags, Node("x3", "2", "0", "3", "T", " e7-e5", " e5"), kE4, Root()}),
+            {"Node x3"}},
+        DamageCase{"NodeLineWithoutSeparators",
+                   Lines({Header(), kFlags, "junk\r\n", kE4, Root()}),
+                   {"Node junk"}},
+        DamageCase{
+            "MissingId",
+            Lines({Header(), kFlags, Node("3", "9", "0", "3", "T", " e7-e5", " e5"), kE4, Root()}),
+            {"Missing ID : 9"}},
+        DamageCase{"DaysNotANumber",
+                   Lines({Header(), kFlags, Node("3", "2", "0", "3", "T", " e7-e5", " e5", "x"),
+                          kE4, Root()}),
+                   {"Elapsed"}},
+        DamageCase{
+            "IdZero",
+            Lines({Header(), kFlags, Node("0", "2", "0", "3", "T", " e7-e5", " e5"), kE4, Root()}),
+            {}},
+        DamageCase{
+            "NeitherGameNorVariation",
+            Lines({Header(), kFlags, Node("3", "2", "0", "3", "Y", " e7-e5", " e5"), kE4, Root()}),
+            {}},
+        DamageCase{"LinkNotANumber",
+                   Lines({Header(), kFlags, Node("3", "two", "0", "3", "T", " e7-e5", " e5"), kE4,
+                          Root()}),
+                   {}},
+        DamageCase{"FieldsMissing",
+                   Lines({Header(), kFlags,
+                          "3\x1c"
+                          "2\x1c"
+                          "0\r\n",
+                          kE4, Root()}),
+                   {}},
+        DamageCase{"PrematureEnd", Lines({Header(), kFlags, kE5, kE4}), {}},
+        DamageCase{"CountFarBeyondTheFile", Lines({Header(), "2000000000 LEW*\r\n", Root()}), {}},
+        DamageCase{
+            "BadDictionaryDigit", Lines({Header(), "3 LEW*C\r\n", "0G\r\n", kE5, kE4, Root()}), {}},
+        DamageCase{"DictionaryTooLong",
+                   Lines({Header(), "3 LEW*C\r\n", "5F\r\n", kDictionaries, kE5, kE4, Root()}),
+                   {}},
+        DamageCase{"CodeOutsideItsDictionary",
+                   Lines({Header(), "3 LEW*C\r\n", kDictionaries, "\x0e!" + kE5, kE4, Root()}),
+                   {}},
+        // Links that do not make one tree.
+        DamageCase{"NodeReachedTwice",
+                   Lines({Header(), kFlags, Node("3", "1", "0", "2", "T", " e7-e5", " e5"),
+                          Node("2", "1", "3", "3", "T", " e2-e4", " e4"), Root()}),
+                   {}},
+        DamageCase{
+            "RingNotClosing",
+            Lines({Header(), kFlags, Node("3", "2", "0", "0", "T", " e7-e5", " e5"), kE4, Root()}),
+            {}},
+        DamageCase{
+            "RingRunsIntoAnotherRing",
+            Lines({Header(), kFlags, Node("3", "2", "0", "2", "T", " e7-e5", " e5"), kE4, Root()}),
+            {}},
+        DamageCase{
+            "ParentDisagreesWithRing",
+            Lines({Header(), kFlags, Node("3", "1", "0", "3", "T", " e7-e5", " e5"), kE4, Root()}),
+            {}},
+        DamageCase{
+            "NodeOwnFirstChild",
+            Lines({Header(), kFlags, Node("3", "2", "3", "3", "T", " e7-e5", " e5"), kE4, Root()}),
+            {}},
+        DamageCase{"UnreachableNode",
+                   Lines({Header(), "4 LEW*\r\n", Node("4", "3", "0", "4", "T", " d2-d4", " d4"),
+                          kE5, kE4, Root()}),
+                   {}},
+        DamageCase{"RootNotLast", Lines({Header(), kFlags, kE5, Root(), kE4}), {}},
+        DamageCase{"DuplicateId", Lines({Header(), "4 LEW*\r\n", kE5, kE5, kE4, Root()}), {}},
+        DamageCase{"RootWithSibling",
+                   Lines({Header(), kFlags, kE5, kE4,
+                          Node("1", "0", "2", "1", "T", "Start node", "Start")}),
+                   {}},
+        // Set-up positions the set-up panel would never have accepted.
+        DamageCase{"SetUpWithoutBlackKing",
+                   Lines({Header(), "1 LEW*#\r\n",
+                          std::string(4, '0') + "6" + std::string(59, '0') + "\r\n", "T63\r\n",
+                          Root("0")}),
+                   {}},
+        DamageCase{"SetUpPieceCodeOutOfRange",
+                   Lines({Header(), "1 LEW*#\r\n", "6000000<" + std::string(55, '0') + "=\r\n",
+                          "T63\r\n", Root("0")}),
+                   {}},
+        DamageCase{"SetUpCastlingWithoutRook",
+                   Lines({Header(), "1 LEW*#\r\n",
+                          std::string(32, '0') + "6000000<" + std::string(24, '0') + "\r\n",
+                          "T0\r\n", Root("0")}),
+                   {}},
+        DamageCase{"SetUpSideNotToMoveInCheck",
+                   // White king e1, black king e8, white queen e2: White to move, Black in check.
+                   Lines({Header(), "1 LEW*#\r\n",
+                          std::string(32, '0') + "65" + std::string(5, '0') + "<" +
+                              std::string(24, '0') + "\r\n",
+                          "T63\r\n", Root("0")}),
+                   {}},
+        DamageCase{"SetUpLineShort",
+                   Lines({Header(), "1 LEW*#\r\n", "60<\r\n", "T63\r\n", Root("0")}),
+                   {}},
+        // Stored moves that do not fit their position.
+        DamageCase{
+            "GameMoveNotLegal",
+            Lines({Header(), kFlags, Node("3", "2", "0", "3", "T", " e7-e4", " e4"), kE4, Root()}),
+            {}},
+        DamageCase{
+            "GameMoveNotAMove",
+            Lines({Header(), kFlags, Node("3", "2", "0", "3", "T", "Qz9-y0 =X", "?"), kE4, Root()}),
+            {}},
+        DamageCase{"SameMoveTwiceInARing",
+                   Lines({Header(), kFlags, Node("3", "1", "0", "2", "T", " e2-e4", " e4"),
+                          Node("2", "1", "0", "3", "F", " e2-e4", " e4"),
+                          Node("1", "0", "2", "0", "T", "Start node", "Start")}),
+                   {}},
+        DamageCase{"OldLayoutVariationNotLegal",
+                   Lines({Header(), "3 EW\r\n",
+                          Fields({"3", "1", "0", "2", "F", "", "", "", " e2-e5"}) + "\r\n",
+                          Fields({"2", "1", "0", "3", "T", "", "", "", " e2-e4"}) + "\r\n",
+                          Fields({"1", "0", "2", "0", "T", "", "", "", "Start node"}) + "\r\n"}),
+                   {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct EarlyFailureCase {
+    const char* name;
+    std::string text;
+};
+
+class EarlyFailure : public ReaderTest, public ::testing::WithParamInterface<EarlyFailureCase> {};
+
+// Failures before the nodes are reached leave the open game alone, its set-up start included.
+TEST_P(EarlyFailure, KeepsTheOpenGame) {
+    session.setUp.board = testing::BoardFromFen("4k3/8/8/8/8/8/4P3/4K3");
+    session.tree.SetUpStart = true;
+    session.position.CastlingState = 63;
+    NewGame(session, false);
+    RebuildLegalMoves(session);
+    Play(session, "e4");
+    EXPECT_FALSE(Load(GetParam().text));
+    EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{kFailed});
+    EXPECT_EQ(session.tree.NodeCount, 2);
+    EXPECT_TRUE(session.tree.SetUpStart);
+    EXPECT_TRUE(session.app.gameFileName.empty());
+    GoToNode(session, *session.app.rootNode->FirstChild, false);  // still replays
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EarlyFailure,
+    ::testing::Values(EarlyFailureCase{"OnlyFiveSeparators",
+                                       std::string(5, FS) + "\r\n1 LEW*\r\n" + Root("0")},
+                      EarlyFailureCase{"CountNotANumber", Header() + "LEW*\r\n" + Root("0")},
+                      EarlyFailureCase{"EmptyFile", ""},
+                      EarlyFailureCase{"SetUpLinesMissing", Header() + "1 LEW*#\r\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ReaderTest, AMissingFileFailsWithTheOneMessage) {
+    session.app.gameFileName = (folder / "absent.qor").string();
+    EXPECT_FALSE(LoadGame(session, false));
+    EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{kFailed});
+    EXPECT_TRUE(session.app.gameFileName.empty());
+}
+
+// ---- Long lines -------------------------------------------------------------------------
+
+// Knights going out and back: a legal line of any length.
+std::string KnightShuffle(int nodes, bool gameMoves) {
+    static const char* moves[] = {"Ng1-f3", "Ng8-f6", "Nf3-g1", "Nf6-g8"};
+    std::string text = Header() + std::to_string(nodes) + " LEW*\r\n";
+    text.reserve(static_cast<std::size_t>(nodes) * 40);
+    for (int id = nodes; id >= 2; --id) {
+        text += Node(std::to_string(id), std::to_string(id - 1),
+                     id == nodes ? "0" : std::to_string(id + 1), std::to_string(id),
+                     gameMoves ? "T" : "F", moves[(id - 2) % 4], "N");
+    }
+    return text + Root();
+}
+
+TEST_F(ReaderTest, AHundredThousandMoveGameLineLoads) {
+    ASSERT_TRUE(Load(KnightShuffle(100000, true)));
+    EXPECT_EQ(session.tree.NodeCount, 100000);
+    EXPECT_EQ(session.app.currentNode->Id, 100000);
+    EXPECT_EQ(session.position.PlyCount, 99999);
+}
+
+TEST_F(ReaderTest, AHundredThousandMoveVariationLoads) {
+    ASSERT_TRUE(Load(KnightShuffle(100000, false)));
+    EXPECT_EQ(session.tree.NodeCount, 100000);
+    EXPECT_EQ(session.app.currentNode, session.app.rootNode);
+    // A line that long whose last node names its own ancestor as child still fails cleanly.
+    std::string looped = KnightShuffle(100000, false);
+    const std::string last = Node("100000", "99999", "0", "100000", "F", "Nf3-g1", "N");
+    ASSERT_NE(looped.find(last), std::string::npos);
+    looped.replace(looped.find(last), last.size(),
+                   Node("100000", "99999", "5", "100000", "F", "Nf3-g1", "N"));
+    EXPECT_FALSE(Load(looped));
+    ExpectEmptyGame();
+}
+
+}  // namespace
+}  // namespace qor
