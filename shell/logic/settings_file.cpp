@@ -1,0 +1,150 @@
+#include "shell/logic/settings_file.h"
+
+#include <fstream>
+
+#include "storage/text_file.h"
+
+namespace qor {
+
+namespace {
+
+constexpr std::size_t kLineWidth = 255;
+
+bool Has(std::string_view line, char letter) {
+    return line.find(letter) != std::string_view::npos;
+}
+
+// One line as the settings reader sees it: without its line end, cut to 255 characters.
+// False at the end of the file or on a read error.
+bool ReadLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kLineWidth) line.resize(kLineWidth);
+    return true;
+}
+
+void ApplyOptionLetters(std::string_view line, Settings& settings) {
+    if (Has(line, 'S')) {
+        settings.shortAlgebraic = true;
+    } else if (Has(line, 'L')) {
+        settings.shortAlgebraic = false;
+    }
+    // Tested in this order: the last one present wins.
+    if (Has(line, 'X')) settings.screenPosition = ScreenPosition::Left;
+    if (Has(line, 'Y')) settings.screenPosition = ScreenPosition::Right;
+    if (Has(line, 'Z')) settings.screenPosition = ScreenPosition::Centre;
+    settings.win9xOrdering = Has(line, '5');
+    settings.markedMovesOnly = Has(line, '*');
+    settings.hintsOff = Has(line, 'H');
+    settings.backupFiles = Has(line, 'B');
+    settings.lastFewMoves = Has(line, 'F');
+    settings.loadLibraryOnStartup = Has(line, 'O');
+    settings.reversedKnights = Has(line, 'R');
+    settings.printBoardDiagram = Has(line, 'T');
+    if (const auto e = line.find('E'); e != std::string_view::npos) {
+        if (e + 1 < line.size()) settings.clipboardOptions[0] = line[e + 1];
+        if (e + 2 < line.size()) settings.clipboardOptions[1] = line[e + 2];
+    }
+}
+
+}  // namespace
+
+std::filesystem::path SettingsFilePath(const AppState& app) {
+    return std::filesystem::path(app.startDirectory.Str()) / std::string(kSettingsFileName);
+}
+
+std::vector<std::string> SettingsLines(const Settings& settings, std::string_view gamesDirectory) {
+    std::string options;
+    options += settings.shortAlgebraic ? 'S' : 'L';
+    switch (settings.screenPosition) {
+        case ScreenPosition::Left:
+            options += 'X';
+            break;
+        case ScreenPosition::Right:
+            options += 'Y';
+            break;
+        case ScreenPosition::Centre:
+            options += 'Z';
+            break;
+    }
+    if (settings.win9xOrdering) options += '5';
+    if (settings.markedMovesOnly) options += '*';
+    if (settings.hintsOff) options += 'H';
+    if (!gamesDirectory.empty()) options += 'I';
+    if (settings.backupFiles) options += 'B';
+    if (settings.lastFewMoves) options += 'F';
+    if (settings.loadLibraryOnStartup) options += 'O';
+    if (settings.reversedKnights) options += 'R';
+    if (settings.printBoardDiagram) options += 'T';
+    options += 'E';
+    options += settings.clipboardOptions[0];
+    options += settings.clipboardOptions[1];
+
+    std::vector<std::string> lines;
+    lines.push_back(std::move(options));
+    if (!gamesDirectory.empty()) lines.emplace_back(gamesDirectory);
+    std::string visibility;
+    for (const Settings::RecentFile& file : settings.recentFiles) {
+        visibility += file.visible ? 'T' : 'F';
+    }
+    lines.push_back(std::move(visibility));
+    for (const Settings::RecentFile& file : settings.recentFiles) {
+        lines.push_back(file.caption);
+    }
+    return lines;
+}
+
+void ApplySettingsLines(const std::vector<std::string>& lines, Settings& settings,
+                        FixedText<255>& gamesDirectory) {
+    std::size_t next = 0;
+    auto take = [&lines, &next](std::string& line) {
+        if (next >= lines.size()) return false;
+        line = lines[next++];
+        if (line.size() > kLineWidth) line.resize(kLineWidth);
+        return true;
+    };
+
+    std::string line;
+    if (!take(line)) return;
+    ApplyOptionLetters(line, settings);
+    if (Has(line, 'I')) {
+        std::string folder;
+        if (!take(folder)) return;
+        gamesDirectory = folder;
+    }
+    std::string visibility;
+    if (!take(visibility)) return;
+    for (std::size_t k = 0; k < settings.recentFiles.size(); ++k) {
+        settings.recentFiles[k].visible = k < visibility.size() && visibility[k] == 'T';
+    }
+    for (Settings::RecentFile& file : settings.recentFiles) {
+        std::string caption;
+        if (!take(caption)) return;
+        file.caption = std::move(caption);
+    }
+}
+
+void ReadSettingsFile(Session& session) {
+    std::ifstream in(SettingsFilePath(session.app), std::ios::binary);
+    if (!in) return;
+    // At most the eleven lines of the format are of interest; the reader stops at the first
+    // one that is missing, as the lines themselves say how many follow.
+    std::vector<std::string> lines;
+    std::string line;
+    while (lines.size() < 11 && ReadLine(in, line)) {
+        lines.push_back(line);
+    }
+    ApplySettingsLines(lines, session.settings, session.app.gamesDirectory);
+}
+
+bool WriteSettingsFile(const Session& session) {
+    std::string text;
+    for (const std::string& line :
+         SettingsLines(session.settings, session.app.gamesDirectory.View())) {
+        text += line;
+        text += "\r\n";
+    }
+    return ReplaceFileContents(SettingsFilePath(session.app), text);
+}
+
+}  // namespace qor

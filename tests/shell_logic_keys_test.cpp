@@ -1,0 +1,183 @@
+// The key map with its modifier rules, the comment-box focus and the game checks; the
+// pop-up menu and the toolbar tables.
+#include <gtest/gtest.h>
+
+#include "platform/headless_platform.h"
+#include "shell/logic/key_map.h"
+#include "shell/logic/menus.h"
+
+namespace qor {
+namespace {
+
+constexpr Modifiers kNone{};
+constexpr Modifiers kShift{.shift = true};
+constexpr Modifiers kCtrl{.ctrl = true};
+constexpr Modifiers kAlt{.alt = true};
+constexpr Modifiers kCtrlShift{.shift = true, .ctrl = true};
+constexpr Modifiers kCtrlAlt{.ctrl = true, .alt = true};
+
+constexpr KeyDecision Runs(Command command) {
+    return {KeyDisposition::Consumed, command, false};
+}
+constexpr KeyDecision kPassOn{KeyDisposition::PassOn, Command::None, false};
+constexpr KeyDecision kBeep{KeyDisposition::QuestionBeepPassOn, Command::None, false};
+constexpr KeyDecision kNothing{KeyDisposition::Consumed, Command::None, false};
+constexpr KeyDecision kNotAvailable{KeyDisposition::Consumed, Command::None, true};
+
+struct KeyCase {
+    const char* what;
+    Key key;
+    Modifiers modifiers;
+    bool game;
+    bool commentFocused;
+    KeyDecision expected;
+};
+
+class KeyMap : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyMap, Decides) {
+    const KeyCase& c = GetParam();
+    HeadlessPlatform platform;
+    Session session(platform);
+    session.app.gameActive = c.game;
+    EXPECT_EQ(DecideKey(session, c.key, c.modifiers, c.commentFocused), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, KeyMap,
+    ::testing::Values(
+        KeyCase{"F4 new game", Key::F4, kNone, false, false, Runs(Command::NewGame)},
+        KeyCase{"Shift+F4 is not a Shift key", Key::F4, kShift, true, false, kPassOn},
+        KeyCase{"Ctrl+Shift+F4 counts as plain", Key::F4, kCtrlShift, true, false,
+                Runs(Command::NewGame)},
+        KeyCase{"Ctrl+Alt+F4 counts as plain", Key::F4, kCtrlAlt, true, false,
+                Runs(Command::NewGame)},
+        KeyCase{"Alt alone ignores F4", Key::F4, kAlt, true, false, kPassOn},
+        KeyCase{"Alt alone ignores Enter", Key::Enter, kAlt, true, false, kPassOn},
+        KeyCase{"Alt alone ignores letters", Key::Other, kAlt, true, false, kPassOn},
+        KeyCase{"Enter plays", Key::Enter, kNone, false, false, Runs(Command::PlaySelected)},
+        KeyCase{"Ctrl+Enter plays a variation", Key::Enter, kCtrl, true, false,
+                Runs(Command::PlaySelectedAsVariation)},
+        KeyCase{"Shift+Enter is not a Shift key", Key::Enter, kShift, true, false, kPassOn},
+        KeyCase{"F2 opens without a game", Key::F2, kNone, false, false, Runs(Command::OpenGame)},
+        KeyCase{"Ctrl+F3 is not a Ctrl key", Key::F3, kCtrl, true, false, kPassOn},
+        KeyCase{"F3 saves", Key::F3, kNone, true, false, Runs(Command::SaveWithSignal)},
+        KeyCase{"F3 needs a game", Key::F3, kNone, false, false, kNothing},
+        KeyCase{"F11 game details", Key::F11, kNone, true, false, Runs(Command::GameDetails)},
+        KeyCase{"F11 needs a game", Key::F11, kNone, false, false, kNothing},
+        KeyCase{"F9 hints", Key::F9, kNone, true, false, Runs(Command::ToggleHints)},
+        KeyCase{"Home start of game", Key::Home, kNone, true, false, Runs(Command::StartOfGame)},
+        KeyCase{"Home needs a game", Key::Home, kNone, false, false, kNothing},
+        KeyCase{"Shift+F9 delete last move, not built", Key::F9, kShift, true, false,
+                kNotAvailable},
+        KeyCase{"F8 stamp, not built", Key::F8, kNone, true, false, kNotAvailable},
+        KeyCase{"F5 without a game does nothing, silently", Key::F5, kNone, false, false, kNothing},
+        KeyCase{"Shift+F10 count dialog, not built", Key::F10, kShift, true, false, kNotAvailable},
+        KeyCase{"Page Up, not built", Key::PageUp, kNone, true, false, kNotAvailable},
+        KeyCase{"F1 beeps and goes to help", Key::F1, kNone, true, false, kBeep},
+        KeyCase{"a letter beeps", Key::Other, kNone, true, false, kBeep},
+        KeyCase{"Escape beeps", Key::Escape, kNone, true, false, kBeep},
+        KeyCase{"Shift+letter is silent", Key::Other, kShift, true, false, kPassOn},
+        KeyCase{"arrows pass silently", Key::Left, kNone, true, false, kPassOn},
+        KeyCase{"comment: letters go to the comment", Key::Other, kNone, true, true, kPassOn},
+        KeyCase{"comment: Enter goes to the comment", Key::Enter, kNone, true, true, kPassOn},
+        KeyCase{"comment: Home goes to the comment", Key::Home, kNone, true, true, kPassOn},
+        KeyCase{"comment: F1 goes to the comment", Key::F1, kNone, true, true, kPassOn},
+        KeyCase{"comment: F3 still saves", Key::F3, kNone, true, true,
+                Runs(Command::SaveWithSignal)},
+        KeyCase{"comment: F4 new game", Key::F4, kNone, true, true, Runs(Command::NewGame)},
+        KeyCase{"comment: Page Up reaches the map", Key::PageUp, kNone, true, true,
+                kNotAvailable}));
+
+TEST(KeyMapRules, F3WaitsForAutoPlay) {
+    HeadlessPlatform platform;
+    Session session(platform);
+    session.app.gameActive = true;
+    session.app.autoplayRunning = true;
+    EXPECT_EQ(DecideKey(session, Key::F3, kNone, false), kNothing);
+}
+
+TEST(KeyMapRules, BeepsAskedFor) {
+    HeadlessPlatform platform;
+    Session session(platform);
+    SoundKeyBeep(session, kBeep);
+    SoundKeyBeep(session, kNotAvailable);
+    SoundKeyBeep(session, Runs(Command::NewGame));
+    EXPECT_EQ(platform.beeps, (std::vector<Beep>{Beep::Question, Beep::Warning}));
+}
+
+TEST(PopupMenu, EighteenItemsEnabledByGame) {
+    HeadlessPlatform platform;
+    Session session(platform);
+    std::vector<PopupItem> items = PopupMenuItems(session);
+    ASSERT_EQ(items.size(), 18u);
+    EXPECT_EQ(items.front().caption, "F1 = HELP");
+    EXPECT_EQ(items[2].caption, "   F2/Ctrl = Open latest && reverse view");
+    EXPECT_EQ(items.back().caption, "F12 = Move details");
+    auto enabled = [&items](std::string_view name) {
+        for (const PopupItem& item : items)
+            if (item.name == name) return item.enabled;
+        ADD_FAILURE() << name;
+        return false;
+    };
+    EXPECT_TRUE(enabled("F1HELP1"));
+    EXPECT_TRUE(enabled("F4Newgame1"));
+    EXPECT_TRUE(enabled("F9Suppresshint1"));
+    EXPECT_FALSE(enabled("F3SaveGame1"));
+    EXPECT_FALSE(enabled("F11Gamedetails1"));
+
+    session.app.gameActive = true;
+    items = PopupMenuItems(session);
+    EXPECT_TRUE(enabled("F3SaveGame1"));
+    EXPECT_TRUE(enabled("F11Gamedetails1"));
+    EXPECT_FALSE(enabled("F8PGN"));  // its command is not built yet
+}
+
+TEST(PopupMenu, OpensBesideTheClick) {
+    EXPECT_EQ(PopupPosition(100, 50, 480, 171, 10), (ScreenPoint{101, 60}));
+    EXPECT_EQ(PopupPosition(100, 50, 480, 170, 10), (ScreenPoint{440, 60}));
+    EXPECT_EQ(PopupPosition(100, 300, 480, 20, 200), (ScreenPoint{290, 20}));
+}
+
+TEST(Toolbar, ElevenButtonsWithTheirHints) {
+    const std::vector<ToolbarButton>& buttons = ToolbarButtons();
+    ASSERT_EQ(buttons.size(), 11u);
+    EXPECT_EQ(buttons.front().name, "Vartext");
+    EXPECT_EQ(buttons.front().left, 256);
+    EXPECT_EQ(buttons[1].hint, "Vive la diff\xE9rence");
+    EXPECT_EQ(buttons[3].command, Command::SwapView);
+    EXPECT_EQ(buttons.back().left, 600);
+    EXPECT_TRUE(IsAvailable(Command::SwapView));
+    EXPECT_FALSE(IsAvailable(Command::AnalysisDocument));
+}
+
+TEST(CommandTable, NamesEveryCommandOnce) {
+    for (int i = 1; i <= static_cast<int>(Command::About); ++i) {
+        const auto command = static_cast<Command>(i);
+        EXPECT_EQ(InfoOf(command).command, command);
+        EXPECT_FALSE(InfoOf(command).name.empty());
+    }
+    EXPECT_FALSE(IsAvailable(Command::None));
+}
+
+TEST(WindowState, NoGameThenGameOpen) {
+    HeadlessPlatform platform;
+    Session session(platform);
+    MainWindowState state = WindowStateFor(session);
+    EXPECT_FALSE(state.viewMenuVisible);
+    EXPECT_FALSE(state.toolbarVisible);
+    EXPECT_FALSE(state.boardEnabled);
+    EXPECT_TRUE(state.infoMenuVisible);
+    EXPECT_FALSE(CommandEnabled(session, Command::Save));
+    session.app.gameActive = true;
+    session.settings.lastFewMoves = true;
+    state = WindowStateFor(session);
+    EXPECT_TRUE(state.viewMenuVisible && state.editMenuVisible && state.moveMenuVisible);
+    EXPECT_TRUE(state.toolbarVisible && state.boardEnabled && state.moveListVisible);
+    EXPECT_TRUE(state.lastFewBoxVisible);
+    EXPECT_TRUE(CommandEnabled(session, Command::Save));
+    EXPECT_FALSE(CommandEnabled(session, Command::Merge));
+}
+
+}  // namespace
+}  // namespace qor
