@@ -8,4 +8,4 @@ build="${QOR_BUILD_DIR:-$root/build}"
 
 "$root/scripts/setup.sh"
 
-echo "The desktop program is not part of this build yet; here is the command-line tool qor instead." >&2; exec "$build/cli/qor" --help
+[[ -x "$build/shell/qor-chess" ]] && exec "$build/shell/qor-chess" "$@"; echo "The desktop program was not built; here is the command-line tool qor instead." >&2; exec "$build/cli/qor" --help

@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QOR_BUILD_DIR:-$root/build}"
 
 packages=(build-essential cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          clang-format qt6-base-dev xvfb xauth fonts-dejavu-core)
+          clang-format qt6-base-dev xvfb xauth x11-utils fonts-dejavu-core)
 
 missing=()
 for package in "${packages[@]}"; do
