@@ -13,11 +13,21 @@ using bitboard::BitboardPosition;
 
 // Perft's use of the generator at the last ply: the moves are counted, not made.
 struct CountingSink {
+    static constexpr bool kCountsOnly = true;
     std::uint64_t count = 0;
     void Piece(int, int, bitboard::Bitboard targets) { count += bitboard::Count(targets); }
     void Pawn(int, bitboard::Bitboard targets, int enPassantTo, bool promotes) {
         count += static_cast<std::uint64_t>(bitboard::Count(targets)) * (promotes ? 4 : 1) +
                  (enPassantTo >= 0 ? 1 : 0);
+    }
+    void Pawns(bitboard::Bitboard singles, bitboard::Bitboard doubles, bitboard::Bitboard lower,
+               bitboard::Bitboard higher, bitboard::Bitboard lastRank) {
+        // Each promotion is four moves; the sets may share squares, so each is counted apart.
+        count += static_cast<std::uint64_t>(bitboard::Count(singles) + bitboard::Count(doubles) +
+                                            bitboard::Count(lower) + bitboard::Count(higher) +
+                                            3 * (bitboard::Count(singles & lastRank) +
+                                                 bitboard::Count(lower & lastRank) +
+                                                 bitboard::Count(higher & lastRank)));
     }
     void Castle(MoveKind) { ++count; }
 };

@@ -14,6 +14,8 @@ namespace qor::bitboard {
 template <class Visit>
 class OrderedMoves {
   public:
+    static constexpr bool kCountsOnly = false;
+
     OrderedMoves(const BitboardPosition& p, const AttackTables& t, Visit& visit)
         : t_(t),
           visit_(visit),

@@ -299,6 +299,10 @@ TEST(MoveGenerator, RandomPlacementsMatchTheReference) {
     for (int i = 0; i < 20000; ++i) {
         const Position position = RandomPlacement(rng);
         ASSERT_TRUE(SameAsReference(position)) << "placement " << i;
+        const Outcome listed = Attempt(GenerateLegalMoves, position);
+        if (listed.error.empty()) {
+            ASSERT_EQ(Perft(position, 1), listed.moves.size()) << Describe(position);
+        }
         if (i % 10 == 0) {
             ASSERT_TRUE(SamePerftAsReference(position, 2)) << "placement " << i;
         }
@@ -323,6 +327,8 @@ TEST(MoveGenerator, RandomGamesMatchTheReference) {
             for (int ply = 0; ply < 250; ++ply) {
                 ASSERT_TRUE(SameAsReference(position)) << fen << " game " << game << " ply " << ply;
                 const std::vector<LegalMove> moves = GenerateLegalMoves(position);
+                // Perft counts the moves where the list spells them out: the two must agree.
+                ASSERT_EQ(Perft(position, 1), moves.size()) << Describe(position);
                 if (moves.empty()) break;
                 ApplyMove(position, moves[rng() % moves.size()].move, 0);
             }
