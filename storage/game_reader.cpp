@@ -6,6 +6,7 @@
 // checked to form one proper tree, and the moves of the game line are checked against their
 // positions, so a damaged file fails the load with the one message instead of hanging,
 // crashing or ending the program.
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -199,8 +200,6 @@ class GameLoader {
         ResetTree(setUp);
         if (app_.refreshSuspended && session_.header.ExcludedFromLibrary) return;
 
-        // Every node has its line; a count beyond the file is a premature end.
-        if (static_cast<std::size_t>(count) > lines_.size() - next_) throw EQOR(kCorrupt);
         // With no node lines the root of NewGame stays, and so does its Id as the highest.
         if (count > 0) session_.tree.HighestId = 0;
         Gauge(3);
@@ -396,8 +395,13 @@ class GameLoader {
 
     // Step 10: one node per line, the last line filling the root.
     std::vector<LineLinks> ReadNodes(std::int32_t count) {
-        std::vector<LineLinks> links(static_cast<std::size_t>(count));
-        nodes_.reserve(static_cast<std::size_t>(count));
+        // A count beyond the lines there are is found as a premature end; it must not size
+        // anything first.
+        const std::size_t expected =
+            std::min(static_cast<std::size_t>(count), lines_.size() - next_);
+        std::vector<LineLinks> links;
+        links.reserve(expected);
+        nodes_.reserve(expected);
         std::string expanded;
         for (std::int32_t i = 0; i < count; ++i) {
             std::string_view line = NextLine();
@@ -411,7 +415,7 @@ class GameLoader {
                 ++session_.tree.NodeCount;
             }
             nodes_.push_back(node);
-            links[static_cast<std::size_t>(i)] = ReadNodeLine(line, *node);
+            links.push_back(ReadNodeLine(line, *node));
         }
         if (!nodes_.empty()) session_.view->NodeCountChanged(session_.tree.NodeCount);
         return links;
