@@ -1,6 +1,9 @@
 // Legal move generation for the current position, in the program's fixed order: squares
 // file by file (a to h), ranks 1 to 8 within a file, each piece's candidates in the order of
-// its kind. Move lists and perft both come from this one generator.
+// its kind. Move lists and perft both come from this one generator (legal_generator.h): the
+// list spells out each piece's legal targets in that order, perft counts them at its last ply.
+// Positions it does not take in bitboard form (several or no kings of a side, and the like;
+// see ToBitboardPosition) are served by making and testing every candidate instead.
 #pragma once
 
 #include <cstdint>

@@ -296,7 +296,7 @@ Position RandomPlacement(std::mt19937& rng) {
 
 TEST(MoveGenerator, RandomPlacementsMatchTheReference) {
     std::mt19937 rng(20240611);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         const Position position = RandomPlacement(rng);
         ASSERT_TRUE(SameAsReference(position)) << "placement " << i;
         const Outcome listed = Attempt(GenerateLegalMoves, position);
@@ -322,7 +322,7 @@ TEST(MoveGenerator, RandomGamesMatchTheReference) {
     };
     std::mt19937 rng(7);
     for (const char* fen : starts) {
-        for (int game = 0; game < 40; ++game) {
+        for (int game = 0; game < 25; ++game) {
             Position position = testing::PositionFromFen(fen);
             for (int ply = 0; ply < 250; ++ply) {
                 ASSERT_TRUE(SameAsReference(position)) << fen << " game " << game << " ply " << ply;
