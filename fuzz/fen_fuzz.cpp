@@ -3,6 +3,9 @@
 //
 // No FatalError may come from any of it: the reader and the checks take any text, and a
 // position they accept is one whose kings and castling rights the rules can rely on.
+// Generation and perft on each position must agree with the literal make-and-test
+// generator of the tests, which odd positions (pawns on the edge ranks, extra kings, nine
+// queens) put to the test.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,10 +14,12 @@
 #include <string_view>
 
 #include "core/fatal_error.h"
+#include "core/movegen.h"
 #include "core/position_codes.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
+#include "support/reference_movegen.h"
 
 namespace {
 
@@ -57,6 +62,20 @@ void CheckRoundTrip(Session& session) {
     }
 }
 
+// The program's generator against the literal one: the same moves in the same order with the
+// same check flags, and perft one ply deep the same count. Returns the number of moves.
+std::size_t CheckGeneration(const Session& session) {
+    const Position& position = session.position;
+    const std::vector<LegalMove> reference = testing::ReferenceLegalMoves(position);
+    if (GenerateLegalMoves(position) != reference) {
+        Finding("generation differs from the reference at " + MakeFen(session));
+    }
+    if (Perft(position, 1) != reference.size()) {
+        Finding("perft 1 differs from the reference at " + MakeFen(session));
+    }
+    return reference.size();
+}
+
 void Run(std::string_view line) {
     HeadlessPlatform platform;
     Session session(platform);
@@ -72,15 +91,22 @@ void Run(std::string_view line) {
     GoToStart(session);
     RebuildLegalMoves(session);
     CheckRoundTrip(session);
+    CheckGeneration(session);
+    const Position start = session.position;
 
     // Every move of the start position, each played and its position listed and written.
     const std::vector<std::string> entries = session.app.legalMoves.longList;
+    std::uint64_t leaves = 0;
     for (const std::string& entry : entries) {
         GoToStart(session);
         RebuildLegalMoves(session);
         AddOrFollowMove(session, entry);
         RebuildLegalMoves(session);
         CheckRoundTrip(session);
+        leaves += CheckGeneration(session);
+    }
+    if (Perft(start, 2) != leaves) {
+        Finding("perft 2 differs from the moves played at " + std::string(line));
     }
 }
 

@@ -1,0 +1,113 @@
+// Any bytes as a game file, read by LoadGame as File > Open reads it and as bulk work reads
+// it, plain or compressed, in every layout.
+//
+// Nothing may escape the reader: no FatalError, no hang, no sanitizer report. A game that
+// loads must be a proper tree whose node count is right, and writing it gives a file that
+// loads to the same text again.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/fatal_error.h"
+#include "game/game_tree.h"
+#include "platform/headless_platform.h"
+#include "storage/file_commands.h"
+#include "storage/game_file.h"
+
+namespace {
+
+using namespace qor;
+
+[[noreturn]] void Finding(const std::string& what) {
+    std::fprintf(stderr, "load_game_fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+const std::filesystem::path& InputFile() {
+    static const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("qor-load-game-fuzz-" + std::to_string(getpid()) + ".qor");
+    return file;
+}
+
+void WriteInput(std::string_view bytes) {
+    std::FILE* file = std::fopen(InputFile().c_str(), "wb");
+    if (file == nullptr) Finding("cannot write the input file");
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// Counts the nodes from the root with an explicit stack, checking every ring on the way.
+int CheckedNodeCount(const Session& session) {
+    int count = 0;
+    std::vector<const MoveNode*> pending{session.app.rootNode};
+    while (!pending.empty()) {
+        const MoveNode* node = pending.back();
+        pending.pop_back();
+        if (++count > session.tree.NodeCount) Finding("more nodes than NodeCount");
+        const MoveNode* first = node->FirstChild;
+        if (first == nullptr) continue;
+        const MoveNode* child = first;
+        do {
+            if (child == nullptr || child->Parent != node) Finding("broken ring");
+            if (child->Id < 1 || child->Id > session.tree.HighestId) Finding("Id out of range");
+            pending.push_back(child);
+            child = child->NextSibling;
+        } while (child != first);
+    }
+    return count;
+}
+
+// Loads the input file; returns the game's text when it loaded.
+std::optional<std::string> Load(bool bulk) {
+    HeadlessPlatform platform;
+    Session session(platform);
+    InstallSaveCommand(session);
+    NewGame(session, false);
+    session.app.refreshSuspended = bulk;
+    session.app.gameFileName = InputFile().string();
+    if (!LoadGame(session, !bulk)) {
+        // A fresh session had the empty game before, and a failure leaves it.
+        if (session.tree.NodeCount != 1 || session.app.rootNode->FirstChild != nullptr)
+            Finding("a failed load left nodes behind");
+        if (platform.MessageTexts().empty() || platform.MessageTexts().back() != kRestoreFailed)
+            Finding("a failed load without its message");
+        return std::nullopt;
+    }
+    if (CheckedNodeCount(session) != session.tree.NodeCount) Finding("NodeCount is wrong");
+    if (bulk && session.app.currentNode != session.app.rootNode) Finding("bulk load moved");
+    return FormatGame(session);
+}
+
+void Run(std::string_view bytes) {
+    for (bool bulk : {false, true}) {
+        WriteInput(bytes);
+        const auto text = Load(bulk);
+        if (!text) continue;
+        // What the program writes must load again and write the same.
+        WriteInput(*text);
+        const auto again = Load(bulk);
+        if (!again) Finding("a written game does not load");
+        if (*again != *text) Finding("writing a loaded game again changes it");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        Run(bytes);
+    } catch (const FatalError& error) {
+        Finding("FatalError: " + error.BoxText());
+    }
+    return 0;
+}
