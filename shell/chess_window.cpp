@@ -390,6 +390,10 @@ void TChess::BuildMenus() {
     bar->setCornerWidget(date_, Qt::TopRightCorner);
 }
 
+void TChess::SetGameDetailsEditor(GameDetailsEditor* editor) {
+    detailsEditor_ = editor != nullptr ? editor : newGameEntry_;
+}
+
 QAction* TChess::Action(const QString& name) const {
     const auto found = actionsByName_.find(name);
     return found != actionsByName_.end() ? found->second : nullptr;
@@ -830,6 +834,11 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
             lastKey_ = key;
             return HandleKey(key);
         }
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyRelease:
+            // A new key press follows: it may reuse the address of the last one.
+            lastKey_ = nullptr;
+            break;
         case QEvent::WindowActivate:
             if (widget == this) {
                 if (activatedOnce_ && ownWindowWasActive_) FormActivate(false);

@@ -55,8 +55,9 @@ class TChess final : public QMainWindow, public View {
     const BoardPictures& Pictures() const { return pictures_; }
     // The menu item, pop-up item or toolbar button of that name ("Save", "NFile3", ...).
     QAction* Action(const QString& name) const;
-    // Lets tests answer the game details dialog without showing it.
-    void SetGameDetailsEditor(GameDetailsEditor* editor) { detailsEditor_ = editor; }
+    // Lets tests answer the game details dialog without showing it; nullptr brings back the
+    // dialog itself.
+    void SetGameDetailsEditor(GameDetailsEditor* editor);
     // The pop-up menu as it was opened last, and where.
     QMenu* LastPopup() const { return popup_; }
     QPoint LastPopupPosition() const { return popupPosition_; }

@@ -13,7 +13,7 @@
 namespace qor::testing {
 namespace {
 
-class BoardDisplayTest : public WindowTest {
+class ShellBoard : public WindowTest {
   protected:
     QString Labels(const char* prefix, const char* suffixes) const {
         QString text;
@@ -29,7 +29,7 @@ class BoardDisplayTest : public WindowTest {
     }
 };
 
-TEST_F(BoardDisplayTest, SideToMoveTurnsTheBoardAndTheLabelsFollow) {
+TEST_F(ShellBoard, SideToMoveTurnsTheBoardAndTheLabelsFollow) {
     NewGame();
     EXPECT_EQ(Labels("l", "abcdefgh"), "abcdefgh");
     EXPECT_EQ(Labels("l", "12345678"), "12345678");
@@ -48,7 +48,7 @@ TEST_F(BoardDisplayTest, SideToMoveTurnsTheBoardAndTheLabelsFollow) {
     EXPECT_EQ(Labels("l", "abcdefgh"), "abcdefgh");
 }
 
-TEST_F(BoardDisplayTest, TheSwapButtonTurnsTheViewWithoutMarkingTheGame) {
+TEST_F(ShellBoard, TheSwapButtonTurnsTheViewWithoutMarkingTheGame) {
     NewGame();
     GetSession().app.modified = false;
     window->findChild<QToolButton*>("Swap")->click();
@@ -59,7 +59,7 @@ TEST_F(BoardDisplayTest, TheSwapButtonTurnsTheViewWithoutMarkingTheGame) {
     EXPECT_TRUE(GetSession().app.modified) << "the orientation is stored with the game";
 }
 
-TEST_F(BoardDisplayTest, ReversedKnightsFaceTheOtherWayOnTheLeftHalf) {
+TEST_F(ShellBoard, ReversedKnightsFaceTheOtherWayOnTheLeftHalf) {
     NewGame();
     const BoardPictures& pictures = window->Pictures();
     // b1 is a light square, g1 a dark one; the white knight pictures are 8 (light) and 10.
@@ -85,7 +85,7 @@ TEST_F(BoardDisplayTest, ReversedKnightsFaceTheOtherWayOnTheLeftHalf) {
             EXPECT_EQ(g1Mirrored.pixel(column, row), g1Plain.pixel(47 - column, row));
 }
 
-TEST_F(BoardDisplayTest, WithoutAGameTheBoardIsBlankAndTheGameMenusHidden) {
+TEST_F(ShellBoard, WithoutAGameTheBoardIsBlankAndTheGameMenusHidden) {
     EXPECT_EQ(window->windowTitle(), "QOR Chess (32 bit)");
     EXPECT_FALSE(Board()->isEnabled());
     EXPECT_FALSE(window->findChild<QWidget*>("ToolBar")->isVisible());
@@ -102,7 +102,7 @@ TEST_F(BoardDisplayTest, WithoutAGameTheBoardIsBlankAndTheGameMenusHidden) {
     EXPECT_EQ(window->windowTitle(), "QOR Chess : ");
 }
 
-TEST_F(BoardDisplayTest, AScreenshotOfAGameInProgress) {
+TEST_F(ShellBoard, AScreenshotOfAGameInProgress) {
     details.fill = [](GameDetailsForm& form) {
         form.white = "M\xFCller, J\xFCrgen";
         form.black = "Fran\xE7ois Lef\xE8vre";

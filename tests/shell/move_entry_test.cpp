@@ -8,7 +8,7 @@
 namespace qor::testing {
 namespace {
 
-class MoveEntry : public WindowTest {
+class ShellMoveEntry : public WindowTest {
   protected:
     void Play(std::initializer_list<std::pair<std::string_view, std::string_view>> moves) {
         for (const auto& [from, to] : moves) {
@@ -20,7 +20,7 @@ class MoveEntry : public WindowTest {
     QStringList LinesContaining(const QString& text) const { return MoveListLines().filter(text); }
 };
 
-TEST_F(MoveEntry, DraggingAPawnPlaysTheMove) {
+TEST_F(ShellMoveEntry, DraggingAPawnPlaysTheMove) {
     NewGame();
     Drag("e2", "e4");
     EXPECT_EQ(CurrentLongMove(), " e2-e4");
@@ -31,7 +31,7 @@ TEST_F(MoveEntry, DraggingAPawnPlaysTheMove) {
     EXPECT_TRUE(GetSession().app.modified);
 }
 
-TEST_F(MoveEntry, DraggingTheKingTwoFilesCastlesWhateverTheDropRank) {
+TEST_F(ShellMoveEntry, DraggingTheKingTwoFilesCastlesWhateverTheDropRank) {
     for (std::string_view drop : {"g1", "g2"}) {
         SCOPED_TRACE(drop);
         NewGame();
@@ -43,7 +43,7 @@ TEST_F(MoveEntry, DraggingTheKingTwoFilesCastlesWhateverTheDropRank) {
     }
 }
 
-TEST_F(MoveEntry, APawnOnTheSeventhOffersItsPromotions) {
+TEST_F(ShellMoveEntry, APawnOnTheSeventhOffersItsPromotions) {
     NewGame();
     // 1. e4 f5 2. exf5 Kf7 3. f6 Ke6 4. fxe7 Kf7: a white pawn on e7, e8 empty.
     Play({{"e2", "e4"},
@@ -66,7 +66,7 @@ TEST_F(MoveEntry, APawnOnTheSeventhOffersItsPromotions) {
         EXPECT_TRUE(line.contains('=')) << line.toStdString();
 }
 
-TEST_F(MoveEntry, ClickingAPieceNarrowsTheListToItsMoves) {
+TEST_F(ShellMoveEntry, ClickingAPieceNarrowsTheListToItsMoves) {
     NewGame();
     Click("g1");
     EXPECT_EQ(LabelText("MovesTitle"), "2 moves from g1");
@@ -80,7 +80,7 @@ TEST_F(MoveEntry, ClickingAPieceNarrowsTheListToItsMoves) {
     EXPECT_EQ(LabelText("MovesTitle"), "2 moves from e2");
 }
 
-TEST_F(MoveEntry, DroppingBackOnTheSameSquareKeepsTheNarrowedList) {
+TEST_F(ShellMoveEntry, DroppingBackOnTheSameSquareKeepsTheNarrowedList) {
     NewGame();
     Drag("g1", "g1");
     EXPECT_TRUE(platform.messages.empty());
@@ -88,7 +88,7 @@ TEST_F(MoveEntry, DroppingBackOnTheSameSquareKeepsTheNarrowedList) {
     EXPECT_EQ(GetSession().app.currentNode, GetSession().app.rootNode);
 }
 
-TEST_F(MoveEntry, RefusedPicksAndDropsSayWhy) {
+TEST_F(ShellMoveEntry, RefusedPicksAndDropsSayWhy) {
     struct Case {
         std::string_view from;
         std::string_view to;
@@ -113,7 +113,7 @@ TEST_F(MoveEntry, RefusedPicksAndDropsSayWhy) {
     EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"Please keep on the board"});
 }
 
-TEST_F(MoveEntry, ChoosingALineOfTheListPlaysItAndCtrlMakesAVariation) {
+TEST_F(ShellMoveEntry, ChoosingALineOfTheListPlaysItAndCtrlMakesAVariation) {
     NewGame();
     auto* list = window->findChild<QListWidget*>("ValidBox");
     const auto lineRect = [&](const QString& move) {
@@ -138,7 +138,7 @@ TEST_F(MoveEntry, ChoosingALineOfTheListPlaysItAndCtrlMakesAVariation) {
     EXPECT_EQ(CurrentLongMove(), " c2-c4");
 }
 
-TEST_F(MoveEntry, DraggingWithCtrlHeldStoresANewMoveAsAVariation) {
+TEST_F(ShellMoveEntry, DraggingWithCtrlHeldStoresANewMoveAsAVariation) {
     NewGame();
     Drag("d2", "d4", Qt::ControlModifier);
     EXPECT_EQ(CurrentLongMove(), " d2-d4");

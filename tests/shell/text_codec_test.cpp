@@ -7,7 +7,7 @@
 namespace qor {
 namespace {
 
-TEST(TextCodec, AccentedNamesAndTheHighControlRange) {
+TEST(ShellTextCodec, AccentedNamesAndTheHighControlRange) {
     struct Case {
         std::string bytes;
         QString text;
@@ -30,19 +30,19 @@ TEST(TextCodec, AccentedNamesAndTheHighControlRange) {
     }
 }
 
-TEST(TextCodec, EveryByteSurvivesARoundTrip) {
+TEST(ShellTextCodec, EveryByteSurvivesARoundTrip) {
     std::string all;
     for (int byte = 1; byte < 256; ++byte)
         all.push_back(static_cast<char>(byte));
     EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
 }
 
-TEST(TextCodec, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+TEST(ShellTextCodec, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(ToCp1252(QString::fromUtf8("Ж♞ ok")), "?? ok");
     EXPECT_EQ(ToCp1252(QString::fromUtf8("a😀b")), "a?b");
 }
 
-TEST(TextCodec, PathTextsAreUtf8WhenTheyCanBe) {
+TEST(ShellTextCodec, PathTextsAreUtf8WhenTheyCanBe) {
     EXPECT_EQ(FromPathText("/home/anne/Parties fran\xC3\xA7"
                            "aises/g1.qor"),
               QString::fromUtf8("/home/anne/Parties françaises/g1.qor"));
@@ -52,7 +52,7 @@ TEST(TextCodec, PathTextsAreUtf8WhenTheyCanBe) {
     EXPECT_EQ(FromPathText("QOR Chess : /tmp/a.qor"), QString("QOR Chess : /tmp/a.qor"));
 }
 
-TEST(FileFilter, WindowsFiltersBecomeQtFilters) {
+TEST(ShellFileFilter, WindowsFiltersBecomeQtFilters) {
     struct Case {
         std::string filter;
         QString expected;

@@ -54,7 +54,7 @@ void WindowTest::StartWindow() {
         window.reset();
     }
     window = std::make_unique<TChess>(platform);
-    window->SetGameDetailsEditor(&details);
+    window->SetGameDetailsEditor(realDetailsDialog ? nullptr : &details);
     ASSERT_TRUE(window->Create(folder.Path(), {}));
     window->show();
     QApplication::processEvents();

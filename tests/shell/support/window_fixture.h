@@ -71,6 +71,8 @@ class WindowTest : public ::testing::Test {
     Session& GetSession() { return window->GetSession(); }
 
     HeadlessPlatform platform;
+    // The real game details dialog instead of `details`.
+    bool realDetailsDialog = false;
     ScriptedDetails details;
     ScratchFolder folder;
     std::unique_ptr<TChess> window;
