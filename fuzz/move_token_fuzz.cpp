@@ -2,8 +2,9 @@
 // recognises them, over the move lists of a few fixed positions, in every move language and
 // with and without the Yahoo option; a recognised move is played.
 //
-// Input: one selector byte (bits 0-2 the position, 3-4 the language, 5 Yahoo), then the
-// token, then optionally a line feed and the suffix.
+// Input: one selector byte (bits 0-2 the position, 3-4 the language, 5 Yahoo, 6 typed), then
+// the token, then optionally a line feed and the suffix. A typed input is instead a move as
+// typed on qor's command line, turned into token and suffix as qor turns it.
 //
 // Outside text may only ever produce the import's messages, never a FatalError.
 #include <array>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "cli/game_arguments.h"
+#include "cli/move_token.h"
 #include "core/fatal_error.h"
 #include "core/notation.h"
 #include "core/refresh.h"
@@ -74,13 +76,28 @@ PreparedSession& Prepared(std::size_t index) {
     return prepared[index];
 }
 
-void Run(std::uint8_t selector, std::string_view token, std::string_view suffix) {
+void Run(std::uint8_t selector, std::string_view text) {
     const std::size_t index = selector % kPositions.size();
     const auto language = static_cast<MoveLanguage>((selector >> 3) & 3);
-    const bool yahoo = ((selector >> 5) & 1) != 0;
+    bool yahoo = ((selector >> 5) & 1) != 0;
+    const bool typed = ((selector >> 6) & 1) != 0;
 
     PreparedSession& prepared = Prepared(index);
     Session& session = prepared.session;
+
+    std::string token;
+    std::string suffix;
+    if (typed) {
+        cli::MoveToken move = cli::MoveTokenFromText(session.position, text);
+        if (move.noMove) return;
+        token = std::move(move.token);
+        suffix = std::move(move.suffix);
+        yahoo = move.squaresOnly;
+    } else {
+        const std::size_t split = text.find('\n');
+        token = text.substr(0, split);
+        if (split != std::string_view::npos) suffix = text.substr(split + 1);
+    }
     session.app.moveLanguage = language;
     session.app.yahooNotation = yahoo;
     const TokenMatch match = RecogniseMoveToken(session, token, suffix);
@@ -107,12 +124,8 @@ void Run(std::uint8_t selector, std::string_view token, std::string_view suffix)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::size_t split = rest.find('\n');
-    const std::string_view token = rest.substr(0, split);
-    const std::string_view suffix =
-        split == std::string_view::npos ? std::string_view{} : rest.substr(split + 1);
     try {
-        Run(data[0], token, suffix);
+        Run(data[0], rest);
     } catch (const FatalError& error) {
         Finding("FatalError: " + error.BoxText());
     }
