@@ -425,6 +425,13 @@ void TChess::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (created_ && !activatedOnce_) {
         activatedOnce_ = true;
+        // Placed at once, so the window does not first appear in the corner; the height is
+        // the program's choice and stays centred.
+        if (const QScreen* screen = this->screen()) {
+            const QRect available = screen->availableGeometry();
+            move(x(), available.top() + std::max(0, (available.height() - height()) / 2));
+        }
+        ApplyScreenPosition();
         // After the window is on the screen, so that a message of the opening has a parent
         // to stand over.
         QTimer::singleShot(0, this, [this] { FormActivate(true); });

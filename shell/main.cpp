@@ -7,44 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/fatal_error.h"
 #include "shell/chess_window.h"
 #include "shell/logic/app_lifecycle.h"
+#include "shell/qor_application.h"
 #include "shell/qt_platform.h"
 #include "shell/text_codec.h"
 
-namespace {
-
-class QorApplication final : public QApplication {
-  public:
-    using QApplication::QApplication;
-    qor::Platform* platform = nullptr;
-    qor::TChess* window = nullptr;
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const qor::FatalError& error) {
-            Stop(error.BoxText());
-        } catch (const std::exception& error) {
-            // Not one of ours, but the same rule: a state that must not occur ends the run.
-            Stop(qor::FatalError(error.what()).BoxText());
-        }
-    }
-
-  private:
-    [[noreturn]] void Stop(const std::string& text) {
-        if (platform != nullptr)
-            platform->Confirm(text, qor::Buttons::Yes, qor::MessageKind::Error);
-        if (window != nullptr) window->ReleaseResources();
-        std::_Exit(EXIT_FAILURE);
-    }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    QorApplication application(argc, argv);
+    qor::QorApplication application(argc, argv);
     QApplication::setApplicationName(qor::FromCp1252(qor::kApplicationTitleFirst));
     QApplication::setApplicationName(qor::FromCp1252(qor::kApplicationTitle));
     // The installed icon, or the one of the source tree for a program run from its build.
