@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/position.h"
+#include "core/refresh.h"
 #include "game/game_tree.h"
 #include "storage/dictionaries.h"
 #include "storage/eqor.h"
@@ -520,6 +521,8 @@ class GameLoader {
         app_.rootNode->ShortMove = "Start";
         flags_.shortForms = true;
         if (session_.saveGame) session_.saveGame(session_);
+        // Bulk work expects the board at the root, where the upgrade did not leave it.
+        if (app_.refreshSuspended) GoToStart(session_);
     }
 
     // Step 17.

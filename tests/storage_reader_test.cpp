@@ -337,6 +337,15 @@ TEST_F(ReaderTest, AFileBeforeShortFormsGetsThemAndIsRewrittenAtOnce) {
     EXPECT_FALSE(session.app.refreshSuspended);
 }
 
+TEST_F(ReaderTest, BulkWorkOnAnOldFileLeavesTheBoardAtTheRoot) {
+    std::filesystem::copy_file(Fixture("pre13.qor"), File());
+    session.app.refreshSuspended = true;
+    ASSERT_TRUE(LoadFile(File()));
+    EXPECT_EQ(session.app.currentNode, session.app.rootNode);
+    EXPECT_EQ(session.position.PlyCount, 0);
+    EXPECT_TRUE(session.app.refreshSuspended);
+}
+
 TEST_F(ReaderTest, WithoutASaveCommandTheOldFileIsLeftAsItIs) {
     std::filesystem::copy_file(Fixture("pre13.qor"), File());
     ASSERT_TRUE(LoadFile(File()));
