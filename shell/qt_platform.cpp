@@ -328,8 +328,11 @@ std::optional<std::filesystem::path> QtPlatform::RunFileDialog(const FileDialogO
     if (!options.filter.empty()) dialog.setNameFilter(QtFileFilter(options.filter));
     if (!options.defaultExtension.empty())
         dialog.setDefaultSuffix(FromCp1252(options.defaultExtension));
-    const QString folder = PathToQString(options.initialFolder);
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+    // A folder written the Windows way (".\\games") is taken as meant; one that does not exist
+    // gives the home folder rather than the program's hidden working folder.
+    QString folder = PathToQString(options.initialFolder);
+    folder.replace('\\', '/');
+    dialog.setDirectory(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath());
     if (!options.initialName.empty()) dialog.selectFile(FromPathText(options.initialName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QStringToPath(dialog.selectedFiles().front());
