@@ -22,6 +22,8 @@
 #include <tuple>
 
 #include "core/fatal_error.h"
+#include "game/navigation.h"
+#include "game/navigation_editing.h"
 #include "shell/about_box.h"
 #include "shell/board_image.h"
 #include "shell/comment_memo.h"
@@ -38,6 +40,7 @@
 #include "shell/logic/window_commands.h"
 #include "shell/qt_platform.h"
 #include "shell/text_codec.h"
+#include "shell/tree_dialogs.h"
 #include "shell/valid_box.h"
 #include "storage/file_commands.h"
 #include "storage/recent_files.h"
@@ -96,6 +99,11 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     aboutBox_ = new TAboutBox(this, FromCp1252(HomePageAddress()),
                               [this] { CopyHomepageAddress(session_); });
     aboutBox_->SetVersion(FromCp1252(kVersionText));
+    backtrack_ = new LineChoiceDialog(this, "TBackTrakForm", FromCp1252(kBacktrackCaption),
+                                      FromCp1252(kBacktrackLabel), "GameBox",
+                                      FromCp1252(kBacktrackHint), true);
+    killVar_ = new LineChoiceDialog(this, "TKillVarForm", FromCp1252(kKillVarCaption), QString(),
+                                    "AvailVars", FromCp1252(kKillVarHint), false);
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer");
     timer_->setInterval(kTimerInterval);
@@ -627,6 +635,41 @@ void TChess::RunCommand(Command command, int recentNumber) {
             break;
         case Command::StartOfGame:
             StartOfGameCommand(session_);
+            break;
+        case Command::BackOneMove:
+            BackMoves(session_, 1);
+            break;
+        case Command::NextGameMove:
+            if (validBox_->count() > 0) validBox_->setCurrentRow(0);
+            NextGameMove(session_);
+            break;
+        case Command::EndOfGame:
+            EndOfGame(session_);
+            break;
+        case Command::Backtrack: {
+            const BacktrackList list = BuildBacktrackList(session_);
+            if (const auto k = backtrack_->Choose(list.entries, BacktrackSelection(list)))
+                BacktrackTo(session_, list, *k);
+            break;
+        }
+        case Command::StartOfVariation:
+            StartOfVariation(session_);
+            break;
+        case Command::MarkGameToHere:
+            MarkGameToHereCommand(session_);
+            break;
+        case Command::GameToVariation:
+            GameToVariation(session_);
+            break;
+        case Command::KillVariation: {
+            const std::vector<std::string> lines = KillVariation(session_);
+            if (!lines.empty())
+                if (const auto k = killVar_->Choose(lines, std::nullopt))
+                    RemoveVariation(session_, lines[*k]);
+            break;
+        }
+        case Command::DeleteLastMove:
+            DeleteLastMove(session_);
             break;
         case Command::NewGame:
             NewGameCommand(session_, *detailsEditor_);

@@ -30,6 +30,7 @@ namespace qor {
 class BoardImage;
 class CommentMemo;
 class TAboutBox;
+class LineChoiceDialog;
 class TNewGameEntry;
 class ValidBox;
 class GameDetailsEditor;
@@ -149,6 +150,8 @@ class TChess final : public QMainWindow, public View {
 
     TNewGameEntry* newGameEntry_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
+    LineChoiceDialog* backtrack_ = nullptr;
+    LineChoiceDialog* killVar_ = nullptr;
     GameDetailsEditor* detailsEditor_ = nullptr;
     QPointer<QMenu> popup_;
     QPoint popupPosition_;
