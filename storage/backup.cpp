@@ -1,0 +1,111 @@
+#include "storage/backup.h"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+
+#include "storage/backup_format.h"
+#include "storage/file_commands.h"
+#include "storage/scan_game_files.h"
+#include "storage/text_file.h"
+
+namespace qor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+void Call(const std::function<void(std::string_view)>& hook, std::string_view text) {
+    if (hook) hook(text);
+}
+
+class BackupWriter {
+  public:
+    explicit BackupWriter(const BackupDisplay& display) : display_(display) {}
+
+    // Copies one file as an entry; false (and nothing written) when it cannot be read.
+    bool Copy(std::string_view header, std::string_view name, const fs::path& file,
+              std::size_t lineLength) {
+        const std::optional<std::string> bytes = ReadWholeFile(file);
+        if (!bytes) return false;
+        const std::size_t before = out_.size();
+        out_ += header;
+        out_ += name;
+        out_ += "\r\n";
+        std::size_t added = out_.size() - before;
+        for (std::string_view line : SplitLines(*bytes))
+            added += AppendContentLine(out_, line.substr(0, lineLength));
+        total_ += added;
+        ++files_;
+        return true;
+    }
+
+    void CopyFound(const fs::path& start, const fs::path& file) {
+        Call(display_.source, file.string());
+        Copy(kFoundEntryHeader, EntryNameBelow(start, file), file, std::string::npos);
+    }
+
+    const std::string& Text() const { return out_; }
+    std::uint64_t Total() const { return total_; }
+    int Files() const { return files_; }
+
+  private:
+    const BackupDisplay& display_;
+    std::string out_;
+    std::uint64_t total_ = 0;
+    int files_ = 0;
+};
+
+}  // namespace
+
+std::string BackupSizeMessage(std::string_view file, std::uint64_t total, int files) {
+    std::string message = "Size of " + std::string(file) + " is " + std::to_string(total) + ", " +
+                          std::to_string(files) + " files" +
+                          ".  This file should be moved to a removeable storage medium or a "
+                          "different physical hard disc.";
+    if (total > kFloppyCapacity) message += "  Too big for a floppy.";
+    return message;
+}
+
+BackupReport BackupAll(Session& session, const BackupDisplay& display) {
+    // The game in memory goes into the backup only as far as it has been saved.
+    OfferToSaveGame(session);
+
+    const fs::path start = PathFromName(session.app.startDirectory.View());
+    BackupReport report;
+    report.file = start / BackupFileName(session.platform.Today());
+    Call(display.caption, report.file.string());
+
+    BackupWriter writer(display);
+    if (const std::optional<fs::path> settings = FindSettingsFile(start))
+        writer.Copy(kFixedEntryHeader, kSettingsBackupName, *settings, kFixedEntryLineLength);
+
+    Call(display.show);
+    for (const fs::path& file : FilesWithExtension(start, ".tra"))
+        writer.CopyFound(start, file);
+
+    std::error_code error;
+    fs::current_path(start, error);
+    const std::string gameFileName = session.app.gameFileName.Str();
+    ScanGameFiles(session, start, [&](const fs::path& file) { writer.CopyFound(start, file); });
+    session.app.gameFileName = gameFileName;
+
+    Call(display.hide);
+    report.total = writer.Total();
+    report.files = writer.Files();
+    report.written = ReplaceFileContents(report.file, writer.Text());
+    if (report.written) {
+        report.message = BackupSizeMessage(report.file.string(), report.total, report.files);
+        session.platform.ShowMessage(report.message);
+    } else {
+        report.message = "Cannot create " + report.file.string();
+        session.platform.ShowMessage(report.message, MessageKind::Error);
+    }
+    return report;
+}
+
+}  // namespace qor

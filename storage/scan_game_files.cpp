@@ -1,0 +1,91 @@
+#include "storage/scan_game_files.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+namespace qor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsHidden(const fs::path& entry) {
+    const std::string name = entry.filename().string();
+    return name.empty() || name[0] == '.';
+}
+
+// The entries of a folder, sorted by name; none when it cannot be read.
+std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
+    std::vector<fs::directory_entry> entries;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) return entries;
+    for (const fs::directory_iterator end; it != end; it.increment(error)) {
+        if (error) break;
+        entries.push_back(*it);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::directory_entry& a, const fs::directory_entry& b) {
+                  return a.path().filename() < b.path().filename();
+              });
+    return entries;
+}
+
+bool IsOrdinaryFile(const fs::directory_entry& entry) {
+    std::error_code error;
+    return entry.is_regular_file(error) && !IsHidden(entry.path());
+}
+
+}  // namespace
+
+bool HasExtensionNoCase(std::string_view fileName, std::string_view extension) {
+    if (fileName.size() <= extension.size()) return false;
+    const std::string_view tail = fileName.substr(fileName.size() - extension.size());
+    return std::equal(tail.begin(), tail.end(), extension.begin(), extension.end(),
+                      [](char a, char b) { return Lower(a) == Lower(b); });
+}
+
+bool HasGameFileExtension(std::string_view fileName) {
+    return HasExtensionNoCase(fileName, ".qor");
+}
+
+std::vector<fs::path> FilesWithExtension(const fs::path& folder, std::string_view extension) {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : SortedEntries(folder)) {
+        if (IsOrdinaryFile(entry) &&
+            HasExtensionNoCase(entry.path().filename().string(), extension))
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+void ScanGameFiles(Session& session, const fs::path& folder, const GameFileVisitor& visitor) {
+    const std::vector<fs::directory_entry> entries = SortedEntries(folder);
+    for (const fs::directory_entry& entry : entries) {
+        if (!IsOrdinaryFile(entry) || !HasGameFileExtension(entry.path().filename().string()))
+            continue;
+        session.app.gameFileName = entry.path().string();
+        visitor(entry.path());
+        session.platform.ProcessPendingEvents();
+    }
+    for (const fs::directory_entry& entry : entries) {
+        std::error_code error;
+        if (IsHidden(entry.path()) || entry.is_symlink(error) || !entry.is_directory(error))
+            continue;
+        ScanGameFiles(session, entry.path(), visitor);
+    }
+}
+
+void ScanGameFiles(Session& session, const GameFileVisitor& visitor) {
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    if (error) return;
+    ScanGameFiles(session, current, visitor);
+}
+
+}  // namespace qor

@@ -1,0 +1,42 @@
+// The walk over every game file of a folder and its subfolders, shared by the backup, the
+// library builder and the reports.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "core/session.h"
+
+namespace qor {
+
+// Called once per game file with its full path; gameFileName holds the same path (cut to
+// its 255 characters, so the argument is the one to rely on for long paths).
+using GameFileVisitor = std::function<void(const std::filesystem::path& file)>;
+
+// True for a name the game-file mask "*.qor" takes: the extension ".qor" in any case, as the
+// file systems the program was made for compare names.
+bool HasGameFileExtension(std::string_view fileName);
+
+// True for a name with the given extension (".tra", ".qor"), compared without case.
+bool HasExtensionNoCase(std::string_view fileName, std::string_view extension);
+
+// The ordinary files of one folder (no folders, no hidden files, links to files included)
+// whose names end in the extension, compared without case, sorted by name. An unreadable
+// folder gives none.
+std::vector<std::filesystem::path> FilesWithExtension(const std::filesystem::path& folder,
+                                                      std::string_view extension);
+
+// Calls the visitor for each game file of the folder, then walks each subfolder the same way.
+// Hidden files and folders (names beginning with ".") are left out, and so are links to
+// folders, which could lead round in a circle or out of the tree. Names are taken in sorted
+// order so that every run lists the same files the same way. Between files the pending
+// window messages are handled. Unreadable folders are passed over.
+void ScanGameFiles(Session& session, const std::filesystem::path& folder,
+                   const GameFileVisitor& visitor);
+
+// The same over the current folder.
+void ScanGameFiles(Session& session, const GameFileVisitor& visitor);
+
+}  // namespace qor
