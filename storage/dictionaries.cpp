@@ -18,15 +18,22 @@ int HexDigit(char c) {
     throw EQOR("Hex char?");
 }
 
-// Replaces every code of one dictionary. The text is taken exactly as repeated replacement
-// of the first code would take it: after a replacement the search goes on at the start of
-// the inserted entry, so a code completed by an entry's last character is found too.
-void ExpandMarker(std::string& line, char marker, const std::vector<std::string>& entries) {
-    if (line.find(marker) == std::string::npos) return;
+// The index character at line[at] as an entry of the dictionary.
+const std::string& EntryAt(std::string_view line, std::size_t at,
+                           const std::vector<std::string>& entries) {
+    if (at >= line.size()) throw EQOR("Corrupt file");
+    const int index = static_cast<unsigned char>(line[at]) - kFirstIndexChar;
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) throw EQOR("Corrupt file");
+    return entries[static_cast<std::size_t>(index)];
+}
+
+// The rest of the text, expanded as repeated replacement of the first code would take it:
+// after a replacement the search goes on at the start of the inserted entry. Needed only
+// for an entry holding its own dictionary's marker, which the compressor never writes.
+void ExpandFeedingOnItself(std::string_view rest, char marker,
+                           const std::vector<std::string>& entries, std::string& out) {
     // The unread text, reversed so that its next character sits at the back.
-    std::string pending(line.rbegin(), line.rend());
-    std::string out;
-    out.reserve(line.size() + line.size() / 2);
+    std::string pending(rest.rbegin(), rest.rend());
     std::size_t expansions = 0;
     while (!pending.empty()) {
         const char c = pending.back();
@@ -36,18 +43,35 @@ void ExpandMarker(std::string& line, char marker, const std::vector<std::string>
             continue;
         }
         if (pending.empty()) throw EQOR("Corrupt file");
-        const int index = static_cast<unsigned char>(pending.back()) - kFirstIndexChar;
+        const std::string& entry = EntryAt(std::string_view(&pending.back(), 1), 0, entries);
         pending.pop_back();
-        if (index < 0 || static_cast<std::size_t>(index) >= entries.size())
-            throw EQOR("Corrupt file");
-        const std::string& entry = entries[static_cast<std::size_t>(index)];
         // A short entry that names itself would go round without growing: count the turns.
         if (++expansions > kMaxExpandedLength ||
             out.size() + pending.size() + entry.size() > kMaxExpandedLength)
             throw EQOR("Corrupt file");
         pending.append(entry.rbegin(), entry.rend());
     }
-    line = std::move(out);
+}
+
+// Replaces every code of one dictionary in a single scan; out is scratch space.
+void ExpandMarker(std::string& line, char marker, const std::vector<std::string>& entries,
+                  std::string& out) {
+    std::size_t at = line.find(marker);
+    if (at == std::string::npos) return;
+    out.assign(line, 0, at);
+    while (at != std::string::npos) {
+        const std::string& entry = EntryAt(line, at + 1, entries);
+        if (entry.find(marker) != std::string::npos) {
+            ExpandFeedingOnItself(std::string_view(line).substr(at), marker, entries, out);
+            break;
+        }
+        out += entry;
+        const std::size_t next = line.find(marker, at + 2);
+        out.append(line, at + 2, (next == std::string::npos ? line.size() : next) - (at + 2));
+        at = next;
+    }
+    if (out.size() > kMaxExpandedLength) throw EQOR("Corrupt file");
+    line.swap(out);
 }
 
 }  // namespace
@@ -71,12 +95,19 @@ Dictionaries ReadDictionaries(const std::vector<std::string_view>& lines, std::s
     return dictionaries;
 }
 
-std::string ExpandLine(const Dictionaries& dictionaries, std::string_view text) {
-    std::string line(text);
+void ExpandLine(const Dictionaries& dictionaries, std::string_view text, std::string& line,
+                std::string& scratch) {
+    line.assign(text);
     for (int k = kDictionaryCount - 1; k >= 0; --k) {
         ExpandMarker(line, static_cast<char>(kFirstMarker + k),
-                     dictionaries.entries[static_cast<std::size_t>(k)]);
+                     dictionaries.entries[static_cast<std::size_t>(k)], scratch);
     }
+}
+
+std::string ExpandLine(const Dictionaries& dictionaries, std::string_view text) {
+    std::string line;
+    std::string scratch;
+    ExpandLine(dictionaries, text, line, scratch);
     return line;
 }
 

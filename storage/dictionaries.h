@@ -33,5 +33,9 @@ Dictionaries ReadDictionaries(const std::vector<std::string_view>& lines, std::s
 // index character, an index the dictionary does not have, or a line that grows past any size
 // a game file could hold (entries that keep producing their own marker).
 std::string ExpandLine(const Dictionaries& dictionaries, std::string_view line);
+// The same into `line`, with `scratch` as work space; both keep their capacity from one node
+// line to the next.
+void ExpandLine(const Dictionaries& dictionaries, std::string_view text, std::string& line,
+                std::string& scratch);
 
 }  // namespace qor

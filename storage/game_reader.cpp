@@ -404,10 +404,11 @@ class GameLoader {
         links.reserve(expected);
         nodes_.reserve(expected);
         std::string expanded;
+        std::string scratch;
         for (std::int32_t i = 0; i < count; ++i) {
             std::string_view line = NextLine();
             if (flags_.compressed) {
-                expanded = ExpandLine(dictionaries_, line);
+                ExpandLine(dictionaries_, line, expanded, scratch);
                 line = expanded;
             }
             MoveNode* node = app_.rootNode;
