@@ -119,7 +119,11 @@ bool ReplaceFileContents(const fs::path& requested, std::string_view bytes,
 
     std::optional<fs::perms> perms;
     const bool exists = fs::exists(target, error);
-    if (exists) perms = fs::status(target, error).permissions();
+    if (exists) {
+        perms = fs::status(target, error).permissions();
+        // A file made read-only stays protected: the rename must not get round that.
+        if (error || (*perms & fs::perms::owner_write) == fs::perms::none) return false;
+    }
 
     if (backup && exists && !fs::equivalent(target, *backup, error)) {
         auto previous = ReadWholeFile(target);

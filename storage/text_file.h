@@ -22,7 +22,8 @@ std::filesystem::path PathFromName(std::string_view name);
 // Writes the bytes to a temporary file in the target's folder and renames it over the
 // target, so that a failure at any point leaves the old file as it was. With a backup name,
 // an existing target is first copied there (in the same careful way). False on any failure;
-// nothing of the attempt is left behind.
+// nothing of the attempt is left behind. A read-only target is refused, as writing into it
+// would be.
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
                          const std::optional<std::filesystem::path>& backup = std::nullopt);
 

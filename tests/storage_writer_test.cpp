@@ -181,6 +181,14 @@ TEST_F(WriterTest, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {
     EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"Cannot open " + Name("game.qor")});
 }
 
+TEST_F(WriterTest, AReadOnlyFileIsNotReplaced) {
+    WriteBytes(folder / "kept.qor", "protected");
+    std::filesystem::permissions(folder / "kept.qor", std::filesystem::perms::owner_read);
+    EXPECT_FALSE(WriteGame(session, Name("kept.qor")));
+    EXPECT_EQ(ReadBytes(folder / "kept.qor"), "protected");
+    EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"Cannot open " + Name("kept.qor")});
+}
+
 TEST(BackupName, CutsAtTheFirstDotOfTheFileNameOnly) {
     EXPECT_EQ(BackupNameFor("C:\\games\\smith.qor"), "C:\\games\\smith.bak");
     EXPECT_EQ(BackupNameFor("/home/me/a.b.qor"), "/home/me/a.bak");
