@@ -26,6 +26,35 @@ bool IsBelow(const fs::path& folder, const fs::path& path) {
     return false;
 }
 
+// The file a path leads to: "." and ".." resolved and every link followed, a link to a file
+// that does not exist yet included (writing through it would create that file). nullopt for
+// links that go round in circles.
+std::optional<fs::path> FollowLinks(fs::path path) {
+    constexpr int kMostLinks = 40;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code error;
+        const fs::path resolved = fs::weakly_canonical(path, error);
+        if (error) return std::nullopt;
+        // What is left unresolved does not exist, unless it is a link that leads nowhere yet.
+        fs::path prefix;
+        bool dangling = false;
+        for (auto part = resolved.begin(); part != resolved.end(); ++part) {
+            prefix /= *part;
+            if (!fs::is_symlink(fs::symlink_status(prefix, error))) continue;
+            fs::path target = fs::read_symlink(prefix, error);
+            if (error) return std::nullopt;
+            if (target.is_relative()) target = prefix.parent_path() / target;
+            for (auto rest = std::next(part); rest != resolved.end(); ++rest)
+                target /= *rest;
+            path = target;
+            dangling = true;
+            break;
+        }
+        if (!dangling) return resolved;
+    }
+    return std::nullopt;
+}
+
 enum class Question { Yes, No, Stop };
 
 // Asks one overwrite question unless All has been answered to it before.
@@ -61,8 +90,9 @@ std::optional<RestoreTarget> ResolveRestoreTarget(const fs::path& startFolder,
     } else {
         target.shown = PathOfEntry(startFolder, name);
     }
-    target.file = fs::weakly_canonical(target.shown, error);
-    if (error || !IsBelow(start, target.file)) return std::nullopt;
+    const std::optional<fs::path> file = FollowLinks(target.shown);
+    if (!file || !IsBelow(start, *file)) return std::nullopt;
+    target.file = *file;
     return target;
 }
 
