@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "shell/about_box.h"
 #include "shell/board_image.h"
 #include "shell/comment_memo.h"
+#include "shell/compress_form.h"
 #include "shell/game_details_dialog.h"
 #include "shell/key_events.h"
 #include "shell/logic/app_lifecycle.h"
@@ -39,9 +41,11 @@
 #include "shell/logic/settings_file.h"
 #include "shell/logic/window_commands.h"
 #include "shell/qt_platform.h"
+#include "shell/restore_form.h"
 #include "shell/text_codec.h"
 #include "shell/tree_dialogs.h"
 #include "shell/valid_box.h"
+#include "storage/backup.h"
 #include "storage/file_commands.h"
 #include "storage/recent_files.h"
 
@@ -104,6 +108,8 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
                                       FromCp1252(kBacktrackHint), true);
     killVar_ = new LineChoiceDialog(this, "TKillVarForm", FromCp1252(kKillVarCaption), QString(),
                                     "AvailVars", FromCp1252(kKillVarHint), false);
+    compressForm_ = new TCompressForm(this, session_);
+    restoreForm_ = new TRestoreForm(this, session_);
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer");
     timer_->setInterval(kTimerInterval);
@@ -202,6 +208,17 @@ void TChess::BuildControls() {
     directoryList_->hide();
     connect(directoryList_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { BoardSetChosen(item->text()); });
+
+    // The backup's record of what it is copying, over the board while it runs.
+    bakRecord_ = new QGroupBox(client_);
+    bakRecord_->setObjectName("BakRecord");
+    bakRecord_->setGeometry(40, 196, 560, 56);
+    bakRecord_->setAutoFillBackground(true);
+    bakFileSource_ = new QLabel(bakRecord_);
+    bakFileSource_->setObjectName("BakFileSource");
+    auto* bakLayout = new QVBoxLayout(bakRecord_);
+    bakLayout->addWidget(bakFileSource_);
+    bakRecord_->hide();
 }
 
 void TChess::BuildToolbar() {
@@ -380,8 +397,8 @@ void TChess::BuildMenus() {
     toolsMenu_->setObjectName("Tools1");
     AddItem(toolsMenu_, "Texteditor1", "&Text editor", Command::TextEditor);
     AddItem(toolsMenu_, "UnixtoDOSformat1", "&Unix to DOS format", Command::UnixToDos);
-    AddItem(toolsMenu_, "CompressDirectory", "C&ompress directory", Command::CompressDirectory);
-    AddItem(toolsMenu_, "BackupAll", "&Backup all games", Command::BackupAll);
+    AddItem(toolsMenu_, "CompressDirectory", "&Compress Directory", Command::CompressDirectory);
+    AddItem(toolsMenu_, "BackupAll", "&Backup", Command::BackupAll);
     AddItem(toolsMenu_, "Restore1", "&Restore", Command::Restore);
 
     helpMenu_ = bar->addMenu("&Help");
@@ -747,6 +764,15 @@ void TChess::RunCommand(Command command, int recentNumber) {
         case Command::About:
             ShowAbout();
             break;
+        case Command::CompressDirectory:
+            compressForm_->Execute();
+            break;
+        case Command::BackupAll:
+            BackupCommand();
+            break;
+        case Command::Restore:
+            restoreForm_->Execute();
+            break;
         default:
             // Listed as available by the logic but not reached from this window yet.
             platform_.Sound(Beep::Warning);
@@ -797,6 +823,23 @@ void TChess::BoardSetChosen(const QString& folder) {
 
 void TChess::ShowAbout() {
     aboutBox_->exec();
+}
+
+void TChess::BackupCommand() {
+    BackupDisplay display;
+    display.caption = [this](std::string_view file) { bakRecord_->setTitle(FromPathText(file)); };
+    display.show = [this] {
+        bakRecord_->show();
+        bakRecord_->raise();
+        bakRecord_->repaint();
+    };
+    display.source = [this](std::string_view source) {
+        bakFileSource_->setText(FromPathText(source));
+        bakRecord_->repaint();
+    };
+    display.hide = [this] { bakRecord_->hide(); };
+    BackupAll(session_, display);
+    bakRecord_->hide();
 }
 
 // ---- Mouse ----------------------------------------------------------------------------------

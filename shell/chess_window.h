@@ -19,6 +19,7 @@
 #include "shell/logic/commands.h"
 
 class QAction;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -30,6 +31,8 @@ namespace qor {
 class BoardImage;
 class CommentMemo;
 class TAboutBox;
+class TCompressForm;
+class TRestoreForm;
 class LineChoiceDialog;
 class TNewGameEntry;
 class ValidBox;
@@ -98,6 +101,7 @@ class TChess final : public QMainWindow, public View {
     void LoadBitmapsCommand();
     void BoardSetChosen(const QString& folder);
     void ShowAbout();
+    void BackupCommand();
     [[noreturn]] void EndAfterPictureFailure(const std::filesystem::path& file);
 
     Platform& platform_;
@@ -131,6 +135,8 @@ class TChess final : public QMainWindow, public View {
     QProgressBar* gauge_ = nullptr;
     QListWidget* directoryList_ = nullptr;
     QLabel* date_ = nullptr;
+    QGroupBox* bakRecord_ = nullptr;
+    QLabel* bakFileSource_ = nullptr;
     QTimer* timer_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;
@@ -152,6 +158,8 @@ class TChess final : public QMainWindow, public View {
     TAboutBox* aboutBox_ = nullptr;
     LineChoiceDialog* backtrack_ = nullptr;
     LineChoiceDialog* killVar_ = nullptr;
+    TCompressForm* compressForm_ = nullptr;
+    TRestoreForm* restoreForm_ = nullptr;
     GameDetailsEditor* detailsEditor_ = nullptr;
     QPointer<QMenu> popup_;
     QPoint popupPosition_;
