@@ -363,6 +363,25 @@ TEST_F(BackupRestoreTest, OnlyOneMissingFolderLevelIsCreated) {
     EXPECT_FALSE(fs::exists(start / "c.qor"));
 }
 
+TEST_F(BackupRestoreTest, AFileThatCannotBeReplacedStopsTheRestoreAndStaysAsItWas) {
+    Put("b.qor", "old b\r\n");
+    fs::permissions(start / "b.qor", fs::perms::owner_read);
+    WriteBytes(folder / "backup.bck", "%%\\a.qor\r\na\r\n%%\\b.qor\r\nb\r\n%%\\c.qor\r\nc\r\n");
+    const RestoreResult result = RestoreAll(folder / "backup.bck", {Answer::Yes});
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.restored, 1);
+    EXPECT_EQ(ReadBytes(start / "b.qor"), "old b\r\n");
+    EXPECT_FALSE(fs::exists(start / "c.qor"));
+    EXPECT_EQ(platform.MessageTexts(),
+              (std::vector<std::string>{"Unidentified file problem - please report"}));
+    // Nothing of the attempt is left beside the files.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(start))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.qor", "b.qor"}));
+}
+
 TEST_F(BackupRestoreTest, AnEntryGoneFromTheBackupSinceItWasListedStopsTheRestore) {
     WriteBytes(folder / "backup.bck", "%%\\a.qor\r\na\r\n%%\\b.qor\r\nb\r\n");
     RestoreDialog dialog(session);

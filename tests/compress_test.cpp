@@ -359,6 +359,20 @@ TEST_F(CompressTest, AFileThatCannotBeReadStopsTheRunAndLeavesTheOthers) {
     EXPECT_EQ(ReadBytes(folder / "c.qor"), c);
 }
 
+TEST_F(CompressTest, AFileThatCannotBeWrittenStopsTheRunAndStaysAsItWas) {
+    for (const char* name : {"a.qor", "b.qor", "c.qor"})
+        WriteRandomGame(folder / name, 43, 300);
+    const std::string plain = ReadBytes(folder / "b.qor");
+    fs::permissions(folder / "b.qor", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(RunOver({"a.qor", "b.qor", "c.qor"}), CompressionRun::Outcome::Failed);
+    EXPECT_EQ(platform.MessageTexts(),
+              (std::vector<std::string>{"Cannot write " + (folder / "b.qor").string()}));
+    EXPECT_NE(Lines(folder / "a.qor")[1].find('C'), std::string::npos);
+    EXPECT_EQ(ReadBytes(folder / "b.qor"), plain);
+    EXPECT_EQ(ReadBytes(folder / "c.qor"), plain);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.qor", "b.qor", "c.qor"}));
+}
+
 TEST_F(CompressTest, AGameReachedThroughALinkIsReplacedWhereItLies) {
     fs::create_directory(folder / "store");
     WriteRandomGame(folder / "store" / "real.qor", 51, 300);
