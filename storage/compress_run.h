@@ -106,7 +106,8 @@ class CompressDialog {
     // A folder chosen in DirList: FileBox lists its game files and FCount their number.
     void ChooseFolder(const std::filesystem::path& folder);
     // DoIt: runs CompressFile over the listed files. The run is kept so the window can show
-    // its rows; onRunStarted lets the window connect to it before the first file.
+    // its rows; onRunStarted lets the window connect to it before the first file. After
+    // Abandoned the window closes; after Finished or Failed it stays with Close enabled.
     CompressionRun::Outcome DoIt();
 
     std::function<void(CompressionRun&)> onRunStarted;

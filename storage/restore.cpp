@@ -79,6 +79,8 @@ std::optional<RestoreTarget> ResolveRestoreTarget(const fs::path& startFolder,
                                                   std::string_view name) {
     // A NUL would end the name early for the operating system, after it was checked.
     if (name.find('\0') != std::string_view::npos) return std::nullopt;
+    // Without a start folder there is nothing for the names to stay inside.
+    if (startFolder.empty()) return std::nullopt;
     std::error_code error;
     const fs::path start = fs::weakly_canonical(startFolder, error);
     if (error) return std::nullopt;

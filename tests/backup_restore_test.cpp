@@ -463,6 +463,11 @@ TEST_F(BackupRestoreTest, NamesLeavingTheStartFolderAreRefusedAndTheOthersRestor
     EXPECT_EQ(messages.back(), "2 files restored");
 }
 
+TEST(ResolveRestoreTarget, WithoutAStartFolderEveryNameIsRefused) {
+    EXPECT_FALSE(ResolveRestoreTarget("", "\\..\\x.qor").has_value());
+    EXPECT_FALSE(ResolveRestoreTarget("", "\\tmp\\x.qor").has_value());
+}
+
 // ---- qor backup ------------------------------------------------------------------------
 
 TEST_F(BackupRestoreTest, QorBackupWritesTodaysFileAndPrintsItsSize) {
