@@ -8,9 +8,5 @@ build="${QOR_BUILD_DIR:-$root/build}"
 
 "$root/scripts/setup.sh"
 
-# Without a display, Qt tests draw off screen.
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-    export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-fi
-
+# The window tests choose their own display (off screen, or Xvfb for the smoke test).
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
