@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/refresh.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
+#include "storage/compress_text.h"
 #include "storage/game_file.h"
 
 namespace qor {
@@ -128,6 +130,32 @@ void BM_LoadGame100kBulk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * session.tree.NodeCount);
 }
 BENCHMARK(BM_LoadGame100kBulk)->Unit(benchmark::kMillisecond);
+
+// The same game compressed by the directory compressor: every node line is expanded first.
+void BM_LoadGame100kCompressed(benchmark::State& state) {
+    BigGame& game = TheGame();
+    const CompressedText compressed = CompressGameText(FormatGame(game.session));
+    if (compressed.outcome != CompressOutcome::Compressed) {
+        state.SkipWithError("not compressed");
+        return;
+    }
+    const std::filesystem::path file = BenchFile("compressed.qor");
+    {
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        std::fwrite(compressed.text.data(), 1, compressed.text.size(), out);
+        std::fclose(out);
+    }
+    HeadlessPlatform platform;
+    Session session(platform);
+    for (auto _ : state) {
+        session.app.gameFileName = file.string();
+        if (!LoadGame(session, true)) state.SkipWithError("load failed");
+    }
+    state.SetItemsProcessed(state.iterations() * session.tree.NodeCount);
+    state.counters["bytes"] = static_cast<double>(compressed.text.size());
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_LoadGame100kCompressed)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qor
