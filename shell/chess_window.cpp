@@ -42,6 +42,7 @@
 #include "shell/logic/window_commands.h"
 #include "shell/qt_platform.h"
 #include "shell/restore_form.h"
+#include "shell/set_up_panel_widget.h"
 #include "shell/text_codec.h"
 #include "shell/tree_dialogs.h"
 #include "shell/valid_box.h"
@@ -219,6 +220,14 @@ void TChess::BuildControls() {
     auto* bakLayout = new QVBoxLayout(bakRecord_);
     bakLayout->addWidget(bakFileSource_);
     bakRecord_->hide();
+
+    // The set-up panel stands over the move list and the comment box, which set-up mode
+    // has no use for.
+    setUp_ = new TSetUpPanel(client_, session_, pictures_);
+    setUp_->setGeometry(408, 36, 224, 360);
+    setUp_->hide();
+    connect(setUp_, &TSetUpPanel::OkClicked, this, &TChess::SetUpOk);
+    connect(setUp_, &TSetUpPanel::AbortClicked, this, &TChess::SetUpAbort);
 }
 
 void TChess::BuildToolbar() {
@@ -434,6 +443,7 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
         platform_.ShowMessage(BoardPicturesFailedMessage(*failed), MessageKind::Plain);
         return false;
     }
+    setUp_->DrawChoice();
     const StartUpResult started = StartUp(session_, startDirectory);
     InstallSaveCommand(session_);
     date_->setText(FromCp1252(started.dateCaption));
@@ -563,6 +573,47 @@ void TChess::ApplyWindowState() {
 
     validBox_->setToolTip(state.hintsOn ? FromCp1252(kValidBoxHint) : QString());
     if (!state.hintsOn) board_->setToolTip(QString());
+    ApplySetUpState();
+}
+
+void TChess::ApplySetUpState() {
+    // File > New and the imports end set-up mode without the panel's buttons.
+    const bool panel = setUpPanel_.visible && session_.app.setUpMode;
+    setUp_->setVisible(panel);
+    if (panel) {
+        setUp_->raise();
+        setUp_->ShowState();
+        for (QWidget* covered : std::initializer_list<QWidget*>{
+                 validBox_, movesTitle_, comment_, nextGame_, nextMove_, nextMove2_, idMover_})
+            covered->hide();
+    }
+    const SetUpMenus menus = SetUpMenusFor(session_, setUpPanel_);
+    for (std::string_view name : kSetUpDisabledFileItems) {
+        const QString item = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        if (!menus.fileItemsEnabled) {
+            if (QAction* action = Action(item)) action->setEnabled(false);
+            if (auto* menu = findChild<QMenu*>(item)) menu->menuAction()->setEnabled(false);
+        } else if (auto* menu = findChild<QMenu*>(item)) {
+            menu->menuAction()->setEnabled(true);
+        }
+    }
+    for (QMenu* menu : {editMenu_, moveMenu_})
+        if (!menus.editMoveLibraryVisible) menu->menuAction()->setVisible(false);
+    libraryMenu_->menuAction()->setVisible(menus.editMoveLibraryVisible);
+    if (!menus.viewItemsEnabled)
+        for (std::string_view name : kSetUpDisabledViewItems)
+            Action(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())))
+                ->setEnabled(false);
+}
+
+void TChess::SetUpOk() {
+    SetUpOKClick(session_, setUpPanel_, *detailsEditor_);
+    ApplyWindowState();
+}
+
+void TChess::SetUpAbort() {
+    SetUpAbortClick(session_, setUpPanel_);
+    ApplyWindowState();
 }
 
 void TChess::Redraw() {
@@ -581,6 +632,7 @@ void TChess::Redraw() {
         rankLabels_[i]->setText(FromCp1252(display->rankLabels[i]));
     }
     board_->SetPicture(ComposeBoard(*display, pictures_));
+    if (session_.app.setUpMode) setUp_->ShowState();
     comment_->ShowText(FromCp1252(display->comment));
     if (display->focusComment && comment_->isVisible()) comment_->setFocus();
 }
@@ -764,6 +816,12 @@ void TChess::RunCommand(Command command, int recentNumber) {
         case Command::About:
             ShowAbout();
             break;
+        case Command::SetUpPosition:
+            CreateClick(session_, setUpPanel_);
+            break;
+        case Command::ImportFen:
+            FEN1Click(session_, setUpPanel_);
+            break;
         case Command::CompressDirectory:
             compressForm_->Execute();
             break;
@@ -815,6 +873,7 @@ void TChess::BoardSetChosen(const QString& folder) {
     const std::string name = QFile::encodeName(folder).toStdString();
     if (const auto failed = pictures_.Load(BoardSetPath(session_.app, name)))
         EndAfterPictureFailure(*failed);
+    setUp_->DrawChoice();
     directoryList_->hide();
     Redraw();
     if (platform_.Confirm(kMakeBitmapsDefaultQuestion, Buttons::YesNo) == Answer::Yes)
@@ -863,7 +922,9 @@ void TChess::BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModi
         OpenPopup(board_, pixel);
         return;
     }
-    BoardMouseDown(session_, pixel.x(), pixel.y(), ButtonOf(button));
+    const PickResult pick = BoardMouseDown(session_, pixel.x(), pixel.y(), ButtonOf(button));
+    if (pick.outcome == PickOutcome::SetUpSquare)
+        SetUpBoardClick(session_, pick.square.file, pick.square.rank);
 }
 
 void TChess::BoardReleased(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

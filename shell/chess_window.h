@@ -17,6 +17,7 @@
 #include "core/view.h"
 #include "shell/board_pictures.h"
 #include "shell/logic/commands.h"
+#include "shell/logic/set_up_panel.h"
 
 class QAction;
 class QGroupBox;
@@ -32,6 +33,7 @@ class BoardImage;
 class CommentMemo;
 class TAboutBox;
 class TCompressForm;
+class TSetUpPanel;
 class TRestoreForm;
 class LineChoiceDialog;
 class TNewGameEntry;
@@ -102,6 +104,9 @@ class TChess final : public QMainWindow, public View {
     void BoardSetChosen(const QString& folder);
     void ShowAbout();
     void BackupCommand();
+    void ApplySetUpState();
+    void SetUpOk();
+    void SetUpAbort();
     [[noreturn]] void EndAfterPictureFailure(const std::filesystem::path& file);
 
     Platform& platform_;
@@ -136,6 +141,8 @@ class TChess final : public QMainWindow, public View {
     QListWidget* directoryList_ = nullptr;
     QLabel* date_ = nullptr;
     QGroupBox* bakRecord_ = nullptr;
+    SetUpPanel setUpPanel_;
+    TSetUpPanel* setUp_ = nullptr;
     QLabel* bakFileSource_ = nullptr;
     QTimer* timer_ = nullptr;
 
