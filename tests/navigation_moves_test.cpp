@@ -11,6 +11,7 @@
 #include "game/game_tree.h"
 #include "game/navigation.h"
 #include "platform/headless_platform.h"
+#include "shell_logic_fixture.h"
 
 namespace qor {
 namespace {
@@ -334,6 +335,22 @@ TEST_F(NavigationTest, NextGameMovePlaysTheGameChildOrSaysWhyNot) {
     NextGameMove(session);
     EXPECT_EQ(session.app.currentNode, e4);
     EXPECT_EQ(platform.MessageTexts().back(), "No more game moves");
+}
+
+// The move list as the main window fills it selects the divergence move.
+class DivergenceInTheMoveList : public shell_test::ShellSession {};
+
+TEST_F(DivergenceInTheMoveList, SelectsTheFirstMoveOfTheVariation) {
+    ASSERT_TRUE(cli::SetUpGame(session, {std::nullopt, {"d4", "Nf6", "Nf3", "e6", "Bg5"}}));
+    MoveNode* nf3 = session.app.rootNode->FirstChild->FirstChild->FirstChild;
+    GoToNode(session, *nf3, false);
+    DragMoves({{"d7", "d5"}, {"e2", "e3"}});
+    StartOfVariation(session);
+    EXPECT_EQ(session.app.currentNode, nf3);
+    ASSERT_TRUE(view.list.selected.has_value());
+    EXPECT_EQ(view.list.items[*view.list.selected], "?  d5");
+    RebuildLegalMoves(session);
+    EXPECT_FALSE(view.list.selected.has_value());
 }
 
 }  // namespace
