@@ -3,7 +3,5 @@
 #include "core/movegen.h"
 
 namespace qor {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace qor
