@@ -1,7 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "core/movegen.h"
-
-namespace qor {
-namespace {}  // namespace
-}  // namespace qor
