@@ -103,11 +103,16 @@ TokenMatch RecogniseMoveToken(const Session& session, std::string_view tokenText
     }
     const bool kingSideCastling = token == " O-O";
 
-    // Squares run together (Ng1f3, e2e4) get their hyphen.
+    // Squares run together (Ng1f3, e2e4) get their hyphen. Such a token does not say whether
+    // the move captures, so its separator matches "-" and "x" alike: e4d5 finds e4xd5.
+    std::optional<std::size_t> insertedSeparator;
     if (!Contains(token, 'x') && !Contains(token, '-')) {
         for (std::size_t i = 2; i < token.size(); ++i) {
             if (!IsRankDigit(token[i])) continue;
-            if (i + 2 < token.size()) token.insert(i + 1, 1, '-');
+            if (i + 2 < token.size()) {
+                token.insert(i + 1, 1, '-');
+                insertedSeparator = i + 1;
+            }
             break;
         }
     }
@@ -116,7 +121,11 @@ TokenMatch RecogniseMoveToken(const Session& session, std::string_view tokenText
     const std::string notRecognised = "This move (" + shown + ") not recognised";
     if (token.empty()) return Refuse(session, notRecognised);
 
-    if (token.size() < 6 && CharAt(token, 1) != 'O') token = ShortTokenPattern(token);
+    if (token.size() < 6 && CharAt(token, 1) != 'O') {
+        token = ShortTokenPattern(token);
+    } else if (insertedSeparator) {
+        token[*insertedSeparator] = '~';
+    }
     token += promotionSuffix;
 
     if (session.app.moveLanguage != MoveLanguage::English) {
