@@ -14,22 +14,20 @@ namespace {
 
 constexpr int kSlots = 2048;
 constexpr std::int8_t kNotAssigned = 127;
-// The text of an empty slot.
-constexpr std::array<char, 3> kEmptyText{'\xFD', '\xFE', '\xFF'};
 constexpr std::array<int, kDictionaryCount> kMultipliers{1, 2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31};
 // A group must occur more often than this to earn a dictionary entry.
 constexpr int kMinimumCount = 3;
 constexpr std::string_view kLineEnd = "\r\n";
 
-struct Slot {
-    std::uint16_t count = 0;
-    std::array<char, 3> text = kEmptyText;
-    std::int8_t index = kNotAssigned;
-};
-
-bool SameGroup(const std::array<char, 3>& text, const char* group) {
-    return text[0] == group[0] && text[1] == group[1] && text[2] == group[2];
+// A group's three characters in one number, first character lowest.
+std::uint32_t GroupKey(const char* group) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(group[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(group[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(group[2])) << 16;
 }
+
+// The text of an empty slot: the bytes FD, FE, FF.
+constexpr std::uint32_t kEmptyKey = 0xFFFEFDu;
 
 char HexDigit(int value) {
     return static_cast<char>(value < 10 ? '0' + value : 'A' + value - 10);
@@ -46,54 +44,72 @@ int GroupSlot(const char* group, int dictionary) {
     return static_cast<int>((h ^ (h >> 8) ^ salt) & (kSlots - 1));
 }
 
+// The slot table kept as three arrays (count, text, assigned index per slot), so that
+// emptying it and sorting by count run over plain memory.
 struct Compressor::Tables {
-    std::array<Slot, kSlots> slots;
-    std::array<int, kSlots> order;
-    std::array<std::array<char, 3>, kMaxDictionaryEntries> dictionary;
+    // A slot number in the sort order, with its count beside it so that sorting reads the
+    // counts in order.
+    struct Ranked {
+        std::uint16_t count;
+        std::uint16_t slot;
+    };
 
-    int Count(int slot) const { return slots[static_cast<std::size_t>(slot)].count; }
+    std::array<std::uint16_t, kSlots> counts;
+    std::array<std::uint32_t, kSlots> texts;
+    std::array<std::int8_t, kSlots> indexes;
+    std::array<Ranked, kSlots> order;
+    std::array<std::uint32_t, kMaxDictionaryEntries> dictionary;
+
+    Ranked& At(int i) { return order[static_cast<std::size_t>(i)]; }
 
     // Sorts order[lo..hi] by descending count. Equal counts end where this very partition
-    // puts them, which decides the entries' order in the dictionary.
+    // puts them, which decides the entries' order in the dictionary. Only the first 94
+    // places are ever read, and a part that starts beyond them cannot change them (each
+    // part is sorted on its own), so such parts are left unsorted.
     void Sort(int lo, int hi) {
         int i = lo;
         int j = hi;
-        const int pivot = Count(order[static_cast<std::size_t>((lo + hi) / 2)]);
+        const int pivot = At((lo + hi) / 2).count;
         while (i <= j) {
-            while (Count(order[static_cast<std::size_t>(i)]) > pivot)
+            while (At(i).count > pivot)
                 ++i;
-            while (Count(order[static_cast<std::size_t>(j)]) < pivot)
+            while (At(j).count < pivot)
                 --j;
             if (i <= j) {
-                if (i != j)
-                    std::swap(order[static_cast<std::size_t>(i)],
-                              order[static_cast<std::size_t>(j)]);
+                if (i != j) std::swap(At(i), At(j));
                 ++i;
                 --j;
             }
         }
         if (lo < j) Sort(lo, j);
-        if (i < hi) Sort(i, hi);
+        if (i < hi && i < kMaxDictionaryEntries) Sort(i, hi);
     }
 
     void Empty() {
-        slots.fill(Slot{});
+        counts.fill(0);
+        texts.fill(kEmptyKey);
+        indexes.fill(kNotAssigned);
+    }
+
+    // order[s] := s, with the counts just made.
+    void RankAll() {
         for (int s = 0; s < kSlots; ++s)
-            order[static_cast<std::size_t>(s)] = s;
+            At(s) = {counts[static_cast<std::size_t>(s)], static_cast<std::uint16_t>(s)};
     }
 
     void CountGroups(const std::vector<std::string>& nodeLines, int k) {
         for (const std::string& line : nodeLines) {
             for (std::size_t p = 0; p + 3 <= line.size(); ++p) {
                 const char* group = line.data() + p;
-                Slot& slot = slots[static_cast<std::size_t>(GroupSlot(group, k))];
-                if (slot.text == kEmptyText) {
-                    slot.text = {group[0], group[1], group[2]};
-                    slot.count = 1;
-                } else if (SameGroup(slot.text, group)) {
+                const auto slot = static_cast<std::size_t>(GroupSlot(group, k));
+                const std::uint32_t key = GroupKey(group);
+                if (texts[slot] == kEmptyKey) {
+                    texts[slot] = key;
+                    counts[slot] = 1;
+                } else if (texts[slot] == key) {
                     // A 16-bit count held at its top instead of wrapping to nothing, so the
                     // most frequent group of a huge game keeps its place.
-                    if (slot.count != UINT16_MAX) ++slot.count;
+                    if (counts[slot] != UINT16_MAX) ++counts[slot];
                 }
             }
         }
@@ -102,11 +118,10 @@ struct Compressor::Tables {
     // The dictionary: the most frequent groups, at most 94, each seen more than three times.
     int Choose() {
         int n = 0;
-        while (n < kMaxDictionaryEntries &&
-               Count(order[static_cast<std::size_t>(n)]) > kMinimumCount) {
-            Slot& slot = slots[static_cast<std::size_t>(order[static_cast<std::size_t>(n)])];
-            dictionary[static_cast<std::size_t>(n)] = slot.text;
-            slot.index = static_cast<std::int8_t>(n);
+        while (n < kMaxDictionaryEntries && At(n).count > kMinimumCount) {
+            const std::size_t slot = At(n).slot;
+            dictionary[static_cast<std::size_t>(n)] = texts[slot];
+            indexes[slot] = static_cast<std::int8_t>(n);
             ++n;
         }
         return n;
@@ -123,10 +138,10 @@ struct Compressor::Tables {
             while (p < line.size()) {
                 if (p + 3 <= line.size()) {
                     const char* group = line.data() + p;
-                    const Slot& slot = slots[static_cast<std::size_t>(GroupSlot(group, k))];
-                    if (slot.index < n && SameGroup(slot.text, group)) {
+                    const auto slot = static_cast<std::size_t>(GroupSlot(group, k));
+                    if (indexes[slot] < n && texts[slot] == GroupKey(group)) {
                         scratch += marker;
-                        scratch += static_cast<char>(kFirstIndexChar + slot.index);
+                        scratch += static_cast<char>(kFirstIndexChar + indexes[slot]);
                         ++replaced;
                         p += 3;
                         continue;
@@ -142,8 +157,9 @@ struct Compressor::Tables {
     std::string DictionaryLine(int n) const {
         std::string line{HexDigit(n / 16), HexDigit(n % 16)};
         for (int a = 0; a < n; ++a) {
-            const auto& entry = dictionary[static_cast<std::size_t>(a)];
-            line.append(entry.data(), entry.size());
+            const std::uint32_t entry = dictionary[static_cast<std::size_t>(a)];
+            for (int shift = 0; shift < 24; shift += 8)
+                line += static_cast<char>((entry >> shift) & 0xFFu);
         }
         return line;
     }
@@ -212,6 +228,7 @@ CompressedText Compressor::Compress(std::string_view fileText, const CompressHoo
         }
         t.Empty();
         t.CountGroups(nodeLines, k);
+        t.RankAll();
         t.Sort(0, kSlots - 1);
         const int n = t.Choose();
         saving -= 3 * n + 4;
