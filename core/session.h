@@ -20,6 +20,21 @@ namespace qor {
 // Which side is drawn at the bottom of the board.
 enum class ViewOrientation : std::uint8_t { White, Black, SideToMove, SideNotToMove };
 
+// The other view: White and Black change places, and so do side to move and side not to move.
+constexpr ViewOrientation Swapped(ViewOrientation view) {
+    switch (view) {
+        case ViewOrientation::White:
+            return ViewOrientation::Black;
+        case ViewOrientation::Black:
+            return ViewOrientation::White;
+        case ViewOrientation::SideToMove:
+            return ViewOrientation::SideNotToMove;
+        case ViewOrientation::SideNotToMove:
+            return ViewOrientation::SideToMove;
+    }
+    return view;
+}
+
 // Language of the piece letters shown and read; stored texts are always English.
 enum class MoveLanguage : std::uint8_t { English = 0, Espanol = 1, Francais = 2, Deutsch = 3 };
 

@@ -14,20 +14,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-ViewOrientation Reversed(ViewOrientation view) {
-    switch (view) {
-        case ViewOrientation::White:
-            return ViewOrientation::Black;
-        case ViewOrientation::Black:
-            return ViewOrientation::White;
-        case ViewOrientation::SideToMove:
-            return ViewOrientation::SideNotToMove;
-        case ViewOrientation::SideNotToMove:
-            return ViewOrientation::SideToMove;
-    }
-    return view;
-}
-
 // Loads a name the program can keep whole; a cut name would lead to another file.
 bool LoadNamed(Session& session, const std::string& name) {
     if (name.size() > kMaxPath) {
@@ -87,7 +73,7 @@ bool OpenLatestReversed(Session& session) {
     }
     if (!OfferToSaveGame(session)) return false;
     if (!LoadNamed(session, std::string(RecentFilePath(latest)))) return false;
-    session.app.viewSide = Reversed(session.app.viewSide);
+    session.app.viewSide = Swapped(session.app.viewSide);
     session.view->Redraw();
     return true;
 }

@@ -161,20 +161,6 @@ std::string WindowCaption(const Session& session) {
     return std::string(kInitialCaption);
 }
 
-ViewOrientation Swapped(ViewOrientation view) {
-    switch (view) {
-        case ViewOrientation::White:
-            return ViewOrientation::Black;
-        case ViewOrientation::Black:
-            return ViewOrientation::White;
-        case ViewOrientation::SideToMove:
-            return ViewOrientation::SideNotToMove;
-        case ViewOrientation::SideNotToMove:
-            return ViewOrientation::SideToMove;
-    }
-    return view;
-}
-
 void SetViewSide(Session& session, ViewOrientation view) {
     session.app.viewSide = view;
     session.app.modified = true;

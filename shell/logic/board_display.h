@@ -101,7 +101,6 @@ std::string WindowCaption(const Session& session);
 void SetViewSide(Session& session, ViewOrientation view);
 // Swap: White <-> Black, SideToMove <-> SideNotToMove; redraw; modified unchanged.
 void SwapView(Session& session);
-ViewOrientation Swapped(ViewOrientation view);
 
 // ShortAlgebraicClick: toggle, RebuildLegalMoves, redraw.
 void ToggleShortAlgebraic(Session& session);
