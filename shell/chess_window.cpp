@@ -26,11 +26,15 @@
 #include "game/navigation.h"
 #include "game/navigation_editing.h"
 #include "shell/about_box.h"
+#include "shell/autoplay_form.h"
 #include "shell/board_image.h"
+#include "shell/calendar_group.h"
 #include "shell/comment_memo.h"
 #include "shell/compress_form.h"
+#include "shell/differ_panel.h"
 #include "shell/game_details_dialog.h"
 #include "shell/key_events.h"
+#include "shell/last_few_box.h"
 #include "shell/logic/app_lifecycle.h"
 #include "shell/logic/board_display.h"
 #include "shell/logic/game_details.h"
@@ -38,8 +42,12 @@
 #include "shell/logic/menus.h"
 #include "shell/logic/move_entry.h"
 #include "shell/logic/move_list_display.h"
+#include "shell/logic/panel_dialogs.h"
+#include "shell/logic/panel_material.h"
 #include "shell/logic/settings_file.h"
 #include "shell/logic/window_commands.h"
+#include "shell/panel_face.h"
+#include "shell/panel_forms.h"
 #include "shell/qt_platform.h"
 #include "shell/restore_form.h"
 #include "shell/set_up_panel_widget.h"
@@ -111,6 +119,23 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
                                     "AvailVars", FromCp1252(kKillVarHint), false);
     compressForm_ = new TCompressForm(this, session_);
     restoreForm_ = new TRestoreForm(this, session_);
+    autoplayForm_ = new TAutoplay(this);
+    connect(autoplayForm_, &TAutoplay::FasterClicked, this, [this] {
+        AutoPlayFaster(session_, autoPlay_);
+        ShowAutoPlay();
+    });
+    connect(autoplayForm_, &TAutoplay::SlowerClicked, this, [this] {
+        AutoPlaySlower(session_, autoPlay_);
+        ShowAutoPlay();
+    });
+    connect(autoplayForm_, &TAutoplay::PauseClicked, this, [this] {
+        AutoPlayPauseClick(session_, autoPlay_);
+        ShowAutoPlay();
+    });
+    connect(autoplayForm_, &TAutoplay::CancelClicked, this, &TChess::AutoPlayCancel);
+    lingoSelect_ = new TLingoSelect(this);
+    scrnPosnForm_ = new TScrnPosnForm(this);
+    depthForm_ = new TDepthForm(this);
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer");
     timer_->setInterval(kTimerInterval);
@@ -214,12 +239,50 @@ void TChess::BuildControls() {
     bakRecord_ = new QGroupBox(client_);
     bakRecord_->setObjectName("BakRecord");
     bakRecord_->setGeometry(40, 196, 560, 56);
-    bakRecord_->setAutoFillBackground(true);
+    GivePanelFace(bakRecord_);
     bakFileSource_ = new QLabel(bakRecord_);
     bakFileSource_->setObjectName("BakFileSource");
     auto* bakLayout = new QVBoxLayout(bakRecord_);
     bakLayout->addWidget(bakFileSource_);
     bakRecord_->hide();
+
+    lastFewBox_ = new TLastFewBox(client_);
+    lastFewBox_->hide();
+    connect(lastFewBox_->List(), &LastFewList::Pressed, this,
+            [this](QPoint pixel, Qt::MouseButton button) {
+                LastFewMouseDown(lastFew_, pixel.y());
+                if (button == Qt::RightButton) OpenPopup(lastFewBox_->List(), pixel);
+            });
+    connect(lastFewBox_->List(), &LastFewList::DoubleClicked, this, [this] {
+        LastFewDblClick(session_, lastFew_);
+        ShowLastFew();
+    });
+
+    differ_ = new TDifferPanel(client_, platform_);
+    differ_->hide();
+    connect(differ_, &TDifferPanel::HideRequested, this, &TChess::HideMaterialDifference);
+
+    calendarGroup_ = new TCalendarGroup(client_);
+    calendarGroup_->hide();
+    auto calendarChanged = [this] { ShowCalendar(); };
+    connect(calendarGroup_, &TCalendarGroup::MonthLater, this, [this, calendarChanged] {
+        CalendarMonthLater(calendar_);
+        calendarChanged();
+    });
+    connect(calendarGroup_, &TCalendarGroup::MonthEarlier, this, [this, calendarChanged] {
+        CalendarMonthEarlier(calendar_);
+        calendarChanged();
+    });
+    connect(calendarGroup_, &TCalendarGroup::TabClicked, this, [this, calendarChanged](int index) {
+        CalendarTabClick(calendar_, index);
+        calendarChanged();
+    });
+    connect(calendarGroup_, &TCalendarGroup::YearScrolled, this, [this, calendarChanged](int year) {
+        CalendarYearScroll(calendar_, year);
+        calendarChanged();
+    });
+    connect(calendarGroup_, &TCalendarGroup::FlipRequested, this,
+            [this] { RunCommand(Command::Calendar); });
 
     // The set-up panel stands over the move list and the comment box, which set-up mode
     // has no use for.
@@ -391,7 +454,7 @@ void TChess::BuildMenus() {
     AddItem(infoMenu_, "Movestatistics1", "Move &statistics", Command::MoveStatistics);
     AddItem(infoMenu_, "ECO1", "&ECO", Command::Eco);
     infoMenu_->addSeparator();
-    AddItem(infoMenu_, "Calendar2", "&Calendar", Command::Calendar);
+    AddItem(infoMenu_, "Calendar2", "&Calendar", Command::Calendar, true);
     AddItem(infoMenu_, "Homepage1", "&Homepage", Command::Homepage);
 
     libraryMenu_ = bar->addMenu("&Library");
@@ -445,6 +508,8 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
     }
     setUp_->DrawChoice();
     const StartUpResult started = StartUp(session_, startDirectory);
+    calendar_ = StartCalendar(platform_.Today());
+    ShowCalendar();
     InstallSaveCommand(session_);
     date_->setText(FromCp1252(started.dateCaption));
     setWindowTitle(FromCp1252(started.caption));
@@ -537,12 +602,14 @@ void TChess::ApplyWindowState() {
         label->setVisible(state.labelsVisible);
     for (QLabel* label : {nextMove_, nextMove2_, idMover_})
         label->setVisible(state.labelsVisible);
-    movesTitle_->setVisible(state.labelsVisible && state.moveListVisible);
-    validBox_->setVisible(state.moveListVisible);
-    validBox_->setEnabled(state.moveListVisible);
+    movesTitle_->setVisible(state.labelsVisible && state.moveListVisible &&
+                            autoPlay_.movesTitleVisible);
+    validBox_->setVisible(state.moveListVisible && autoPlay_.validBoxVisible);
+    validBox_->setEnabled(state.moveListVisible && autoPlay_.validBoxVisible);
     comment_->setVisible(state.commentVisible);
     comment_->setEnabled(state.commentVisible);
-    if (!state.gameOpen) nextGame_->hide();
+    // NextGame goes with the move list, which auto play hides.
+    if (!state.gameOpen || !autoPlay_.validBoxVisible) nextGame_->hide();
 
     for (auto& [action, command] : commandActions_) {
         bool enabled = CommandEnabled(session_, command);
@@ -562,6 +629,7 @@ void TChess::ApplyWindowState() {
     Action("Internationalaswell")->setChecked(session_.app.internationalAsWell);
     Action("ReversedKnights")->setChecked(settings.reversedKnights);
     Action("LastFew1")->setChecked(settings.lastFewMoves);
+    Action("Calendar2")->setChecked(calendar_.visible);
     Action("LoadonStartup1")->setChecked(settings.loadLibraryOnStartup);
     Action("BAKfiles1")->setChecked(settings.backupFiles);
 
@@ -573,7 +641,75 @@ void TChess::ApplyWindowState() {
 
     validBox_->setToolTip(state.hintsOn ? FromCp1252(kValidBoxHint) : QString());
     if (!state.hintsOn) board_->setToolTip(QString());
+    SyncLastFew();
     ApplySetUpState();
+}
+
+void TChess::SyncLastFew() {
+    // Auto play shows the box without the check mark; otherwise the mark and a game decide.
+    if (!session_.app.autoplayRunning) {
+        const bool visible = WindowStateFor(session_).lastFewBoxVisible;
+        if (visible != lastFew_.visible) SetLastFewVisible(session_, lastFew_, visible);
+    }
+    ShowLastFew();
+}
+
+void TChess::ShowLastFew() {
+    lastFewBox_->setVisible(lastFew_.visible);
+    if (lastFew_.visible) {
+        lastFewBox_->ShowLines(lastFew_.lines);
+        lastFewBox_->raise();
+    }
+}
+
+void TChess::ShowMaterialDifference() {
+    differ_->ShowTable(MaterialDifferenceTable(session_), pictures_);
+    differ_->setEnabled(true);
+    differ_->show();
+    differ_->raise();
+}
+
+void TChess::HideMaterialDifference() {
+    differ_->hide();
+    differ_->setEnabled(false);
+    if (comment_->isVisible()) comment_->setFocus();
+}
+
+void TChess::ShowCalendar() {
+    calendarGroup_->ShowModel(calendar_);
+    Action("Calendar2")->setChecked(calendar_.visible);
+}
+
+void TChess::AutoPlayCommand() {
+    AutoPlayMenuClick(session_, autoPlay_, lastFew_);
+    ShowAutoPlay();
+    ApplyWindowState();
+    const QRect frame = frameGeometry();
+    autoplayForm_->move(AutoPlayWindowLeft(frame.left(), frame.width()), frame.top());
+    autoplayForm_->exec();
+    // However the window closed, auto play is over.
+    AutoPlayStop(session_, autoPlay_, lastFew_);
+    ShowAutoPlay();
+}
+
+void TChess::AutoPlayCancel() {
+    AutoPlayCancelClick(session_, autoPlay_, lastFew_);
+    ShowAutoPlay();
+}
+
+void TChess::ShowAutoPlay() {
+    timer_->setInterval(autoPlay_.timerInterval);
+    autoplayForm_->ShowState(autoPlay_);
+    ApplyWindowState();
+    if (!autoPlay_.open && autoplayForm_->isVisible()) autoplayForm_->accept();
+}
+
+void TChess::ChooseMoveLanguage() {
+    lingoSelect_->Execute(session_);
+}
+
+bool TChess::ChooseAnalysisDepth() {
+    return depthForm_->Execute(session_);
 }
 
 void TChess::ApplySetUpState() {
@@ -633,6 +769,10 @@ void TChess::Redraw() {
     }
     board_->SetPicture(ComposeBoard(*display, pictures_));
     if (session_.app.setUpMode) setUp_->ShowState();
+    if (lastFew_.visible) {
+        RefillLastFew(session_, lastFew_);
+        lastFewBox_->ShowLines(lastFew_.lines);
+    }
     comment_->ShowText(FromCp1252(display->comment));
     if (display->focusComment && comment_->isVisible()) comment_->setFocus();
 }
@@ -822,6 +962,26 @@ void TChess::RunCommand(Command command, int recentNumber) {
         case Command::ImportFen:
             FEN1Click(session_, setUpPanel_);
             break;
+        case Command::LastFewToggle:
+            ToggleLastFew(session_, lastFew_);
+            break;
+        case Command::MaterialDifference:
+            ShowMaterialDifference();
+            break;
+        case Command::Calendar:
+            FlipCalendar(calendar_);
+            ShowCalendar();
+            break;
+        case Command::AutoPlay:
+            AutoPlayCommand();
+            break;
+        case Command::Language:
+            ChooseMoveLanguage();
+            LanguageCommandDone(session_);
+            break;
+        case Command::PositionOnScreen:
+            scrnPosnForm_->Execute(session_, [this] { ApplyScreenPosition(); });
+            break;
         case Command::CompressDirectory:
             compressForm_->Execute();
             break;
@@ -857,6 +1017,10 @@ void TChess::TimerFired() {
     const TimerTickResult tick = TimerTick(session_);
     if (tick.hideSaving) saving_->hide();
     if (tick.newInterval > 0) timer_->setInterval(tick.newInterval);
+    if (tick.autoPlayStep) {
+        AutoPlayStep(session_, autoPlay_, lastFew_);
+        ShowAutoPlay();
+    }
 }
 
 void TChess::LoadBitmapsCommand() {
@@ -1011,6 +1175,8 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
                     OpenPopup(widget, pixel);
                 } else if (widget == client_ && board_->isEnabled()) {
                     BackgroundClicked(session_);
+                    // The click that follows shows the last few moves by LastFew1's mark.
+                    SyncLastFew();
                 }
                 return true;
             }

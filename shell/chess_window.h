@@ -17,6 +17,9 @@
 #include "core/view.h"
 #include "shell/board_pictures.h"
 #include "shell/logic/commands.h"
+#include "shell/logic/panel_autoplay.h"
+#include "shell/logic/panel_calendar.h"
+#include "shell/logic/panel_last_few.h"
 #include "shell/logic/set_up_panel.h"
 
 class QAction;
@@ -32,7 +35,14 @@ namespace qor {
 class BoardImage;
 class CommentMemo;
 class TAboutBox;
+class TAutoplay;
+class TCalendarGroup;
 class TCompressForm;
+class TDepthForm;
+class TDifferPanel;
+class TLastFewBox;
+class TLingoSelect;
+class TScrnPosnForm;
 class TSetUpPanel;
 class TRestoreForm;
 class LineChoiceDialog;
@@ -67,6 +77,11 @@ class TChess final : public QMainWindow, public View {
     // The pop-up menu as it was opened last, and where.
     QMenu* LastPopup() const { return popup_; }
     QPoint LastPopupPosition() const { return popupPosition_; }
+
+    // The move language dialog, as View > Language and the imports show it.
+    void ChooseMoveLanguage();
+    // The analysis depth dialog of library creation: true when it ended with OK.
+    bool ChooseAnalysisDepth();
 
     // View: what the logic asks of the window.
     void Redraw() override;
@@ -107,6 +122,14 @@ class TChess final : public QMainWindow, public View {
     void ApplySetUpState();
     void SetUpOk();
     void SetUpAbort();
+    void ShowLastFew();
+    void SyncLastFew();
+    void ShowMaterialDifference();
+    void HideMaterialDifference();
+    void ShowCalendar();
+    void AutoPlayCommand();
+    void ShowAutoPlay();
+    void AutoPlayCancel();
     [[noreturn]] void EndAfterPictureFailure(const std::filesystem::path& file);
 
     Platform& platform_;
@@ -143,6 +166,12 @@ class TChess final : public QMainWindow, public View {
     QGroupBox* bakRecord_ = nullptr;
     SetUpPanel setUpPanel_;
     TSetUpPanel* setUp_ = nullptr;
+    LastFewPanel lastFew_;
+    TLastFewBox* lastFewBox_ = nullptr;
+    TDifferPanel* differ_ = nullptr;
+    CalendarModel calendar_;
+    TCalendarGroup* calendarGroup_ = nullptr;
+    AutoPlayWindow autoPlay_;
     QLabel* bakFileSource_ = nullptr;
     QTimer* timer_ = nullptr;
 
@@ -167,6 +196,10 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
     TRestoreForm* restoreForm_ = nullptr;
+    TAutoplay* autoplayForm_ = nullptr;
+    TLingoSelect* lingoSelect_ = nullptr;
+    TScrnPosnForm* scrnPosnForm_ = nullptr;
+    TDepthForm* depthForm_ = nullptr;
     GameDetailsEditor* detailsEditor_ = nullptr;
     QPointer<QMenu> popup_;
     QPoint popupPosition_;

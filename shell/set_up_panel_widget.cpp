@@ -7,6 +7,7 @@
 
 #include "shell/board_pictures.h"
 #include "shell/logic/set_up_panel.h"
+#include "shell/panel_face.h"
 #include "shell/text_codec.h"
 
 namespace qor {
@@ -42,7 +43,7 @@ void ChoiceImage::mousePressEvent(QMouseEvent* event) {
 TSetUpPanel::TSetUpPanel(QWidget* parent, Session& session, const BoardPictures& pictures)
     : QWidget(parent), session_(session), pictures_(pictures) {
     setObjectName("SetUp");
-    setAutoFillBackground(true);
+    GivePanelFace(this);
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
