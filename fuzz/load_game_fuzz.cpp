@@ -32,14 +32,15 @@ using namespace qor;
 }
 
 const std::filesystem::path& InputFile() {
-    static const std::filesystem::path file = [] {
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove(InputFile(), ignored);
-        });
-        return std::filesystem::temp_directory_path() /
-               ("qor-load-game-fuzz-" + std::to_string(getpid()) + ".qor");
-    }();
+    static const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("qor-load-game-fuzz-" + std::to_string(getpid()) + ".qor");
+    // Registered after the path exists, so it runs before the path is destroyed.
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          std::filesystem::remove(file, ignored);
+                                      }) == 0;
+    (void)removedAtExit;
     return file;
 }
 
