@@ -61,6 +61,10 @@ void TAutoplay::keyPressEvent(QKeyEvent* event) {
         pause_->click();
         return;
     }
+    if (event->key() == Qt::Key_F1) {
+        emit HelpRequested();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -25,6 +25,7 @@ class TAutoplay final : public QDialog {
     void SlowerClicked();
     void PauseClicked();
     void CancelClicked();
+    void HelpRequested();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

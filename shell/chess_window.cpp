@@ -133,6 +133,8 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
         ShowAutoPlay();
     });
     connect(autoplayForm_, &TAutoplay::CancelClicked, this, &TChess::AutoPlayCancel);
+    connect(autoplayForm_, &TAutoplay::HelpRequested, this,
+            [this] { platform_.ShowHelp(kAutoPlayHelpTopic); });
     lingoSelect_ = new TLingoSelect(this);
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
@@ -1181,7 +1183,7 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (widget == nextMove_ || widget == nextMove2_ || widget == idMover_ ||
-                widget == movesTitle_) {
+                widget == movesTitle_ || widget == lastFewBox_) {
                 if (right) OpenPopup(widget, pixel);
                 return true;
             }
