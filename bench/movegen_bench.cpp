@@ -9,6 +9,7 @@
 #include "core/bitboard.h"
 #include "core/movegen.h"
 #include "core/movegen_trial.h"
+#include "core/position_codes.h"
 #include "core/refresh.h"
 
 namespace qor {
@@ -16,20 +17,11 @@ namespace {
 
 // A position from a FEN placement with the side to move and the lost-right bits given.
 Position FromPlacement(std::string_view placement, bool whiteToMove, std::uint32_t lost) {
+    const FenReading reading = ParseFen(placement);
     Position position;
     ClearBoard(position);
-    int file = 1, rank = 8;
-    for (char c : placement) {
-        if (c == '/') {
-            --rank;
-            file = 1;
-        } else if (c >= '1' && c <= '8') {
-            file += c - '0';
-        } else {
-            const auto at = std::string_view("PRNBQKprnbqk").find(c);
-            position.Put(file++, rank, static_cast<PieceCode>(at + 1));
-        }
-    }
+    for (int i = 0; i < 64; ++i)
+        position.Put(i % 8 + 1, 8 - i / 8, reading.squares[i]);
     position.PlyCount = whiteToMove ? 0 : 1;
     position.CastlingState = lost;
     return position;

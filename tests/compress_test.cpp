@@ -11,7 +11,7 @@
 #include "storage/scan_game_files.h"
 #include "storage/text_file.h"
 #include "storage_test_support.h"
-#include "tests/support/board_setup.h"
+#include "support/fen_position.h"
 
 namespace qor {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/notation.h"
 #include "core/refresh.h"
 #include "platform/headless_platform.h"
-#include "support/board_setup.h"
+#include "support/fen_position.h"
 
 namespace qor {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/fatal_error.h"
 #include "storage/file_commands.h"
 #include "storage_test_support.h"
-#include "tests/support/board_setup.h"
+#include "support/fen_position.h"
 
 namespace qor {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "storage/file_commands.h"
 #include "storage_test_support.h"
-#include "tests/support/board_setup.h"
+#include "support/fen_position.h"
 
 namespace qor {
 namespace {

@@ -4,73 +4,48 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/position_codes.h"
+
 namespace qor::testing {
 
 namespace {
 
-PieceCode CodeOf(char c) {
-    switch (c) {
-        case 'P':
-            return piece::WhitePawn;
-        case 'R':
-            return piece::WhiteRook;
-        case 'N':
-            return piece::WhiteKnight;
-        case 'B':
-            return piece::WhiteBishop;
-        case 'Q':
-            return piece::WhiteQueen;
-        case 'K':
-            return piece::WhiteKing;
-        case 'p':
-            return piece::BlackPawn;
-        case 'r':
-            return piece::BlackRook;
-        case 'n':
-            return piece::BlackKnight;
-        case 'b':
-            return piece::BlackBishop;
-        case 'q':
-            return piece::BlackQueen;
-        case 'k':
-            return piece::BlackKing;
-        default:
-            throw std::invalid_argument(std::string("bad piece letter ") + c);
-    }
-}
-
-}  // namespace
-
-Position PositionFromFen(std::string_view fen) {
-    std::istringstream in{std::string(fen)};
-    std::string placement, side = "w", rights = "-", enPassant = "-";
-    in >> placement >> side >> rights >> enPassant;
-
-    Position position;
-    ClearBoard(position);
-    int file = 1, rank = 8;
-    for (char c : placement) {
-        if (c == '/') {
-            --rank;
-            file = 1;
-        } else if (c >= '1' && c <= '8') {
-            file += c - '0';
-        } else {
-            if (file > 8 || rank < 1) throw std::invalid_argument("placement overflows the board");
-            position.Put(file++, rank, CodeOf(c));
-        }
-    }
-    if (rank != 1) throw std::invalid_argument("placement needs eight ranks");
-    position.PlyCount = side == "b" ? 1 : 0;
-
-    std::uint32_t lost = 63;
+std::uint32_t LostRights(std::string_view rights) {
+    std::uint32_t lost = castling::WhiteKingMoved | castling::WhiteQueenRookGone |
+                         castling::WhiteKingRookGone | castling::BlackKingMoved |
+                         castling::BlackQueenRookGone | castling::BlackKingRookGone;
     for (char c : rights) {
         if (c == 'K') lost &= ~(castling::WhiteKingMoved | castling::WhiteKingRookGone);
         if (c == 'Q') lost &= ~(castling::WhiteKingMoved | castling::WhiteQueenRookGone);
         if (c == 'k') lost &= ~(castling::BlackKingMoved | castling::BlackKingRookGone);
         if (c == 'q') lost &= ~(castling::BlackKingMoved | castling::BlackQueenRookGone);
     }
-    position.CastlingState = lost;
+    return lost;
+}
+
+}  // namespace
+
+Position BoardFromFen(std::string_view placement, char side, std::string_view castling,
+                      int enPassantFile) {
+    const FenReading reading = ParseFen(placement);
+    if (reading.outcome != FenOutcome::Read) {
+        throw std::invalid_argument("bad FEN placement: " + std::string(placement));
+    }
+    Position position;
+    ClearBoard(position);
+    for (int i = 0; i < 64; ++i)
+        position.Put(i % 8 + 1, 8 - i / 8, reading.squares[i]);
+    position.PlyCount = side == 'b' ? 1 : 0;
+    position.CastlingState = LostRights(castling);
+    position.EnPassantFile = enPassantFile;
+    return position;
+}
+
+Position PositionFromFen(std::string_view fen) {
+    std::istringstream in{std::string(fen)};
+    std::string placement, side = "w", rights = "-", enPassant = "-";
+    in >> placement >> side >> rights >> enPassant;
+    Position position = BoardFromFen(placement, side == "b" ? 'b' : 'w', rights);
 
     if (enPassant.size() == 2 && enPassant[0] >= 'a' && enPassant[0] <= 'h') {
         const int epFile = enPassant[0] - 'a' + 1;
