@@ -118,9 +118,8 @@ bool IsAvailable(Command command) {
     return command != Command::None && InfoOf(command).available;
 }
 
-bool CommandEnabled(const Session& session, Command command) {
-    if (!IsAvailable(command)) return false;
-    switch (InfoOf(command).need) {
+bool NeedMet(const Session& session, GameNeed need) {
+    switch (need) {
         case GameNeed::None:
             return true;
         case GameNeed::Game:
@@ -129,6 +128,10 @@ bool CommandEnabled(const Session& session, Command command) {
             return session.app.gameActive && !session.app.autoplayRunning;
     }
     return false;
+}
+
+bool CommandEnabled(const Session& session, Command command) {
+    return IsAvailable(command) && NeedMet(session, InfoOf(command).need);
 }
 
 MainWindowState WindowStateFor(const Session& session) {

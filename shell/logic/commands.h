@@ -111,6 +111,9 @@ enum class GameNeed {
     GameNotAutoPlay,  // gameActive and auto play not running (F3)
 };
 
+// Whether the session meets that need now.
+bool NeedMet(const Session& session, GameNeed need);
+
 struct CommandInfo {
     Command command;
     std::string_view name;  // the handler's or menu item's name, for logs and tests

@@ -67,18 +67,6 @@ ModifierState Classify(Modifiers m) {
     return ModifierState::Plain;
 }
 
-bool NeedMet(const Session& session, GameNeed need) {
-    switch (need) {
-        case GameNeed::None:
-            return true;
-        case GameNeed::Game:
-            return session.app.gameActive;
-        case GameNeed::GameNotAutoPlay:
-            return session.app.gameActive && !session.app.autoplayRunning;
-    }
-    return false;
-}
-
 }  // namespace
 
 Command MappedCommand(Key key, Modifiers modifiers) {
