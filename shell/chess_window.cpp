@@ -639,6 +639,7 @@ void TChess::ApplyWindowState() {
     for (std::size_t k = 0; k < recentFiles_.size(); ++k) {
         recentFiles_[k]->setText(FromPathText(settings.recentFiles[k].caption));
         recentFiles_[k]->setVisible(settings.recentFiles[k].visible);
+        recentFiles_[k]->setEnabled(true);  // set-up disables them for its time
     }
 
     validBox_->setToolTip(state.hintsOn ? FromCp1252(kValidBoxHint) : QString());

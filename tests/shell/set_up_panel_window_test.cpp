@@ -64,8 +64,8 @@ TEST_F(SetUpWindow, CreateShowsThePanelWithTheMenusOfSetUp) {
     EXPECT_EQ(Control<QCheckBox>("WhiteMove")->toolTip(), "Checked = White first");
     EXPECT_EQ(Control<QPushButton>("SetUpAbort")->text(), "Abort");
     EXPECT_EQ(Board()->toolTip(), "Copy to an empty square or remove a piece");
-    for (const char* name :
-         {"New1", "Open", "Create", "Save", "SaveAs", "Merge", "TextSearch1", "ImportfromPGNfile"})
+    for (const char* name : {"New1", "Open", "Create", "Save", "SaveAs", "Merge", "TextSearch1",
+                             "ImportfromPGNfile", "NFile1", "NFile8"})
         EXPECT_FALSE(window->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(window->findChild<QMenu*>("Export1")->menuAction()->isEnabled());
     for (const char* menu : {"Edit1", "Move1", "Library1"})
@@ -149,6 +149,7 @@ TEST_F(SetUpWindow, AbortAndNewLeaveSetUp) {
     EXPECT_FALSE(GetSession().app.setUpMode);
     EXPECT_EQ(MakeFen(GetSession()), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_TRUE(window->findChild<QMenu*>("Library1")->menuAction()->isVisible());
+    EXPECT_TRUE(window->Action("NFile1")->isEnabled());
 
     Create();
     ASSERT_TRUE(Panel()->isVisible());
