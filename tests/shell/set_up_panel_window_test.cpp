@@ -142,7 +142,13 @@ TEST_F(SetUpWindow, OkEndsInOneOfThreeWays) {
 }
 
 TEST_F(SetUpWindow, AbortAndNewLeaveSetUp) {
+    // A saved game puts a file into the recent-files list, whose items set-up disables.
+    NewGame();
+    platform.QueueSaveFile(folder.Path() / "saved.qor");
+    window->RunCommand(Command::SaveAs);
+    ASSERT_TRUE(window->Action("NFile1")->isVisible());
     Create();
+    EXPECT_FALSE(window->Action("NFile1")->isEnabled());
     Place(piece::WhiteQueen, "d4");
     QTest::mouseClick(Control<QPushButton>("SetUpAbort"), Qt::LeftButton);
     EXPECT_FALSE(Panel()->isVisible());
