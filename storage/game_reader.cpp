@@ -460,8 +460,8 @@ class GameLoader {
             if (!fields.Next(value)) throw EQOR(kCorrupt);
             longMove = value;
             if (flags_.daysField) {
-                if (!fields.Next(value)) throw EQOR(kCorrupt);
-                node.ShortMove = value;
+                // Without a separator the short form is the rest and the days field is empty.
+                node.ShortMove = fields.NextOrRest();
                 const auto days = ParseDays(fields.Rest());
                 if (!days) {
                     session_.platform.ShowMessage("Elapsed");

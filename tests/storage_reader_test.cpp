@@ -421,6 +421,12 @@ INSTANTIATE_TEST_SUITE_P(
                    Lines({Header(), kFlags, Node("3", "2", "0", "3", "T", " e7-e5", " e5", "x"),
                           kE4, Root()}),
                    {"Elapsed"}},
+        // The short form runs to the end of the line, leaving an empty days field.
+        DamageCase{"DaysFieldMissing",
+                   Lines({Header(), kFlags,
+                          Fields({"3", "2", "0", "3", "T", "", "", "", " e7-e5", " e5"}) + "\r\n",
+                          kE4, Root()}),
+                   {"Elapsed"}},
         DamageCase{
             "IdZero",
             Lines({Header(), kFlags, Node("0", "2", "0", "3", "T", " e7-e5", " e5"), kE4, Root()}),
