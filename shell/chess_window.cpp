@@ -56,6 +56,8 @@
 #include "shell/valid_box.h"
 #include "storage/backup.h"
 #include "storage/file_commands.h"
+#include "storage/merge.h"
+#include "storage/open_numbered.h"
 #include "storage/recent_files.h"
 
 namespace qor {
@@ -889,6 +891,15 @@ void TChess::RunCommand(Command command, int recentNumber) {
             break;
         case Command::OpenGame:
             OpenCommand(session_, "Source of game");
+            break;
+        case Command::Merge:
+            MergeCommand(session_);
+            break;
+        case Command::OpenLatestReversed:
+            OpenLatestReversed(session_);
+            break;
+        case Command::OpenNextNumbered:
+            OpenNextNumberedFile(session_);
             break;
         case Command::SaveWithSignal:
             SaveWithSignalCommand();

@@ -176,7 +176,7 @@ TEST(WindowState, NoGameThenGameOpen) {
     EXPECT_TRUE(state.toolbarVisible && state.boardEnabled && state.moveListVisible);
     EXPECT_TRUE(state.lastFewBoxVisible);
     EXPECT_TRUE(CommandEnabled(session, Command::Save));
-    EXPECT_FALSE(CommandEnabled(session, Command::Merge));
+    EXPECT_FALSE(CommandEnabled(session, Command::PrintGame));
 }
 
 }  // namespace
