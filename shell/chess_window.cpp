@@ -1095,7 +1095,8 @@ MouseButton ButtonOf(Qt::MouseButton button) {
 }  // namespace
 
 void TChess::BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers) {
-    if (!session_.app.gameActive) return;
+    // Set-up mode takes clicks before any game is open.
+    if (!WindowStateFor(session_).boardEnabled) return;
     if (button == Qt::RightButton) {
         OpenPopup(board_, pixel);
         return;
@@ -1106,7 +1107,7 @@ void TChess::BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModi
 }
 
 void TChess::BoardReleased(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    if (!session_.app.gameActive) return;
+    if (!WindowStateFor(session_).boardEnabled) return;
     BoardMouseUp(session_, pixel.x(), pixel.y(), ButtonOf(button), MapModifiers(modifiers));
 }
 

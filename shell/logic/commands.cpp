@@ -136,7 +136,9 @@ bool CommandEnabled(const Session& session, Command command) {
 
 MainWindowState WindowStateFor(const Session& session) {
     MainWindowState state;
-    const bool game = session.app.gameActive;
+    // Set-up mode shows the board and toolbar even before a game is open: a FEN import
+    // that fails from the no-game state stays on the panel, with its board to edit.
+    const bool game = session.app.gameActive || session.app.setUpMode;
     state.gameOpen = game;
     state.viewMenuVisible = game;
     state.editMenuVisible = game;

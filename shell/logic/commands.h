@@ -130,7 +130,8 @@ bool IsAvailable(Command command);
 bool CommandEnabled(const Session& session, Command command);
 
 // The two states of the main window (no game / game open), for the Qt side to apply after
-// start-up and after every command that may open a game. There is no way back to no game.
+// start-up and after every command that may open a game. Set-up mode counts as game open.
+// The only way back to no game is Abort on a set-up begun with no game open.
 struct MainWindowState {
     bool gameOpen = false;
     // Menus File, Library, Tools and Help are always shown; Info too.
