@@ -101,7 +101,10 @@ TNewGameEntry::TNewGameEntry(QWidget* parent) : QDialog(parent) {
     startRow->addWidget(startDate_);
     startRow->addWidget(usePgn);
     startRow->addWidget(dmy);
-    fields->addRow("&Start date", startRow);
+    // The date buttons share the row, so the label needs its buddy named.
+    auto* startLabel = new QLabel("&Start date", this);
+    startLabel->setBuddy(startDate_);
+    fields->addRow(startLabel, startRow);
     fields->addRow("&Adjudication date", adjDate_);
     auto* refLabel = new QLabel("My Reference \n(e.g. Filename)", this);
     refLabel->setBuddy(myRef_);
