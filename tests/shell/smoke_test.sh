@@ -25,8 +25,9 @@ printf '%s\r\n' "Anne${fs}Bert${fs}Smoke test${fs}${fs}${fs}${fs}${fs}U-" "2 LEX
 # Started from the games folder with a relative name: the launcher makes it absolute.
 expected="QOR Chess : $game"
 cd "$scratch/games"
+# The program draws on the Xvfb display even when the caller runs its tests off screen.
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$1" Smoke1.qor &
+    QT_QPA_PLATFORM=xcb "$1" Smoke1.qor &
     pid=$!
     for _ in $(seq 1 80); do
         if xwininfo -root -tree | grep -qF "\"$2\""; then
