@@ -689,8 +689,19 @@ void TChess::AutoPlayCommand() {
     AutoPlayMenuClick(session_, autoPlay_, lastFew_);
     ShowAutoPlay();
     ApplyWindowState();
-    const QRect frame = frameGeometry();
-    autoplayForm_->move(AutoPlayWindowLeft(frame.left(), frame.width()), frame.top());
+    // The right edges meet frame to frame: move() places the outer frame, whose border the
+    // client width leaves out. Before the window is up its border is taken to be the main
+    // window's; once it is shown its own frame puts it right.
+    const auto place = [this](int ownBorder) {
+        const QRect frame = frameGeometry();
+        autoplayForm_->move(AutoPlayWindowLeft(frame.left(), frame.width()) - ownBorder,
+                            frame.top());
+    };
+    place(frameGeometry().width() - width());
+    QTimer::singleShot(0, autoplayForm_, [this, place] {
+        if (autoplayForm_->isVisible())
+            place(autoplayForm_->frameGeometry().width() - autoplayForm_->width());
+    });
     autoplayForm_->exec();
     // However the window closed, auto play is over.
     AutoPlayStop(session_, autoPlay_, lastFew_);
