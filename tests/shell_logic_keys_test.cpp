@@ -68,12 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F9 hints", Key::F9, kNone, true, false, Runs(Command::ToggleHints)},
         KeyCase{"Home start of game", Key::Home, kNone, true, false, Runs(Command::StartOfGame)},
         KeyCase{"Home needs a game", Key::Home, kNone, false, false, kNothing},
-        KeyCase{"Shift+F9 delete last move, not built", Key::F9, kShift, true, false,
-                kNotAvailable},
+        KeyCase{"Shift+F9 delete last move", Key::F9, kShift, true, false,
+                Runs(Command::DeleteLastMove)},
         KeyCase{"F8 stamp, not built", Key::F8, kNone, true, false, kNotAvailable},
         KeyCase{"F5 without a game does nothing, silently", Key::F5, kNone, false, false, kNothing},
         KeyCase{"Shift+F10 count dialog, not built", Key::F10, kShift, true, false, kNotAvailable},
-        KeyCase{"Page Up, not built", Key::PageUp, kNone, true, false, kNotAvailable},
+        KeyCase{"Page Up back one move", Key::PageUp, kNone, true, false,
+                Runs(Command::BackOneMove)},
+        KeyCase{"Page Up needs a game", Key::PageUp, kNone, false, false, kNothing},
         KeyCase{"F1 beeps and goes to help", Key::F1, kNone, true, false, kBeep},
         KeyCase{"a letter beeps", Key::Other, kNone, true, false, kBeep},
         KeyCase{"Escape beeps", Key::Escape, kNone, true, false, kBeep},
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Runs(Command::SaveWithSignal)},
         KeyCase{"comment: F4 new game", Key::F4, kNone, true, true, Runs(Command::NewGame)},
         KeyCase{"comment: Page Up reaches the map", Key::PageUp, kNone, true, true,
-                kNotAvailable}));
+                Runs(Command::BackOneMove)}));
 
 TEST(KeyMapRules, F3WaitsForAutoPlay) {
     HeadlessPlatform platform;
@@ -149,6 +151,16 @@ TEST(Toolbar, ElevenButtonsWithTheirHints) {
     EXPECT_EQ(buttons.back().left, 600);
     EXPECT_TRUE(IsAvailable(Command::SwapView));
     EXPECT_FALSE(IsAvailable(Command::AnalysisDocument));
+}
+
+// The window runs these tree commands, so their menu items, buttons and keys are live.
+TEST(CommandTable, TreeCommandsTheWindowRunsAreAvailable) {
+    for (const Command command :
+         {Command::BackOneMove, Command::Backtrack, Command::StartOfVariation, Command::EndOfGame,
+          Command::NextGameMove, Command::MarkGameToHere, Command::GameToVariation,
+          Command::KillVariation, Command::DeleteLastMove}) {
+        EXPECT_TRUE(IsAvailable(command)) << InfoOf(command).name;
+    }
 }
 
 TEST(CommandTable, NamesEveryCommandOnce) {

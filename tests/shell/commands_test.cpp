@@ -231,9 +231,8 @@ TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed
 
 TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     NewGame();
-    for (const char* name :
-         {"ImportfromPGNfile", "Clipboard1", "NewPrint1", "TextSearch1", "DetailsOfMove",
-          "Back1move1", "CreateDoc", "Ages1", "Create1", "Texteditor1"}) {
+    for (const char* name : {"ImportfromPGNfile", "Clipboard1", "NewPrint1", "TextSearch1",
+                             "DetailsOfMove", "CreateDoc", "Ages1", "Create1", "Texteditor1"}) {
         QAction* action = window->Action(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
