@@ -8,4 +8,5 @@ build="${QOR_BUILD_DIR:-$root/build}"
 
 "$root/scripts/setup.sh"
 
-[[ -x "$build/shell/qor-chess" ]] && exec "$build/shell/qor-chess" "$@"; echo "The desktop program was not built; here is the command-line tool qor instead." >&2; exec "$build/cli/qor" --help
+# The launcher runs the program in its working folder, seeded with the shipped data.
+exec "$build/shell/qor-chess" "$@"

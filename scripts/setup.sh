@@ -33,10 +33,7 @@ if ((${#missing[@]} > 0)); then
         apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-options=(-DQOR_BUILD_SHELL=OFF)
-if [[ -f "$root/shell/CMakeLists.txt" ]]; then
-    options=(-DQOR_BUILD_SHELL=ON)
-fi
+options=(-DQOR_BUILD_SHELL=ON)
 
 # A build folder keeps the generator it was made with; a new one uses Ninja.
 generator=()
