@@ -237,6 +237,25 @@ void QtPlatform::ShowMessage(std::string_view text, MessageKind kind) {
     box.exec();
 }
 
+namespace {
+
+Answer AnswerOf(QMessageBox::StandardButton button) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::YesToAll:
+            return Answer::All;
+        default:
+            return Answer::Cancel;
+    }
+}
+
+}  // namespace
+
 Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind kind) {
     QMessageBox box(IconOf(kind), TitleOf(kind), FromCp1252(text), QMessageBox::NoButton, Parent());
     box.setObjectName("ConfirmBox");
@@ -273,31 +292,9 @@ Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind k
     box.setDefaultButton(buttons == Buttons::OkCancel || buttons == Buttons::Ok ? QMessageBox::Ok
                                                                                 : QMessageBox::Yes);
     box.exec();
-    switch (box.standardButton(box.clickedButton())) {
-        case QMessageBox::Ok:
-            return Answer::Ok;
-        case QMessageBox::Yes:
-            return Answer::Yes;
-        case QMessageBox::No:
-            return Answer::No;
-        case QMessageBox::YesToAll:
-            return Answer::All;
-        case QMessageBox::Cancel:
-            return Answer::Cancel;
-        default:
-            break;
-    }
-    // Closed by the window manager: the escape button's meaning.
-    switch (escape) {
-        case QMessageBox::Ok:
-            return Answer::Ok;
-        case QMessageBox::Yes:
-            return Answer::Yes;
-        case QMessageBox::No:
-            return Answer::No;
-        default:
-            return Answer::Cancel;
-    }
+    // A box closed by the window manager answers as its escape button.
+    const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+    return AnswerOf(clicked != QMessageBox::NoButton ? clicked : escape);
 }
 
 void QtPlatform::Sound(Beep /*beep*/) {
