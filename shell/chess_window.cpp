@@ -84,6 +84,7 @@ void TChess::BindCommands() {
     BindViewCommands();
     BindPanelCommands();
     BindToolCommands();
+    BindClipboardCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {

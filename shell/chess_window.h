@@ -15,6 +15,7 @@
 //   chess_window_view_commands.cpp    View menu, board pictures, language, hints
 //   chess_window_panel_commands.cpp   set-up, last few moves, material, calendar, auto play
 //   chess_window_tool_commands.cpp    Info, Library, Tools and Help items
+//   chess_window_clipboard_commands.cpp  Copy to Clipboard, correspondence moves, Save Clipboard
 #pragma once
 
 #include <QMainWindow>
@@ -58,6 +59,8 @@ class TDepthForm;
 class TDifferPanel;
 class TLastFewBox;
 class TLingoSelect;
+class TMyClipboard;
+class TSetClipForm;
 class TScrnPosnForm;
 class TSetUpPanel;
 class TRestoreForm;
@@ -139,6 +142,7 @@ class TChess final : public QMainWindow, public View {
     void BindViewCommands();
     void BindPanelCommands();
     void BindToolCommands();
+    void BindClipboardCommands();
     void ApplyScreenPosition();
     void FormActivate(bool first);
 
@@ -233,6 +237,8 @@ class TChess final : public QMainWindow, public View {
     TLingoSelect* lingoSelect_ = nullptr;
     TScrnPosnForm* scrnPosnForm_ = nullptr;
     TDepthForm* depthForm_ = nullptr;
+    TMyClipboard* myClipboard_ = nullptr;
+    TSetClipForm* setClipForm_ = nullptr;
     GameDetailsEditor* detailsEditor_ = nullptr;
     QPointer<QMenu> popup_;
     QPoint popupPosition_;
