@@ -2,6 +2,9 @@
 // characters and Save Clipboard.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -167,13 +170,24 @@ TEST_F(SaveClipboardTest, CancelWritesNothing) {
 }
 
 TEST_F(SaveClipboardTest, AFailedWriteLeavesTheOldFileWhole) {
-    WriteBytes(folder / "old.txt", "old contents\r\n");
-    std::filesystem::permissions(folder / "old.txt", std::filesystem::perms::owner_read);
-    platform.clipboard = "new";
+    const std::string old = "old contents\r\n";
+    WriteBytes(folder / "old.txt", old);
+    platform.clipboard = std::string(4096, 'x');
     platform.QueueSaveFile(folder / "old.txt");
-    EXPECT_EQ(SaveClipboard(platform), SaveClipboardOutcome::Failed);
+    // The disk fills up during the write.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const SaveClipboardOutcome outcome = SaveClipboard(platform);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(outcome, SaveClipboardOutcome::Failed);
     EXPECT_EQ(platform.messages.back().text, "Failed");
-    EXPECT_EQ(ReadBytes(folder / "old.txt"), "old contents\r\n");
+    EXPECT_EQ(ReadBytes(folder / "old.txt"), old);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"old.txt"}));
 
     platform.QueueSaveFile(folder / "no such folder" / "x.txt");
