@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "support/window_fixture.h"
 
@@ -44,6 +46,13 @@ TEST_F(ClipboardWindow, ButtonsCopyAndSaveClipboardFollowsWhatWasCopied) {
     ASSERT_TRUE(platform.clipboard.has_value());
     EXPECT_NE(platform.clipboard->find("\r\n1.e4 *\r\n"), std::string::npos);
     EXPECT_TRUE(window->Action("SaveClipboard")->isEnabled());
+    const std::filesystem::path saved = folder.Path() / "game.pgn";
+    platform.QueueSaveFile(saved);
+    window->Action("SaveClipboard")->trigger();
+    std::ifstream in(saved, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, *platform.clipboard);
 
     // The board picture as a bitmap; Save Clipboard waits for the next text.
     OnNextDialog("TMyClipboard", [](QDialog& dialog) {
