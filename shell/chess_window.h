@@ -59,6 +59,7 @@ class TGameSummForm;
 class TResultsForm;
 class TSearchForm;
 class TDepthForm;
+class TEditForm;
 class TDifferPanel;
 class TLastFewBox;
 class TLingoSelect;
@@ -232,6 +233,7 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* backtrack_ = nullptr;
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
+    TEditForm* editForm_ = nullptr;
     TResultsForm* resultsForm_ = nullptr;
     TGameSummForm* summaryForm_ = nullptr;
     TAgesForm* agesForm_ = nullptr;
