@@ -54,9 +54,10 @@ void OrderVariations(MoveNode& root) {
     if (firstGameMove != nullptr) {
         WalkPostOrder(firstGameMove, [firstGameMove](MoveNode& n) {
             if (&n == firstGameMove) return;
+            // A huge variation stops at the field's limit instead of turning negative.
             if (!n.Parent->IsGameMove)
-                n.Parent->VariationSpan =
-                    static_cast<std::int16_t>(n.Parent->VariationSpan + n.VariationSpan + 1);
+                n.Parent->VariationSpan = static_cast<std::int16_t>(
+                    std::min(n.Parent->VariationSpan + n.VariationSpan + 1, 32767));
         });
         WalkPostOrder(firstGameMove, [](MoveNode& n) { SortChildren(n); });
     }
