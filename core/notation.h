@@ -52,6 +52,8 @@ int CountMatches(const Session& session, std::string_view pattern);
 // promotion" for "=" followed by another letter than Q, R, B, N, and "Invalid move " + the
 // long form when a square is not on the board.
 Move DecodeLongMove(const Session& session, std::string_view entry);
+// The same for a position of its own: castling goes to the rank of its side to move.
+Move DecodeLongMove(const Position& position, std::string_view entry);
 
 // " (7163)" style numeric notation when "International (as well)" is on, else empty.
 std::string International(const Session& session, std::string_view longForm, bool byBlack);

@@ -40,8 +40,12 @@ char FileNumber(char c) {
 }  // namespace
 
 Move DecodeLongMove(const Session& session, std::string_view entry) {
+    return DecodeLongMove(session.position, entry);
+}
+
+Move DecodeLongMove(const Position& position, std::string_view entry) {
     Move move;
-    const std::uint8_t homeRank = session.position.PlyCount % 2 == 0 ? 1 : 8;
+    const std::uint8_t homeRank = position.PlyCount % 2 == 0 ? 1 : 8;
     if (entry.size() >= 8 && entry.substr(3, 5) == "O-O-O") {
         return {MoveKind::CastleQueenSide, 5, homeRank, 3, homeRank};
     }
