@@ -13,6 +13,7 @@
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
 #include "shell/compress_form.h"
+#include "shell/eco_form.h"
 #include "shell/game_details_dialog.h"
 #include "shell/logic/app_lifecycle.h"
 #include "shell/logic/panel_autoplay.h"
@@ -45,6 +46,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     killVar_ = new LineChoiceDialog(this, "TKillVarForm", FromCp1252(kKillVarCaption), QString(),
                                     "AvailVars", FromCp1252(kKillVarHint), false);
     compressForm_ = new TCompressForm(this, session_);
+    ecoForm_ = new TECOForm(this, session_);
     restoreForm_ = new TRestoreForm(this, session_);
     autoplayForm_ = new TAutoplay(this);
     connect(autoplayForm_, &TAutoplay::FasterClicked, this, [this] {

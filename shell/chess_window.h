@@ -55,6 +55,7 @@ class TAutoplay;
 class TCalendarGroup;
 class TCompressForm;
 class TDepthForm;
+class TECOForm;
 class TDifferPanel;
 class TLastFewBox;
 class TLingoSelect;
@@ -228,6 +229,7 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* backtrack_ = nullptr;
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
+    TECOForm* ecoForm_ = nullptr;
     TRestoreForm* restoreForm_ = nullptr;
     TAutoplay* autoplayForm_ = nullptr;
     TLingoSelect* lingoSelect_ = nullptr;
