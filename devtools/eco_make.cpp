@@ -53,7 +53,10 @@ std::optional<LibraryKey> ReplayKey(const EcoSourceLine& line, std::string& erro
     cli::PositionArguments arguments;
     arguments.moves = line.moves;
     if (!cli::SetUpGame(tool.session, arguments)) {
-        error = line.origin + ": the moves do not replay: " + messages.str();
+        std::string text = messages.str();
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        error = line.origin + ": the moves do not replay: " + text;
         return std::nullopt;
     }
     return ComputeLibraryKey(tool.session.position);
