@@ -29,7 +29,8 @@ struct Game {
     Position start;
 };
 
-// The move texts of each game of a PGN file: no tags, comments, numbers or results.
+// The move texts of each game of a PGN file: no tags, numbers or results. A game with
+// comments or variations does not replay from these and is left out.
 std::vector<std::vector<std::string>> PgnGames(const char* file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::vector<std::string>> games(1);
@@ -80,6 +81,7 @@ void ClassifyAll(benchmark::State& state, const std::vector<std::unique_ptr<Game
     }
     state.SetItemsProcessed(state.iterations() * kGames);
     state.counters["matched"] = matched;
+    state.counters["distinct_games"] = static_cast<double>(games.size());
 }
 
 void BM_EcoClassifyPgnGames(benchmark::State& state) {
