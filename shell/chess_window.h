@@ -61,6 +61,7 @@ class TResultsForm;
 class TSearchForm;
 class TDepthForm;
 class TEditForm;
+class TECOForm;
 class TDifferPanel;
 class TLastFewBox;
 class TLingoSelect;
@@ -238,6 +239,7 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
     TEditForm* editForm_ = nullptr;
+    TECOForm* ecoForm_ = nullptr;
     TResultsForm* resultsForm_ = nullptr;
     TGameSummForm* summaryForm_ = nullptr;
     TAgesForm* agesForm_ = nullptr;

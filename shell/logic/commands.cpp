@@ -131,7 +131,7 @@ constexpr std::array kCommands = {
     CommandInfo{Command::GamesSummary, "Gamessummary1", true, kNone, kInfo, "&Games summary"},
     CommandInfo{Command::MoveStatistics, "Movestatistics1", false, kGame, kInfo, "Move &statistics",
                 kRuleAbove},
-    CommandInfo{Command::Eco, "ECO1", false, kGame, kInfo, "&ECO"},
+    CommandInfo{Command::Eco, "ECO1", true, kGame, kInfo, "&ECO"},
     CommandInfo{Command::Calendar, "Calendar2", true, kNone, kInfo, "&Calendar",
                 kCheckItem | kRuleAbove},
     CommandInfo{Command::Homepage, "Homepage1", true, kNone, kInfo, "&Homepage"},
