@@ -48,7 +48,11 @@ MoveStatistics CountMoves(const Session& session) {
         } else {
             --after.variation;
         }
-        if (current != root) move = Translate(session, current->ShortMove.View());
+        if (current != root) {
+            // A pawn move's short form keeps a blank where a piece letter would stand.
+            move = Translate(session, current->ShortMove.View());
+            move.erase(0, move.find_first_not_of(' '));
+        }
     }
     statistics.at = "After " + move + " : " + CountText(after);
     return statistics;
