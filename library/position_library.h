@@ -36,6 +36,8 @@ class PositionLibrary {
     const LibraryGame* Game(std::int32_t number) const;
     std::int64_t PositionCount() const { return static_cast<std::int64_t>(entries_.size()); }
     int OmittedCount() const { return omitted_; }
+    // The bytes the positions take in memory.
+    std::size_t EntryBytes() const { return entries_.capacity() * sizeof(LibraryEntry); }
 
     // Every entry with the key, in hit-list order; games saved since the load included.
     std::span<const LibraryEntry> Matches(LibraryKey key) const;
