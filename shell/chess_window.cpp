@@ -84,6 +84,7 @@ void TChess::BindCommands() {
     BindViewCommands();
     BindPanelCommands();
     BindToolCommands();
+    BindLibraryCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -165,6 +166,7 @@ void TChess::FormActivate(bool first) {
     if (first) {
         FirstActivation(session_, arguments_);
         ApplyWindowState();
+        if (session_.settings.loadLibraryOnStartup) LoadLibraryCommand();
     }
     EveryActivation(session_);
     ApplyScreenPosition();
