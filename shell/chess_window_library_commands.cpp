@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -66,6 +67,8 @@ void TChess::CreateLibraryCommand() {
         validBox_->hide();
         lastFewBox_->hide();
         gameMemo_->clear();
+        for (QLabel* label : {nextMove_, nextMove2_, idMover_, movesTitle_})
+            label->clear();
         hits_.reset();
         libHit_->hide();
     };
@@ -103,7 +106,7 @@ void TChess::ShowLibraryHits() {
     hits_ = RedrawLookUp(session_, library_);
     if (!hits_) return;
     libHit_->setText(FromCp1252(hits_->ButtonCaption()));
-    hitForm_->SetHits(*hits_);
+    // The grid is filled when the button is clicked: a redraw stays quick with many hits.
     libHit_->show();
 }
 
