@@ -2,6 +2,7 @@
 // game's tree, and the run over a folder of game files.
 #include <gtest/gtest.h>
 
+#include "cli/game_arguments.h"
 #include "library_test_support.h"
 #include "platform/headless_platform.h"
 
@@ -101,6 +102,20 @@ TEST_F(LibraryWalk, OneWalkGivesTheRecordsOfReplayingFromTheRoot) {
             CollectGamePositions(session, 3, maxDepth, walked);
             ASSERT_EQ(walked, expected) << "seed " << seed << " depth " << maxDepth;
         }
+    }
+}
+
+TEST_F(LibraryWalk, FromASetUpStartWithBlackToMove) {
+    cli::PositionArguments start;
+    start.fen = "r3k2r/pppq1ppp/2n5/3pp3/3PP3/2N5/PPPQ1PPP/R3K2R b KQkq - 0 1";
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        ASSERT_TRUE(cli::SetUpGame(session, start));
+        std::mt19937 random(seed);
+        storage_test::GrowRandomTree(session, random, 80);
+        const auto expected = ReplayedPositions(session, 1, 23);
+        std::vector<LibraryEntry> walked;
+        CollectGamePositions(session, 1, 23, walked);
+        ASSERT_EQ(walked, expected) << "seed " << seed;
     }
 }
 

@@ -95,6 +95,16 @@ TEST_F(LibraryCommand, FindNamesTheChangedGamesOnStderr) {
                            "/\ttwo.qor\t   2\n0 White, 1 Drawn, 0 Black.\n");
 }
 
+TEST_F(LibraryCommand, AGameLeftOutIsNamedOnStderrWithStatusOne) {
+    const std::filesystem::path deep = folder / "deep" / (std::string(120, 'd') + ".qor");
+    StartGame(session, {"d4"});
+    SaveAs(session, deep, GameResult::Draw, PlayedAs::White);
+    const QorRun run = Qor({"library", "build", Folder()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Excluding " + deep.string() + " ("), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("Library information from 2 files, 9 positions."), std::string::npos);
+}
+
 TEST_F(LibraryCommand, RefusedArguments) {
     struct Case {
         std::vector<std::string> args;
