@@ -1,5 +1,6 @@
 #include "library/library_build.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "core/fatal_error.h"
@@ -49,7 +50,8 @@ void CollectGamePositions(Session& session, std::int32_t gameNumber, int maxDept
     if (root == nullptr) return;
     GoToStart(session);
     std::vector<WalkFrame> stack;
-    stack.reserve(static_cast<std::size_t>(maxDepth > 0 ? maxDepth : 0) + 1);
+    // A depth far beyond any game must not reserve for levels that never come.
+    stack.reserve(static_cast<std::size_t>(std::clamp(maxDepth, 0, 256)) + 1);
     auto open = [maxDepth](const MoveNode* node, int depth) {
         const MoveNode* first = depth < maxDepth ? node->FirstChild : nullptr;
         return WalkFrame{node, first, first, depth, {}};
@@ -96,7 +98,7 @@ LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& re
     std::string games;
     std::string positions;
     positions.reserve(static_cast<std::size_t>(outcome.filesFound) *
-                      static_cast<std::size_t>(maxDepth > 0 ? maxDepth : 0) * kPositionRecordSize);
+                      static_cast<std::size_t>(std::clamp(maxDepth, 0, 64)) * kPositionRecordSize);
     std::vector<LibraryEntry> gameEntries;
     int processed = 0;
     if (request.gauge) request.gauge(0);

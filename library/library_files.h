@@ -39,7 +39,8 @@ static_assert(sizeof(LibraryEntry) == 16);
 // The 128 bytes of a record; the bytes after the text are zero. The text must fit.
 std::array<char, kGameRecordSize> EncodeGameRecord(const GameRecord& record);
 // nullopt when the record does not make sense: a length beyond 123, or a text that is not a
-// path, a blank and the two letters (the letters may be missing, as old files have them).
+// path, a blank and the two letters (the letters may be missing: libraries made before paths
+// were stored relative cut long texts at 123 characters).
 std::optional<GameRecord> DecodeGameRecord(std::string_view bytes);
 
 void AppendPositionRecord(std::string& out, const LibraryEntry& entry);

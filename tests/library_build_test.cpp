@@ -261,6 +261,14 @@ TEST_F(LibraryCreate, AnUnreadableGameIsLeftOutAndNamed) {
     EXPECT_EQ(Games().at(0).text, "good.qor Dw");
 }
 
+TEST_F(LibraryCreate, DepthsAtTheEnds) {
+    StartGame(session, {"e4", "e5", "Nf3", "Nc6", "Bb5"});
+    SaveAs(session, folder / "a.qor", GameResult::Draw, PlayedAs::White);
+    const std::pair<int, std::int64_t> cases[] = {{1, 0}, {2, 1}, {6, 5}, {2'000'000'000, 5}};
+    for (const auto& [depth, positions] : cases)
+        EXPECT_EQ(Create(depth).positions, positions) << depth;
+}
+
 TEST_F(LibraryCreate, ANewRunReplacesBothFiles) {
     StartGame(session, {"e4", "e5"});
     SaveAs(session, folder / "a.qor", GameResult::Draw, PlayedAs::White);
