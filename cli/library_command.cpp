@@ -153,8 +153,7 @@ int RunLibrary(const Arguments& args, CommandIo& io) {
 
 const CommandRegistration kLibrary{{
     .name = "library",
-    .synopsis = "library build DIR [--depth N] | library find DIR FEN [MOVE...] | "
-                "library find DIR --game FILE.qor --ply N",
+    .synopsis = "library build DIR [--depth N] | find DIR POSITION",
     .summary = "Builds the position library of a folder, or lists the games that reached a "
                "position.",
     .details =
@@ -169,9 +168,10 @@ const CommandRegistration kLibrary{{
         "  was built are named on stderr and left out, then the load message), and prints one\n"
         "  line per hit, in the order of the hit list: result, colour (after \"? \" for a\n"
         "  variation move), folder, file name and the move's node Id, separated by tabs; then\n"
-        "  the totals line. The position is the FEN with the moves after it, or the position\n"
-        "  after ply N (0 is the start) of the game line of FILE.qor, whose own hits are not\n"
-        "  listed. The exit status is 0 also when there is no hit; 2 when no library loads.\n",
+        "  the totals line. The exit status is 0 also when there is no hit; 2 when no library\n"
+        "  loads. POSITION is [FEN] [MOVE...] (see below), or --game FILE.qor --ply N: the\n"
+        "  position after half-move N (0 is the start) of the game line of FILE.qor, whose\n"
+        "  own hits are then not listed.\n",
     .run = RunLibrary,
 }};
 
