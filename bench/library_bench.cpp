@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/refresh.h"
 #include "game/game_tree.h"
@@ -168,15 +169,18 @@ void BM_LibraryLookUp10M(benchmark::State& state) {
     HeadlessPlatform platform;
     Session session(platform);
     std::mt19937_64 random(5);
+    std::vector<std::uint64_t> keys(4096);
+    for (std::uint64_t& key : keys)
+        key = (random() % 3'000'000) * 0x9E3779B97F4A7C15ull;
     std::size_t rows = 0;
     std::int64_t lookUps = 0;
     for (auto _ : state) {
         // A position whose key is in the library: the index is searched with that key.
-        state.PauseTiming();
-        const std::uint64_t key = (random() % 3'000'000) * 0x9E3779B97F4A7C15ull;
-        state.ResumeTiming();
+        const std::uint64_t key = keys[static_cast<std::size_t>(lookUps) % keys.size()];
         const auto matches = library.Matches(LibraryKey::FromPacked(key));
         rows += matches.size();
+        benchmark::DoNotOptimize(matches.data());
+        // And the whole LookUp of the session's position (its key, the index, the rows).
         benchmark::DoNotOptimize(LookUp(session, library));
         ++lookUps;
     }
