@@ -76,7 +76,10 @@ THitForm::THitForm(QWidget* parent, Session& session) : QDialog(parent), session
     setWindowTitle(FromCp1252(kHitFormCaption));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
+    // The column labels stand over the columns: no spacing, the grid's frame as margin.
     auto* labels = new QHBoxLayout;
+    labels->setSpacing(0);
+    labels->setContentsMargins(2, 0, 0, 0);
     const std::pair<const char*, int> columns[] = {
         {"Result", 40}, {"with", 56}, {"Directory", 280}, {"File name", 120}};
     for (const auto& [caption, width] : columns) {
@@ -92,6 +95,8 @@ THitForm::THitForm(QWidget* parent, Session& session) : QDialog(parent), session
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setWordWrap(false);
+    grid_->setTextElideMode(Qt::ElideLeft);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setMinimumSize(520, 240);

@@ -5,6 +5,7 @@
 // the clicks on.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,6 +54,13 @@ void WriteGame(const fs::path& file, std::initializer_list<std::string_view> mov
     writer.header.IPlayed = PlayedAs::White;
     fs::create_directories(file.parent_path());
     ASSERT_TRUE(qor::WriteGame(writer, file.string()));
+}
+
+void SaveScreenshot(QWidget* widget, const char* name) {
+    const QString folderName = QOR_SCREENSHOT_FOLDER;
+    QDir().mkpath(folderName);
+    const QString file = QDir(folderName).filePath(name);
+    ASSERT_TRUE(widget->grab().save(file)) << file.toStdString();
 }
 
 class LibraryWindow : public WindowTest {
@@ -108,6 +116,8 @@ TEST_F(LibraryWindow, LoadShowsTheCountAndTheHitButtonOpensTheOtherGame) {
         for (int c = 0; c < 4; ++c)
             seen.widths[static_cast<std::size_t>(c)] = grid->columnWidth(c);
         seen.idHidden = grid->isColumnHidden(4);
+        SaveScreenshot(window.get(), "library_hit_button.png");
+        SaveScreenshot(form, "library_hit_list.png");
         if (seen.rows > 0) {
             seen.result = grid->item(0, 0)->text();
             seen.colour = grid->item(0, 1)->text();
