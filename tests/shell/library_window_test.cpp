@@ -146,6 +146,17 @@ TEST_F(LibraryWindow, LoadShowsTheCountAndTheHitButtonOpensTheOtherGame) {
     EXPECT_TRUE(LibHit()->isVisible()) << "the game first opened has the position too";
 }
 
+TEST_F(LibraryWindow, LoadOnStartupLoadsAtTheNextStart) {
+    WriteGame(folder.Path() / "a.qor", {"d2-d4"});
+    BuildLibrary();
+    window->Action("LoadonStartup1")->trigger();
+    EXPECT_TRUE(window->Action("LoadonStartup1")->isChecked());
+    StartWindow();  // the settings file was written at the exit and is read again
+    QTest::qWaitFor([&] { return window->findChild<QAction*>("LibCountMenu")->isVisible(); }, 2000);
+    EXPECT_TRUE(window->Action("LoadonStartup1")->isChecked());
+    EXPECT_EQ(window->findChild<QAction*>("LibCountMenu")->text(), "1 Library files");
+}
+
 TEST_F(LibraryWindow, ATouchedGameIsListedInTheLoadingForm) {
     WriteGame(folder.Path() / "a.qor", {"d2-d4"});
     WriteGame(folder.Path() / "b.qor", {"d2-d4"});
