@@ -152,7 +152,9 @@ TEST_F(LibraryWindow, LoadOnStartupLoadsAtTheNextStart) {
     window->Action("LoadonStartup1")->trigger();
     EXPECT_TRUE(window->Action("LoadonStartup1")->isChecked());
     StartWindow();  // the settings file was written at the exit and is read again
-    QTest::qWaitFor([&] { return window->findChild<QAction*>("LibCountMenu")->isVisible(); }, 2000);
+    const bool loaded = QTest::qWaitFor(
+        [&] { return window->findChild<QAction*>("LibCountMenu")->isVisible(); }, 2000);
+    EXPECT_TRUE(loaded);
     EXPECT_TRUE(window->Action("LoadonStartup1")->isChecked());
     EXPECT_EQ(window->findChild<QAction*>("LibCountMenu")->text(), "1 Library files");
 }
