@@ -64,6 +64,7 @@ class TGameSummForm;
 class TResultsForm;
 class TSearchForm;
 class TDepthForm;
+class TEditForm;
 class TDifferPanel;
 class THitForm;
 class TLoadingForm;
@@ -253,6 +254,7 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* backtrack_ = nullptr;
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
+    TEditForm* editForm_ = nullptr;
     TResultsForm* resultsForm_ = nullptr;
     TGameSummForm* summaryForm_ = nullptr;
     TAgesForm* agesForm_ = nullptr;
