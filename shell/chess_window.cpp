@@ -13,8 +13,8 @@
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
 #include "shell/compress_form.h"
-#include "shell/edit_form.h"
 #include "shell/eco_form.h"
+#include "shell/edit_form.h"
 #include "shell/game_details_dialog.h"
 #include "shell/logic/app_lifecycle.h"
 #include "shell/logic/panel_autoplay.h"
@@ -99,6 +99,7 @@ void TChess::BindCommands() {
     BindPanelCommands();
     BindToolCommands();
     BindClipboardCommands();
+    BindLibraryCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -180,6 +181,7 @@ void TChess::FormActivate(bool first) {
     if (first) {
         FirstActivation(session_, arguments_);
         ApplyWindowState();
+        if (session_.settings.loadLibraryOnStartup) LoadLibraryCommand();
     }
     EveryActivation(session_);
     ApplyScreenPosition();
