@@ -382,6 +382,17 @@ TEST_F(CompressTest, AGameReachedThroughALinkIsReplacedWhereItLies) {
     EXPECT_NE(Lines(folder / "store" / "real.qor")[1].find('C'), std::string::npos);
 }
 
+// Mended: the temporary file's name was the file's own and 14 bytes more, too long for a
+// name of 242 bytes or more.
+TEST_F(CompressTest, AFileWhoseNameUsesAllItsBytesIsCompressed) {
+    const std::string name = std::string(251, 'g') + ".qor";
+    WriteBytes(folder / name, ReadBytes(Fixture("plain.qor")));
+    ASSERT_EQ(RunOver({name}), CompressionRun::Outcome::Finished)
+        << ::testing::PrintToString(platform.MessageTexts());
+    EXPECT_EQ(ReadBytes(folder / name), ReadBytes(Fixture("compressed.qor")));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+}
+
 // ---- qor compress ----------------------------------------------------------------------
 
 TEST_F(CompressTest, QorCompressPrintsTheGridRows) {
