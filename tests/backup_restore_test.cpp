@@ -219,6 +219,45 @@ TEST_F(BackupRestoreTest, ABackupThatCannotBeWrittenSaysSoAndLeavesAnEarlierOneO
               (std::vector<std::string>{"Cannot create " + BackupPath().string()}));
 }
 
+// ---- Files left out (mended: left out without a word) ----------------------------------
+
+// A file that is there but cannot be read, even by root: reading the memory of a process
+// from its start fails.
+void PutUnreadable(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("/proc/self/mem", file);
+}
+
+TEST_F(BackupRestoreTest, EveryFileLeftOutIsNamed) {
+    Put("good.qor", kTiny);
+    PutUnreadable(start / "unreadable.qor");
+    PutUnreadable(start / "fig.tra");
+    const BackupReport report = BackupAll(session);
+    ASSERT_TRUE(report.written);
+    EXPECT_EQ(report.files, 1);
+    EXPECT_EQ(ReadBytes(BackupPath()), "%%\\good.qor\r\n" + kTiny);
+    const std::string s = start.string();
+    const std::vector<std::string> leftOut = {s + "/fig.tra - it cannot be read",
+                                              s + "/unreadable.qor - it cannot be read"};
+    EXPECT_EQ(report.leftOut, leftOut);
+    const std::vector<std::string> messages = platform.MessageTexts();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], report.message);
+    EXPECT_EQ(messages[1], "Left out of the backup:\n" + leftOut[0] + "\n" + leftOut[1]);
+    EXPECT_EQ(platform.messages.back().kind, MessageKind::Warning);
+}
+
+TEST_F(BackupRestoreTest, QorBackupNamesTheFilesLeftOutAndEndsWithStatus1) {
+    Put("good.qor", kTiny);
+    PutUnreadable(start / "unreadable.qor");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(cli::RunQor({"backup", start.string()}, out, err), 1);
+    EXPECT_EQ(err.str(), "Left out of the backup:\n" + (start / "unreadable.qor").string() +
+                             " - it cannot be read\n");
+    EXPECT_NE(out.str().find(", 1 files."), std::string::npos) << out.str();
+}
+
 // ---- Lines beginning with "%" (mended: they used to cut the file short) ------------------
 
 TEST_F(BackupRestoreTest, FileLinesBeginningWithPercentComeBackWhole) {
