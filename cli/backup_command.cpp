@@ -63,9 +63,9 @@ const CommandRegistration kBackup{{
     .details =
         "Writes START-FOLDER/yyyymmdd.bck, named after today, as Tools > Backup does: the\n"
         "settings file, the \"*.tra\" files of START-FOLDER and every game file in it and its\n"
-        "subfolders, then prints its size and number of files. A file that cannot be read\n"
-        "is left out and named on stderr, and the exit status is then 1. When the backup\n"
-        "file cannot be written the exit status is 2.\n",
+        "subfolders, then prints its size and number of files. A file that cannot be read,\n"
+        "or whose name holds a line break, is left out and named on stderr, and the exit\n"
+        "status is then 1. When the backup file cannot be written the exit status is 2.\n",
     .run = RunBackup,
 }};
 

@@ -51,7 +51,14 @@ class BackupWriter {
 
     void CopyFound(const fs::path& start, const fs::path& file) {
         Call(display_.source, file.string());
-        Copy(kFoundEntryHeader, EntryNameBelow(start, file), file, std::string::npos);
+        const std::string name = EntryNameBelow(start, file);
+        // The header is one line: a name with a line break in it would come back as another
+        // name, and its file's first line as a header.
+        if (name.find_first_of("\r\n") != std::string::npos) {
+            leftOut_.push_back(VisibleName(file.string()) + " - its name holds a line break");
+            return;
+        }
+        Copy(kFoundEntryHeader, name, file, std::string::npos);
     }
 
     const std::string& Text() const { return out_; }

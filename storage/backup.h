@@ -31,7 +31,7 @@ struct BackupReport {
     int files = 0;               // entries written
     std::string message;         // the message shown at the end
     // Each file left out, as its path (line breaks shown as \r and \n) and why: " - it cannot
-    // be read".
+    // be read" or " - its name holds a line break".
     std::vector<std::string> leftOut;
 };
 
@@ -49,7 +49,8 @@ std::string BackupSizeMessage(std::string_view file, std::uint64_t total, int fi
 // The whole command: asks to save a modified game, writes the backup named after
 // platform.Today() (through a temporary file, so a failure leaves an earlier backup of the
 // day as it was), shows the size message and leaves the start folder as the current folder.
-// A file that cannot be read is left out and named in a warning after the size message.
+// A file that cannot be read, or whose name holds a line break (its entry would come back
+// under another name), is left out and named in a warning after the size message.
 // gameFileName is the same afterwards. When the backup file cannot be made, the message
 // "Cannot create " + its name instead.
 BackupReport BackupAll(Session& session, const BackupDisplay& display = {});

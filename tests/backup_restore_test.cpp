@@ -219,7 +219,8 @@ TEST_F(BackupRestoreTest, ABackupThatCannotBeWrittenSaysSoAndLeavesAnEarlierOneO
               (std::vector<std::string>{"Cannot create " + BackupPath().string()}));
 }
 
-// ---- Files left out (mended: left out without a word) ----------------------------------
+// ---- Files left out (mended: left out without a word, and names with a line break made
+// an entry that came back under another name) ---------------------------------------------
 
 // A file that is there but cannot be read, even by root: reading the memory of a process
 // from its start fails.
@@ -232,18 +233,23 @@ TEST_F(BackupRestoreTest, EveryFileLeftOutIsNamed) {
     Put("good.qor", kTiny);
     PutUnreadable(start / "unreadable.qor");
     PutUnreadable(start / "fig.tra");
+    Put("a\rb.qor", kTiny);
+    Put("Corr\nGames/g.qor", kTiny);
     const BackupReport report = BackupAll(session);
     ASSERT_TRUE(report.written);
     EXPECT_EQ(report.files, 1);
     EXPECT_EQ(ReadBytes(BackupPath()), "%%\\good.qor\r\n" + kTiny);
     const std::string s = start.string();
-    const std::vector<std::string> leftOut = {s + "/fig.tra - it cannot be read",
-                                              s + "/unreadable.qor - it cannot be read"};
+    const std::vector<std::string> leftOut = {
+        s + "/fig.tra - it cannot be read", s + "/a\\rb.qor - its name holds a line break",
+        s + "/unreadable.qor - it cannot be read",
+        s + "/Corr\\nGames/g.qor - its name holds a line break"};
     EXPECT_EQ(report.leftOut, leftOut);
     const std::vector<std::string> messages = platform.MessageTexts();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], report.message);
-    EXPECT_EQ(messages[1], "Left out of the backup:\n" + leftOut[0] + "\n" + leftOut[1]);
+    EXPECT_EQ(messages[1], "Left out of the backup:\n" + leftOut[0] + "\n" + leftOut[1] + "\n" +
+                               leftOut[2] + "\n" + leftOut[3]);
     EXPECT_EQ(platform.messages.back().kind, MessageKind::Warning);
 }
 
