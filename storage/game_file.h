@@ -38,9 +38,12 @@ std::string BackupNameFor(std::string_view name);
 // or "Elapsed" where they apply), gameFileName is cleared and, if the reading got as far as
 // the nodes, the tree is the empty game of NewGame. While refreshSuspended is set (bulk
 // work) a game excluded from the library is read no further than its flag line and the
-// board stays at the root. A file written before version 1.3 gets its short forms and is
-// saved at once through session.saveGame (InstallSaveCommand); a session without a Save
-// command leaves the file as it is. Returns whether the game was read.
+// board stays at the root. Every move is checked against its position: a game-line move
+// that does not fit fails the load, a variation move that does not fit is left out with the
+// moves below it and the number left out is shown (the file itself is not changed). A file
+// written before version 1.3 gets its short forms and is saved at once through
+// session.saveGame (InstallSaveCommand), unless moves were left out; a session without a
+// Save command leaves the file as it is. Returns whether the game was read.
 bool LoadGame(Session& session, bool showProgress);
 
 // "QOR Chess : " + gameFileName, or "Analysing : " + gameFileName during bulk work.

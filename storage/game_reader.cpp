@@ -3,9 +3,9 @@
 // The file is read into memory once; the first pass over its node lines builds the nodes
 // and notes each line's link Ids, the second resolves them through an Id table in which the
 // earlier of two lines with the same Id wins. Before anything walks the tree, its links are
-// checked to form one proper tree, and the moves of the game line are checked against their
-// positions, so a damaged file fails the load with the one message instead of hanging,
-// crashing or ending the program.
+// checked to form one proper tree, and every move is checked against its position: a
+// damaged structure or game line fails the load with the one message instead of hanging,
+// crashing or ending the program; a variation move that does not fit is left out.
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -24,6 +24,7 @@
 #include "storage/recent_files.h"
 #include "storage/text_file.h"
 #include "storage/tree_links.h"
+#include "storage/tree_moves_check.h"
 
 namespace qor {
 
@@ -207,10 +208,11 @@ class GameLoader {
         std::vector<LineLinks> links = ReadNodes(count);
         Gauge(5);
         LinkNodes(links);
+        const int leftOut = CheckMoves();
         Gauge(100);
         AddToRecentFiles(session_);
 
-        if (!flags_.shortForms) UpgradeOldFile();
+        if (!flags_.shortForms) UpgradeOldFile(leftOut == 0);
         if (!app_.refreshSuspended && !ReplayGameLine(session_)) throw EQOR(kCorrupt);
         app_.gameActive = true;
         Finish();
@@ -513,15 +515,27 @@ class GameLoader {
         linked_ = true;
     }
 
+    // Every move against its position, once, before anything replays the tree: a game-line
+    // move that does not fit fails the load; a variation move that does not fit is left out
+    // with the moves below it, and the user is told how many went. Returns that number.
+    int CheckMoves() {
+        const TreeMovesCheck check = CheckTreeMoves(session_);
+        if (!check.gameLineFits) throw EQOR(kCorrupt);
+        if (check.leftOut > 0)
+            session_.platform.ShowMessage(LeftOutMovesMessage(check.leftOut), MessageKind::Warning);
+        return check.leftOut;
+    }
+
     // Step 14: short forms for a file written before version 1.3, saved at once in the
     // current layout by the installed Save command (a session without one, such as a
-    // read-only look at a file, leaves the file as it is).
-    void UpgradeOldFile() {
+    // read-only look at a file, leaves the file as it is). A game that lost moves to the
+    // check is not saved behind the user's back: the file stays as it was until they save.
+    void UpgradeOldFile(bool save) {
         if (!ComputeShortFormsOfOldFile(session_)) throw EQOR(kCorrupt);
         // The old layout had no short form for the root either.
         app_.rootNode->ShortMove = "Start";
         flags_.shortForms = true;
-        if (session_.saveGame) session_.saveGame(session_);
+        if (save && session_.saveGame) session_.saveGame(session_);
         // Bulk work expects the board at the root, where the upgrade did not leave it.
         if (app_.refreshSuspended) GoToStart(session_);
     }

@@ -4,12 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 namespace qor {
 
@@ -22,17 +28,127 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// Temporary files are named "~" + 16 hex digits naming the target + "." + 8 random hex digits
+// + ".tmp": 30 bytes whatever the target's name, so a target whose name uses up the 255 bytes
+// a file name may have can still be written, and the files of one target can be told apart
+// from those of another without reading them. Earlier versions named them "~" + the
+// target's name + "." + 8 hex digits + ".tmp"; leftovers of that form are cleared as well.
+constexpr std::size_t kRandomDigits = 8;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+std::string Hex(std::uint64_t value, int digits) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = kDigits[value & 15];
+    return text;
+}
+
+// FNV-1a over the bytes of the target's name: the same on every run and every build.
+std::string TargetTag(const fs::path& target) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : target.filename().string()) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return Hex(hash, 16);
+}
+
+bool IsHexDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// True for the name of a temporary file of the target: "~" + prefix + "." + 8 hex digits +
+// ".tmp", with the prefix the target's tag or (as earlier versions named them) its name.
+bool IsTemporaryNameOf(std::string_view name, std::string_view prefix) {
+    const std::size_t size = 1 + prefix.size() + 1 + kRandomDigits + kTemporaryEnd.size();
+    if (name.size() != size || name[0] != '~' || name.substr(1, prefix.size()) != prefix)
+        return false;
+    std::string_view rest = name.substr(1 + prefix.size());
+    return rest[0] == '.' && IsHexDigits(rest.substr(1, kRandomDigits)) &&
+           rest.substr(1 + kRandomDigits) == kTemporaryEnd;
+}
+
 // A name in the target's folder that nobody else uses: hidden, with a random part so that
 // two programs saving side by side do not meet.
 fs::path TemporaryNameBeside(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
     const unsigned number = seed ^ (counter.fetch_add(1) * 2654435761u);
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", number);
     fs::path name = target;
-    name.replace_filename("~" + target.filename().string() + suffix);
+    name.replace_filename("~" + TargetTag(target) + "." + Hex(number, kRandomDigits) +
+                          std::string(kTemporaryEnd));
     return name;
+}
+
+// A write cut off (the program killed, the machine off) leaves its temporary file behind,
+// as big as the file was to be. Each write of a target removes those of its own target that
+// nobody has written to for a while: a write in progress keeps its file fresh, and one that
+// has been stopped for so long fails safely at its rename.
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+
+// The temporary-looking names of a folder, listed at most once a minute: a run that writes
+// every file of a big folder (compression, a restore) must not list the folder once per file.
+class TemporaryNames {
+  public:
+    std::vector<fs::path> Of(const fs::path& folder) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto now = std::chrono::steady_clock::now();
+        Listing& listing = listings_[folder.string()];
+        if (!listing.listed || now - listing.when >= kStaleAfter) {
+            listing = {true, now, List(folder)};
+            // Listings of folders left behind are dropped now and then.
+            if (listings_.size() > 64) {
+                std::erase_if(listings_, [now](const auto& entry) {
+                    return now - entry.second.when >= kStaleAfter;
+                });
+            }
+        }
+        return listing.names;
+    }
+
+  private:
+    struct Listing {
+        bool listed = false;
+        std::chrono::steady_clock::time_point when;
+        std::vector<fs::path> names;
+    };
+
+    static std::vector<fs::path> List(const fs::path& folder) {
+        std::vector<fs::path> names;
+        std::error_code error;
+        fs::directory_iterator it(folder, error);
+        if (error) return names;
+        for (const fs::directory_iterator end; it != end; it.increment(error)) {
+            if (error) break;
+            const std::string name = it->path().filename().string();
+            if (name.size() > kTemporaryEnd.size() + 1 && name[0] == '~' &&
+                name.ends_with(kTemporaryEnd))
+                names.push_back(it->path());
+        }
+        return names;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> listings_;
+};
+
+void RemoveStaleTemporaries(const fs::path& target) {
+    static TemporaryNames temporaryNames;
+    const std::string tag = TargetTag(target);
+    const std::string name = target.filename().string();
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::path& file : temporaryNames.Of(folder)) {
+        const std::string entry = file.filename().string();
+        if (!IsTemporaryNameOf(entry, tag) && !IsTemporaryNameOf(entry, name)) continue;
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(file, error))) continue;
+        const auto written = fs::last_write_time(file, error);
+        if (error || now - written < kStaleAfter) continue;
+        fs::remove(file, error);
+    }
 }
 
 // Creates a new file (never an existing one) and writes the bytes; false on any failure.
@@ -49,6 +165,7 @@ bool WriteNewFile(const fs::path& file, std::string_view bytes) {
 // failure.
 bool WriteAndRename(const fs::path& target, std::string_view bytes,
                     const std::optional<fs::perms>& perms) {
+    RemoveStaleTemporaries(target);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const fs::path temporary = TemporaryNameBeside(target);
         std::error_code error;

@@ -23,7 +23,9 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 std::filesystem::path PathFromName(std::string_view name);
 
 // Writes the bytes to a temporary file in the target's folder and renames it over the
-// target, so that a failure at any point leaves the old file as it was. With a backup name,
+// target, so that a failure at any point leaves the old file as it was; temporary files of
+// the same target left by an earlier write that was cut off (a minute or more untouched) are
+// removed first. The temporary name has 30 bytes, whatever the target's. With a backup name,
 // an existing target is first copied there (in the same careful way). False on any failure;
 // nothing of the attempt is left behind. A read-only target is refused, as writing into it
 // would be.

@@ -66,6 +66,27 @@ TEST(ShowCommand, GoesOnAfterAFileThatDoesNotLoadAndExitsWithOne) {
     EXPECT_EQ(Qor({"show"}).status, cli::kExitUsage);
 }
 
+// Mended: a rook jumping its pawn in a variation loaded as if it were a move.
+TEST(ShowCommand, SaysHowManyVariationMovesWereLeftOut) {
+    ScratchFolder folder;
+    const std::string FS(1, kFieldSeparator);
+    auto node = [&](const char* links, const char* game, const char* move) {
+        std::string line = links;
+        std::replace(line.begin(), line.end(), ',', kFieldSeparator);
+        return line + FS + game + FS + FS + FS + FS + move + FS + move + FS + "-1\r\n";
+    };
+    WriteBytes(folder / "rook.qor",
+               std::string(7, kFieldSeparator) + "U-\r\n4 LEW*\r\n" +
+                   node("4,3,0,4", "F", " e7-e5") + node("3,1,4,2", "F", "Ra1-a3") +
+                   node("2,1,0,3", "T", " e2-e4") + node("1,0,2,0", "T", "Start node"));
+    const QorRun run = Qor({"show", (folder / "rook.qor").string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "2 variation moves were left out: a move that does not fit its position goes with "
+              "the moves after it\n");
+    EXPECT_TRUE(HasLine(run.out, "Nodes: 2")) << run.out;
+}
+
 TEST(ShowCommand, LeavesAnOldFileAsItIs) {
     ScratchFolder folder;
     std::filesystem::copy_file(Fixture("pre13.qor"), folder / "old.qor");
