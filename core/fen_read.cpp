@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "core/position_codes.h"
 
@@ -38,6 +40,43 @@ PieceCode PieceOfLetter(char c) {
         default:
             return piece::Empty;
     }
+}
+
+// The squares of a reading on a board of their own, rank 8 first.
+void PutSquares(const std::array<PieceCode, 64>& squares, Position& board) {
+    for (std::size_t n = 0; n < squares.size(); ++n) {
+        const int file = static_cast<int>(n % 8) + 1;
+        const int rank = 8 - static_cast<int>(n / 8);
+        board.Put(file, rank, squares[n]);
+    }
+}
+
+// The fields after the board part, split at runs of blanks.
+std::vector<std::string_view> FieldsOf(std::string_view text) {
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        fields.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return fields;
+}
+
+// The file of the en-passant field ("e3", "d6"), when its rank fits the side to move and the
+// capture is possible on the board; 0 otherwise, as for "-".
+int EnPassantFileOf(std::string_view field, const FenReading& reading) {
+    if (field.size() != 2 || field[0] < 'a' || field[0] > 'h') return 0;
+    if (field[1] != (reading.whiteMove ? '6' : '3')) return 0;
+    Position board;
+    ClearBoard(board);
+    PutSquares(reading.squares, board);
+    return PossibleEnPassantFile(board, reading.whiteMove ? Colour::White : Colour::Black,
+                                 field[0] - 'a' + 1);
 }
 
 }  // namespace
@@ -82,6 +121,8 @@ FenReading ParseFen(std::string_view line) {
         reading.blackOO = rest.find('k') != std::string_view::npos;
         reading.blackOOO = rest.find('q') != std::string_view::npos;
     }
+    const std::vector<std::string_view> fields = FieldsOf(line.substr(side));
+    if (fields.size() > 2) reading.enPassantFile = EnPassantFileOf(fields[2], reading);
     return reading;
 }
 
@@ -110,11 +151,7 @@ FenOutcome ReadFenLine(Session& session, std::string_view line) {
     }
 
     SetUpState& setUp = session.setUp;
-    for (std::size_t n = 0; n < reading.squares.size(); ++n) {
-        const int file = static_cast<int>(n % 8) + 1;
-        const int rank = 8 - static_cast<int>(n / 8);
-        setUp.board.Put(file, rank, reading.squares[n]);
-    }
+    PutSquares(reading.squares, setUp.board);
     setUp.whiteKingPlaced = reading.whiteKing;
     setUp.blackKingPlaced = reading.blackKing;
     setUp.whiteMove = reading.whiteMove;
@@ -122,6 +159,7 @@ FenOutcome ReadFenLine(Session& session, std::string_view line) {
     setUp.whiteOOO = reading.whiteOOO;
     setUp.blackOO = reading.blackOO;
     setUp.blackOOO = reading.blackOOO;
+    setUp.enPassantFile = reading.enPassantFile;
     return FenOutcome::Read;
 }
 

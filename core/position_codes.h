@@ -49,9 +49,9 @@ enum class FenOutcome {
     NoClipboardText,      // "Clipboard setting?"
 };
 
-// What a FEN line says, before anything is put on the set-up board. Only the board part,
-// the side to move and the castling letters are read; the en-passant field and both
-// counters are not.
+// What a FEN line says, before anything is put on the set-up board: the board part, the
+// side to move, the castling letters and the en-passant field; the two counters are not
+// read.
 struct FenReading {
     FenOutcome outcome = FenOutcome::InvalidFen;
     // Squares in reading order: rank 8 from a to h, then rank 7, and so on.
@@ -64,6 +64,8 @@ struct FenReading {
     bool whiteOOO = false;
     bool blackOO = false;
     bool blackOOO = false;
+    // The file of the en-passant field when that capture is possible on the board, else 0.
+    int enPassantFile = 0;
 };
 
 // Reads a line without touching any state. Any text is safe: a board part with more than
@@ -76,13 +78,14 @@ std::optional<std::string> FenLineFromClipboard(Session& session);
 
 // The parts of entering set-up mode that are plain state: CastlingState := 0, White to move,
 // the castling boxes cleared, gameFileName emptied, lastAddedNode := none, set-up mode on,
-// SetUpStart := true, the set-up board emptied, no active item and no king placed.
+// SetUpStart := true, the set-up board emptied, no en-passant file, no active item and no
+// king placed.
 void PrepareSetUpState(Session& session);
 
 // Puts the position of a FEN line on the set-up board: the squares, both kings-placed flags,
 // White to move unless the side field is "b", and each castling box checked exactly when
-// its letter occurs after the side field. A refused line shows its message and changes
-// nothing.
+// its letter occurs after the side field, and the en-passant file. A refused line shows its message
+// and changes nothing.
 FenOutcome ReadFenLine(Session& session, std::string_view line);
 
 // File > Import > FEN without its window and game-tree steps (see the top of this file).
@@ -103,7 +106,8 @@ struct SetUpCheck {
 
 // The checks of the OK button: both kings, the side not to move not in check, then the
 // castling boxes amended to what the position supports ("NB Castling checks amended" when a
-// checked box had to be cleared) and turned into lost-right bits.
+// checked box had to be cleared) and turned into lost-right bits. An en-passant file from a
+// FEN is dropped when the board edited since no longer allows the capture.
 SetUpCheck CheckSetUp(Session& session);
 
 // ---- Writing the position ------------------------------------------------------------------

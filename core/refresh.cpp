@@ -52,7 +52,7 @@ void GoToStart(Session& session) {
     Position& pos = session.position;
     pos.PlyCount = session.tree.SetUpStart && !session.setUp.whiteMove ? 1 : 0;
     pos.CastlingState = session.app.rootNode != nullptr ? session.app.rootNode->CastlingState : 0;
-    pos.EnPassantFile = 0;
+    pos.EnPassantFile = session.tree.SetUpStart ? session.setUp.enPassantFile : 0;
     pos.Board.fill(piece::OffBoard);
     if (session.tree.SetUpStart) {
         for (int f = 1; f <= 8; ++f)

@@ -36,7 +36,8 @@ std::string_view FirstLine(std::string_view text) {
     return text.substr(0, 255);
 }
 
-// What MakeFen writes must read back as the same position: board, side and castling.
+// What MakeFen writes must read back as the same position: board, side, castling and the
+// en-passant file.
 void CheckRoundTrip(Session& session) {
     const std::string fen = MakeFen(session);
     const FenReading back = ParseFen(fen);
@@ -59,6 +60,9 @@ void CheckRoundTrip(Session& session) {
         back.blackOO != (!blackKing && (lost & castling::BlackKingRookGone) == 0) ||
         back.blackOOO != (!blackKing && (lost & castling::BlackQueenRookGone) == 0)) {
         Finding("FEN round trip changed the castling rights: " + fen);
+    }
+    if (back.enPassantFile != position.EnPassantFile) {
+        Finding("FEN round trip changed the en-passant file: " + fen);
     }
 }
 

@@ -111,6 +111,7 @@ struct SetUpStart {
     Position board;
     bool whiteMove = true;
     std::uint32_t castlingState = 0;
+    int enPassantFile = 0;
 };
 
 // Link Ids of one node line; kNotANumber where the field was not a number.
@@ -275,7 +276,8 @@ class GameLoader {
         return *count;
     }
 
-    // Step 5: the 64 squares, then the side to move and the castling state. Only positions
+    // Step 5: the 64 squares, then the side to move, the castling state and an optional
+    // en-passant target. Only positions
     // the set-up panel could have accepted are taken: anything else would trip the rules
     // later on.
     SetUpStart ReadSetUpLines() {
@@ -300,6 +302,14 @@ class GameLoader {
         if (!castling || *castling > 63) throw EQOR(kCorrupt);
         start.castlingState = static_cast<std::uint32_t>(*castling);
         if (!SetUpIsPlayable(start)) throw EQOR(kCorrupt);
+        // The en-passant target, when there is one, counts only where the capture is
+        // possible, as a FEN's does.
+        side = SkipBlanks(side);
+        if (side.size() >= 2 && side[0] >= 'a' && side[0] <= 'h' &&
+            side[1] == (start.whiteMove ? '6' : '3')) {
+            start.enPassantFile = PossibleEnPassantFile(
+                start.board, start.whiteMove ? Colour::White : Colour::Black, side[0] - 'a' + 1);
+        }
         return start;
     }
 
@@ -348,6 +358,7 @@ class GameLoader {
         if (setUp) {
             session_.setUp.board = setUp->board;
             session_.setUp.whiteMove = setUp->whiteMove;
+            session_.setUp.enPassantFile = setUp->enPassantFile;
             session_.position.CastlingState = setUp->castlingState;
         }
         app_.modified = false;  // the caller has asked about saving already

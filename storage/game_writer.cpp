@@ -146,6 +146,12 @@ std::string FormatGame(Session& session) {
         out += kLineEnd;
         out += session.setUp.whiteMove ? 'T' : 'F';
         AppendNumber(out, app.rootNode != nullptr ? app.rootNode->CastlingState : 0);
+        // A start that allows an en-passant capture names its target square after a blank;
+        // readers that stop after the number lose only that capture.
+        if (session.setUp.enPassantFile != 0) {
+            out += ' ';
+            out += SquareName(session.setUp.enPassantFile, session.setUp.whiteMove ? 6 : 3);
+        }
         out += kLineEnd;
     }
 

@@ -170,15 +170,29 @@ TEST(QorMoves, FenFieldsMayFollowAsSeparateArguments) {
     EXPECT_TRUE(HasLineStartingWith(quoted.out, kNew + " Ke1-f1"));
 }
 
-TEST(QorMoves, FenReadingIgnoresTheEnPassantField) {
-    // A FEN of the position after 1. e4 d5 2. e5 f5 would allow exf6 e.p.; its target field
-    // is not read, so no en-passant entry appears.
-    const QorRun run =
-        Qor({"moves", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3"});
+// The FEN after 1. e4 d5 2. e5 f5 allows exf6 e.p. and reaches what the moves reach.
+const std::string kEnPassantFen = "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3";
+
+TEST(QorMoves, FenEnPassantFieldAllowsTheCapture) {
+    const QorRun run = Qor({"moves", kEnPassantFen});
     ASSERT_EQ(run.status, kExitOk) << run.err;
-    EXPECT_FALSE(HasLineStartingWith(run.out, kNew + "  e5xf6 e.p."));
-    const QorRun played = Qor({"moves", "e4", "d5", "e5", "f5"});
-    EXPECT_TRUE(HasLineStartingWith(played.out, kNew + "  e5xf6 e.p."));
+    EXPECT_TRUE(HasLineStartingWith(run.out, kNew + "  e5xf6 e.p."));
+    EXPECT_EQ(run.out, Qor({"moves", "e4", "d5", "e5", "f5"}).out);
+    // A target square whose capture the board does not allow is no capture.
+    const QorRun stale =
+        Qor({"moves", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq c6"});
+    ASSERT_EQ(stale.status, kExitOk) << stale.err;
+    EXPECT_EQ(stale.out.find("e.p."), std::string::npos);
+}
+
+TEST(QorFen, EnPassantFieldOfTheFenIsWrittenBack) {
+    const QorRun run = Qor({"fen", kEnPassantFen});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    // The counters are not read: the set-up start counts from zero at move one.
+    EXPECT_EQ(Lines(run.out).at(0),
+              "FEN: rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 1");
+    const QorRun black = Qor({"fen", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1"});
+    EXPECT_EQ(Lines(black.out).at(0), "FEN: 4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1");
 }
 
 TEST(QorMoves, AmendedCastlingIsANoticeAndTheListFollows) {
@@ -257,7 +271,7 @@ TEST_P(QorPerftCounts, PrintTheLeafCount) {
     EXPECT_EQ(run.err, "");
 }
 
-// Published counts; the FENs carry no en-passant target, which the reader would ignore.
+// Published counts, and the position after 1. e4 d5 2. e5 f5 from its FEN and its moves.
 INSTANTIATE_TEST_SUITE_P(
     Counts, QorPerftCounts,
     ::testing::Values(
@@ -266,7 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
         PerftCase{{"2", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
                   "2039"},
         PerftCase{{"3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}, "2812"},
-        PerftCase{{"2", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8", "w", "-", "-", "0", "1"}, "191"}));
+        PerftCase{{"2", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8", "w", "-", "-", "0", "1"}, "191"},
+        PerftCase{{"3", kEnPassantFen}, "21637"},
+        PerftCase{{"3", "e4", "d5", "e5", "f5"}, "21637"}));
 
 TEST(QorPerft, WrongDepthIsAUsageError) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{

@@ -85,6 +85,7 @@ struct FenReadCase {
     std::string board;  // expected set-up board afterwards
     Boxes boxes;
     bool whiteKing, blackKing;
+    int enPassantFile = 0;
 };
 
 const Boxes kAllBoxes{true, true, true, true, true};
@@ -125,6 +126,36 @@ const FenReadCase kFenReadCases[] = {
      "....k.../....K.../......../......../......../......../......../........", kNoBoxes, true,
      true},
     {"NoKings", "8/8/8/8/8/8/8/8 w - -", FenOutcome::Read, kEmptyBoard, kNoBoxes, false, false},
+    // The en-passant field counts where the board allows the capture.
+    {"EnPassantByWhite", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", FenOutcome::Read,
+     "....k.../......../......../...pP.../......../......../......../....K...", kNoBoxes, true,
+     true, 4},
+    {"EnPassantByBlack",
+     "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1",
+     FenOutcome::Read,
+     "....k.../......../......../......../...pP.../......../......../....K...",
+     {false, false, false, false, false},
+     true,
+     true,
+     5},
+    {"EnPassantOnTheAFile", "4k3/8/8/pP6/8/8/8/4K3 w - a6", FenOutcome::Read,
+     "....k.../......../......../pP....../......../......../......../....K...", kNoBoxes, true,
+     true, 1},
+    {"EnPassantOnTheHFile", "4k3/8/8/6Pp/8/8/8/4K3 w - h6", FenOutcome::Read,
+     "....k.../......../......../......Pp/......../......../......../....K...", kNoBoxes, true,
+     true, 8},
+    {"EnPassantWithoutATaker", "4k3/8/8/3p4/8/8/8/4K3 w - d6 0 1", FenOutcome::Read,
+     "....k.../......../......../...p..../......../......../......../....K...", kNoBoxes, true,
+     true, 0},
+    {"EnPassantRankOfTheOtherSide", "4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", FenOutcome::Read,
+     "....k.../......../......../...pP.../......../......../......../....K...", kNoBoxes, true,
+     true, 0},
+    {"EnPassantOverAnOccupiedSquare", "4k3/3n4/8/3pP3/8/8/8/4K3 w - d6 0 1", FenOutcome::Read,
+     "....k.../...n..../......../...pP.../......../......../......../....K...", kNoBoxes, true,
+     true, 0},
+    {"EnPassantNotASquare", "4k3/8/8/3pP3/8/8/8/4K3 w - x6 0 1", FenOutcome::Read,
+     "....k.../......../......../...pP.../......../......../......../....K...", kNoBoxes, true,
+     true, 0},
     {"DeutschLetters", "tsldklst/bbbbbbbb/8/8/8/8/BBBBBBBB/TSLDKLST w KQkq - 0 1",
      FenOutcome::InvalidFen, kEmptyBoard, kNoBoxes, false, false},
     {"Digit9", "rnbqkbnr/pppppppp/9/7/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", FenOutcome::InvalidFen,
@@ -154,6 +185,7 @@ TEST_P(FenRead, PutsTheLineOnTheSetUpBoard) {
     EXPECT_EQ(BoxesOf(session.setUp), c.boxes);
     EXPECT_EQ(session.setUp.whiteKingPlaced, c.whiteKing);
     EXPECT_EQ(session.setUp.blackKingPlaced, c.blackKing);
+    EXPECT_EQ(session.setUp.enPassantFile, c.enPassantFile);
 
     Messages expected;
     if (c.outcome == FenOutcome::InvalidFen) expected.push_back("Invalid FEN : " + c.line);
@@ -400,6 +432,31 @@ TEST_P(SetUpAccept, ChecksAndAmends) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, SetUpAccept, ::testing::ValuesIn(kSetUpCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// An en-passant capture read from a FEN lasts only while the board edited on the panel
+// still allows it.
+TEST_F(PositionCodes, SetUpKeepsTheEnPassantFileOnlyWhileTheCaptureIsPossible) {
+    struct Edit {
+        const char* name;
+        int file, rank;  // square emptied on the panel before OK, 0 for none
+        bool whiteMove;
+        int expected;
+    };
+    const Edit edits[] = {{"Unchanged", 0, 0, true, 4},
+                          {"TakerRemoved", 5, 5, true, 0},
+                          {"PawnRemoved", 4, 5, true, 0},
+                          {"OtherSideToMove", 0, 0, false, 0}};
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        platform.messages.clear();
+        PrepareSetUpState(session);
+        ASSERT_EQ(ReadFenLine(session, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1"), FenOutcome::Read);
+        if (edit.file != 0) session.setUp.board.Put(edit.file, edit.rank, piece::Empty);
+        session.setUp.whiteMove = edit.whiteMove;
+        ASSERT_EQ(CheckSetUp(session).verdict, SetUpVerdict::Accepted);
+        EXPECT_EQ(session.setUp.enPassantFile, edit.expected);
+    }
+}
 
 // ---- Writing the FEN -------------------------------------------------------------------------
 
