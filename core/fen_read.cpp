@@ -81,11 +81,10 @@ int EnPassantFileOf(std::string_view field, const FenReading& reading) {
 
 }  // namespace
 
-FenReading ParseFen(std::string_view line) {
+FenReading ParseFenBoard(std::string_view line) {
     FenReading reading;
-    std::size_t i = 0;
     // The board part runs to the first blank; "/" is not checked against the rank ends.
-    for (; i < line.size() && line[i] != ' '; ++i) {
+    for (std::size_t i = 0; i < line.size() && line[i] != ' '; ++i) {
         const char c = line[i];
         if (c == '/') continue;
         if (c >= '1' && c <= '8') {
@@ -103,25 +102,55 @@ FenReading ParseFen(std::string_view line) {
             reading.squares[static_cast<std::size_t>(reading.squareCount)] = p;
         ++reading.squareCount;
     }
-    if (reading.squareCount != 64) {
+    reading.outcome =
+        reading.squareCount == 64 ? FenOutcome::Read : FenOutcome::MissingExcessPieces;
+    return reading;
+}
+
+FenReading ParseFen(std::string_view line) {
+    FenReading reading = ParseFenBoard(line);
+    if (reading.outcome != FenOutcome::Read) return reading;
+
+    int whiteKings = 0;
+    int blackKings = 0;
+    bool pawnOnEdge = false;
+    for (std::size_t n = 0; n < reading.squares.size(); ++n) {
+        const PieceCode p = reading.squares[n];
+        whiteKings += p == piece::WhiteKing;
+        blackKings += p == piece::BlackKing;
+        // Squares 0 to 7 are rank 8, 56 to 63 rank 1.
+        if ((p == piece::WhitePawn || p == piece::BlackPawn) && (n < 8 || n >= 56))
+            pawnOnEdge = true;
+    }
+    // A second king of one colour is as impossible as a square too many, and the set-up
+    // board refuses it as it refuses a pawn on the first or last rank.
+    if (whiteKings > 1 || blackKings > 1) {
         reading.outcome = FenOutcome::MissingExcessPieces;
         return reading;
     }
-    reading.outcome = FenOutcome::Read;
+    if (pawnOnEdge) {
+        reading.outcome = FenOutcome::InvalidFen;
+        return reading;
+    }
+    const std::size_t i = std::min(line.find(' '), line.size());
     if (i >= line.size()) return reading;  // only the board part
 
-    // line[i] is the blank; the side field follows it, the castling letters are looked for
-    // anywhere from the second character after the side field on.
-    const std::size_t side = i + 1;
-    if (side < line.size() && line[side] == 'b') reading.whiteMove = false;
-    if (side + 2 < line.size()) {
-        const std::string_view rest = line.substr(side + 2);
-        reading.whiteOO = rest.find('K') != std::string_view::npos;
-        reading.whiteOOO = rest.find('Q') != std::string_view::npos;
-        reading.blackOO = rest.find('k') != std::string_view::npos;
-        reading.blackOOO = rest.find('q') != std::string_view::npos;
+    // The side field follows the blank: "w", "b" or nothing at all.
+    const std::vector<std::string_view> fields = FieldsOf(line.substr(i));
+    if (!fields.empty() && fields[0] != "w" && fields[0] != "b") {
+        reading.outcome = FenOutcome::InvalidFen;
+        return reading;
     }
-    const std::vector<std::string_view> fields = FieldsOf(line.substr(side));
+    if (fields.empty()) return reading;
+    reading.whiteMove = fields[0] == "w";
+    // The castling letters are looked for anywhere after the side field.
+    const std::size_t sideEnd =
+        static_cast<std::size_t>(fields[0].data() - line.data()) + fields[0].size();
+    const std::string_view rest = line.substr(sideEnd);
+    reading.whiteOO = rest.find('K') != std::string_view::npos;
+    reading.whiteOOO = rest.find('Q') != std::string_view::npos;
+    reading.blackOO = rest.find('k') != std::string_view::npos;
+    reading.blackOOO = rest.find('q') != std::string_view::npos;
     if (fields.size() > 2) reading.enPassantFile = EnPassantFileOf(fields[2], reading);
     return reading;
 }

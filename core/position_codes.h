@@ -43,10 +43,13 @@ namespace qor {
 // ---- Reading a FEN -------------------------------------------------------------------------
 
 enum class FenOutcome {
-    Read,                 // the set-up board and boxes now hold the position
-    InvalidFen,           // "Invalid FEN : " + line
-    MissingExcessPieces,  // "Missing/excess pieces"
-    NoClipboardText,      // "Clipboard setting?"
+    Read,  // the set-up board and boxes now hold the position
+    // "Invalid FEN : " + line: a character that is no piece letter, digit 1-8, "/" or blank;
+    // a pawn on the first or last rank; a side field other than "w" or "b"
+    InvalidFen,
+    // "Missing/excess pieces": not 64 squares, or a second king of one colour
+    MissingExcessPieces,
+    NoClipboardText,  // "Clipboard setting?"
 };
 
 // What a FEN line says, before anything is put on the set-up board: the board part, the
@@ -71,6 +74,10 @@ struct FenReading {
 // Reads a line without touching any state. Any text is safe: a board part with more than
 // 64 squares is counted but never stored past the 64th.
 FenReading ParseFen(std::string_view line);
+
+// The board part alone (up to the first blank), checked only for its characters and its 64
+// squares: a board that no game can reach, such as one with two white kings, is read too.
+FenReading ParseFenBoard(std::string_view line);
 
 // The first line of the clipboard text (ended by CR or LF), cut to 255 characters; nullopt
 // when the clipboard holds no text.

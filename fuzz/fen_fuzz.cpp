@@ -4,8 +4,8 @@
 // No FatalError may come from any of it: the reader and the checks take any text, and a
 // position they accept is one whose kings and castling rights the rules can rely on.
 // Generation and perft on each position must agree with the literal make-and-test
-// generator of the tests, which odd positions (pawns on the edge ranks, extra kings, nine
-// queens) put to the test.
+// generator of the tests, which odd positions (nine queens, en-passant chances next to pins)
+// put to the test.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

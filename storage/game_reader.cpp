@@ -313,19 +313,22 @@ class GameLoader {
         return start;
     }
 
-    // Both kings, the side not to move not in check, and every castling right backed by its
-    // king and rook on their home squares.
+    // One king of each colour, no pawn on the first or last rank, the side not to move not in
+    // check, and every castling right backed by its king and rook on their home squares.
     static bool SetUpIsPlayable(const SetUpStart& start) {
         Position position = start.board;
         int whiteKings = 0;
         int blackKings = 0;
         for (int file = 1; file <= 8; ++file) {
             for (int rank = 1; rank <= 8; ++rank) {
-                whiteKings += position.At(file, rank) == piece::WhiteKing;
-                blackKings += position.At(file, rank) == piece::BlackKing;
+                const PieceCode p = position.At(file, rank);
+                whiteKings += p == piece::WhiteKing;
+                blackKings += p == piece::BlackKing;
+                if ((p == piece::WhitePawn || p == piece::BlackPawn) && (rank == 1 || rank == 8))
+                    return false;
             }
         }
-        if (whiteKings == 0 || blackKings == 0) return false;
+        if (whiteKings != 1 || blackKings != 1) return false;
         position.PlyCount = start.whiteMove ? 0 : 1;
         position.CastlingState = start.castlingState;
         if (IsKingAttacked(position, start.whiteMove ? Colour::Black : Colour::White)) return false;
