@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/position_codes.h"
+#include "game/game_tree.h"
 #include "platform/headless_platform.h"
 
 namespace qor {
@@ -236,14 +237,83 @@ TEST(FenParse, DeutschPawnLetterReadsAsBishop) {
     EXPECT_EQ(reading.squares[52], piece::WhiteBishop);
 }
 
+// What the reader must make of the initial FEN with one byte inserted at `at` (cut there
+// when `cut`): refused with which message, or read as the initial position with all four
+// castling boxes checked or none.
+struct ByteExpectation {
+    FenOutcome outcome;
+    bool castling = false;
+};
+
+ByteExpectation ExpectedReading(std::size_t at, unsigned char c, bool cut) {
+    constexpr std::size_t kBoardEnd = 43;  // the blank after the board part
+    constexpr std::size_t kSide = 44;
+    if (cut) {
+        if (at < kBoardEnd) return {FenOutcome::MissingExcessPieces};
+        return {FenOutcome::Read, at > kSide + 2};  // the letters follow "w "
+    }
+    if (at <= kBoardEnd) {
+        if (c == '/') return {FenOutcome::Read, true};
+        // A blank inside the board part ends it short; after it, it only widens the gap.
+        if (c == ' ')
+            return at == kBoardEnd ? ByteExpectation{FenOutcome::Read, true}
+                                   : ByteExpectation{FenOutcome::MissingExcessPieces};
+        if (std::string_view("PRNBQKprnbqk12345678").find(static_cast<char>(c)) !=
+            std::string_view::npos)
+            return {FenOutcome::MissingExcessPieces};
+        return {FenOutcome::InvalidFen};
+    }
+    // Beside the "w" any byte but a blank makes a side field that is neither "w" nor "b".
+    if (at == kSide || at == kSide + 1) {
+        return c == ' ' ? ByteExpectation{FenOutcome::Read, true}
+                        : ByteExpectation{FenOutcome::InvalidFen};
+    }
+    return {FenOutcome::Read, true};  // among the castling letters and beyond
+}
+
+// Every byte at a few places of a FEN line, and the line cut there. The reader refuses the
+// text with its one message and an empty board, or reads the expected position, accepts
+// it, and the FEN written from it reads back as the same position.
 TEST(FenParse, EveryByteIsSafe) {
-    std::string line = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    const std::string line = kInitialFen;
+    const Boxes allCastling{true, true, true, true, true};
     for (int c = 0; c < 256; ++c) {
-        for (std::size_t at : {std::size_t{0}, std::size_t{20}, std::size_t{44}, line.size()}) {
+        for (std::size_t at : {std::size_t{0}, std::size_t{20}, std::size_t{43}, std::size_t{44},
+                               std::size_t{45}, std::size_t{46}, std::size_t{50}, line.size()}) {
             std::string variant = line;
             variant.insert(at, 1, static_cast<char>(c));
-            (void)ParseFen(variant);
-            (void)ParseFen(std::string_view(variant).substr(0, at));
+            for (const bool cut : {false, true}) {
+                const std::string text = cut ? variant.substr(0, at) : variant;
+                SCOPED_TRACE("byte " + std::to_string(c) + " at " + std::to_string(at) +
+                             (cut ? ", cut there" : ""));
+                const ByteExpectation expected =
+                    ExpectedReading(at, static_cast<unsigned char>(c), cut);
+                HeadlessPlatform platform;
+                Session session(platform);
+                PrepareSetUpState(session);
+                const FenOutcome outcome = ReadFenLine(session, text);
+                ASSERT_EQ(outcome, expected.outcome);
+                if (outcome != FenOutcome::Read) {
+                    EXPECT_EQ(platform.MessageTexts().size(), 1u);
+                    EXPECT_EQ(BoardText(session.setUp.board), kEmptyBoard);
+                    continue;
+                }
+                EXPECT_EQ(BoardText(session.setUp.board), kInitialBoard);
+                EXPECT_EQ(BoxesOf(session.setUp), expected.castling ? allCastling : kNoBoxes);
+                EXPECT_EQ(session.setUp.enPassantFile, 0);
+
+                const SetUpCheck check = CheckSetUp(session);
+                ASSERT_EQ(check.verdict, SetUpVerdict::Accepted);
+                session.app.setUpMode = false;
+                session.position.CastlingState = check.castlingState;
+                NewGame(session, false);
+                const std::string fen = MakeFen(session);
+                PrepareSetUpState(session);
+                ASSERT_EQ(ReadFenLine(session, fen), FenOutcome::Read) << fen;
+                EXPECT_EQ(BoardText(session.setUp.board), kInitialBoard) << fen;
+                EXPECT_EQ(BoxesOf(session.setUp), expected.castling ? allCastling : kNoBoxes)
+                    << fen;
+            }
         }
     }
 }
