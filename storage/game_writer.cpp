@@ -167,16 +167,20 @@ std::string BackupNameFor(std::string_view name) {
     return std::string(name.substr(0, dot + 1)) + "bak";
 }
 
-bool WriteGame(Session& session, std::string_view name) {
+bool WriteGame(Session& session, std::string_view name, std::error_code* reason) {
     // A name the program cannot keep in full would send the next save somewhere else.
     if (name.empty() || name.size() > decltype(AppState::gameFileName)::Capacity()) {
+        if (reason != nullptr) {
+            *reason = std::make_error_code(name.empty() ? std::errc::no_such_file_or_directory
+                                                        : std::errc::filename_too_long);
+        }
         session.platform.ShowMessage("Cannot open " + std::string(name));
         return false;
     }
     const std::string text = FormatGame(session);
     std::optional<std::filesystem::path> backup;
     if (session.settings.backupFiles) backup = PathFromName(BackupNameFor(name));
-    if (!ReplaceFileContents(PathFromName(name), text, backup)) {
+    if (!ReplaceFileContents(PathFromName(name), text, backup, reason)) {
         session.platform.ShowMessage("Cannot open " + std::string(name));
         return false;
     }
