@@ -66,8 +66,8 @@ bool PlayMove(Session& session, const std::string& text) {
 }  // namespace
 
 ToolSession::ToolSession(std::ostream& err) : session(platform) {
-    platform.onMessage = [&err](const RecordedMessage& message) {
-        err << Utf8FromWindows1252(message.text) << "\n";
+    platform.onMessage = [this, &err](const RecordedMessage& message) {
+        err << Utf8FromMessage(message.text, fileNames) << "\n";
     };
 }
 

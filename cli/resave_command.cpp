@@ -15,6 +15,7 @@ namespace {
 int RunResave(const Arguments& args, CommandIo& io) {
     if (args.size() != 2) return UsageError("resave", "give the game file and the new file", io);
     ToolSession tool(io.err);
+    tool.fileNames = args;
     Session& session = tool.session;
     constexpr std::size_t kMaxName = decltype(AppState::gameFileName)::Capacity();
     const bool tooLong = args[0].size() > kMaxName;
@@ -29,8 +30,7 @@ int RunResave(const Arguments& args, CommandIo& io) {
         io.err << args[1] << ": " << WriteProblem(reason) << "\n";
         return kExitRefused;
     }
-    io.out << Utf8FromWindows1252(args[0]) << " -> " << Utf8FromWindows1252(args[1]) << " ("
-           << session.tree.NodeCount << " nodes)\n";
+    io.out << args[0] << " -> " << args[1] << " (" << session.tree.NodeCount << " nodes)\n";
     return kExitOk;
 }
 

@@ -153,9 +153,10 @@ int RunShow(const Arguments& args, CommandIo& io) {
     for (const std::string& file : args) {
         if (!firstFile) io.out << "\n";
         firstFile = false;
-        io.out << "File: " << Utf8FromWindows1252(file) << "\n";
+        io.out << "File: " << file << "\n";
         io.out.flush();
         ToolSession tool(io.err);
+        tool.fileNames = {file};
         Session& session = tool.session;
         // A name the program cannot keep is refused as the reader refuses a file.
         const bool tooLong = file.size() > decltype(AppState::gameFileName)::Capacity();

@@ -1,5 +1,6 @@
 #include "cli/text_output.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -38,6 +39,27 @@ std::string Utf8FromWindows1252(std::string_view text) {
         } else {
             AppendUtf8(out, byte);
         }
+    }
+    return out;
+}
+
+std::string Utf8FromMessage(std::string_view text, std::span<const std::string> fileNames) {
+    std::string out;
+    while (!text.empty()) {
+        // The earliest file name in what is left, the longest where two start together.
+        std::size_t at = text.size();
+        std::size_t length = 0;
+        for (const std::string& name : fileNames) {
+            if (name.empty()) continue;
+            const std::size_t found = text.find(name);
+            if (found < at || (found == at && found != text.size() && name.size() > length)) {
+                at = found;
+                length = name.size();
+            }
+        }
+        out += Utf8FromWindows1252(text.substr(0, at));
+        out += text.substr(at, length);
+        text.remove_prefix(std::min(text.size(), at + length));
     }
     return out;
 }

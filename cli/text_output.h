@@ -1,6 +1,7 @@
 // Game texts are Windows-1252 bytes; terminals want UTF-8.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,9 @@ namespace qor::cli {
 // Every byte as its Windows-1252 character in UTF-8; the five bytes that code page leaves
 // undefined become the control characters of the same number, as Windows maps them.
 std::string Utf8FromWindows1252(std::string_view text);
+
+// A program message for the terminal: converted as above, except where it holds one of the
+// file names: those are the file system's bytes, UTF-8 already, and are copied as they are.
+std::string Utf8FromMessage(std::string_view text, std::span<const std::string> fileNames);
 
 }  // namespace qor::cli

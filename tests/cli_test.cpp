@@ -351,6 +351,16 @@ TEST(Qor, FatalErrorPrintsTheErrorTextAndExitsTwo) {
     EXPECT_EQ(run.err, "Error : 17:e4 Nothing on this square?\n");
 }
 
+TEST(QorText, FileNamesInAMessageStayAsTheyAre) {
+    const std::vector<std::string> names = {"/tmp/\xC3\xBC.qor", "/tmp/\xC3\xBC.qor.bak"};
+    // The text around the names is Windows-1252, the names are UTF-8 already.
+    EXPECT_EQ(Utf8FromMessage("Cannot open /tmp/\xC3\xBC.qor", names),
+              "Cannot open /tmp/\xC3\xBC.qor");
+    EXPECT_EQ(Utf8FromMessage("\xFC /tmp/\xC3\xBC.qor.bak \xFC", names),
+              "\xC3\xBC /tmp/\xC3\xBC.qor.bak \xC3\xBC");
+    EXPECT_EQ(Utf8FromMessage("\xFC", {}), "\xC3\xBC");
+}
+
 TEST(QorText, Windows1252BecomesUtf8) {
     EXPECT_EQ(Utf8FromWindows1252("Ng1-f3"), "Ng1-f3");
     EXPECT_EQ(Utf8FromWindows1252("Fran\xE7"

@@ -207,6 +207,26 @@ TEST(ResaveCommand, AFailedWriteGivesTheSystemsReason) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{});
 }
 
+// File names are the file system's bytes (UTF-8 here) and are printed as they are, in the
+// listing, in the resave line and inside the program's messages.
+TEST(FileNames, PrintAsTheyAre) {
+    ScratchFolder folder;
+    const std::string in = (folder / "M\xC3\xBCller \xE2\x80\x93 Gr\xC3\xBC\xC3\x9F.qor").string();
+    std::filesystem::copy_file(Fixture("plain.qor"), in);
+    const QorRun show = Qor({"show", in});
+    EXPECT_EQ(show.status, 0) << show.err;
+    EXPECT_TRUE(HasLine(show.out, "File: " + in)) << show.out;
+
+    const std::string out = (folder / "\xC3\xBC.qor").string();
+    const QorRun resave = Qor({"resave", in, out});
+    EXPECT_EQ(resave.status, 0) << resave.err;
+    EXPECT_EQ(resave.out, in + " -> " + out + " (80 nodes)\n");
+
+    const std::string nowhere = (folder / "\xC3\xA9t\xC3\xA9" / "x.qor").string();
+    const QorRun failed = Qor({"resave", in, nowhere});
+    EXPECT_EQ(failed.err, "Cannot open " + nowhere + "\n" + nowhere + ": no such folder\n");
+}
+
 TEST(ResaveCommand, WantsTwoFiles) {
     EXPECT_EQ(Qor({"resave", "one"}).status, cli::kExitUsage);
 }
