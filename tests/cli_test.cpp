@@ -267,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& param) { return param.param.name; });
 
 struct PerftCase {
+    const char* name;
     std::vector<std::string> args;
     std::string count;
 };
@@ -284,14 +285,19 @@ TEST_P(QorPerftCounts, PrintTheLeafCount) {
 INSTANTIATE_TEST_SUITE_P(
     Counts, QorPerftCounts,
     ::testing::Values(
-        PerftCase{{"0"}, "1"}, PerftCase{{"1"}, "20"}, PerftCase{{"3"}, "8902"},
-        PerftCase{{"1", "e4"}, "20"}, PerftCase{{"1", "e4", "e5"}, "29"},
-        PerftCase{{"2", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
+        PerftCase{"InitialDepth0", {"0"}, "1"}, PerftCase{"InitialDepth1", {"1"}, "20"},
+        PerftCase{"InitialDepth3", {"3"}, "8902"}, PerftCase{"AfterE4", {"1", "e4"}, "20"},
+        PerftCase{"AfterE4E5", {"1", "e4", "e5"}, "29"},
+        PerftCase{"Kiwipete",
+                  {"2", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
                   "2039"},
-        PerftCase{{"3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}, "2812"},
-        PerftCase{{"2", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8", "w", "-", "-", "0", "1"}, "191"},
-        PerftCase{{"3", kEnPassantFen}, "21637"},
-        PerftCase{{"3", "e4", "d5", "e5", "f5"}, "21637"}));
+        PerftCase{"RookEndgame", {"3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}, "2812"},
+        PerftCase{"RookEndgameFieldsApart",
+                  {"2", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8", "w", "-", "-", "0", "1"},
+                  "191"},
+        PerftCase{"EnPassantFromTheFen", {"3", kEnPassantFen}, "21637"},
+        PerftCase{"EnPassantFromTheMoves", {"3", "e4", "d5", "e5", "f5"}, "21637"}),
+    [](const ::testing::TestParamInfo<PerftCase>& param) { return std::string(param.param.name); });
 
 TEST(QorPerft, WrongDepthIsAUsageError) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
