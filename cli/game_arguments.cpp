@@ -66,8 +66,8 @@ bool PlayMove(Session& session, const std::string& text) {
 }  // namespace
 
 ToolSession::ToolSession(std::ostream& err) : session(platform) {
-    platform.onMessage = [&err](const RecordedMessage& message) {
-        err << Utf8FromWindows1252(message.text) << "\n";
+    platform.onMessage = [this, &err](const RecordedMessage& message) {
+        err << Utf8FromMessage(message.text, fileNames) << "\n";
     };
 }
 
@@ -124,11 +124,13 @@ std::string PositionArgumentsHelp() {
     return "Positions and moves (FEN, MOVE):\n"
            "  FEN   a position in Forsyth-Edwards notation, best quoted as one argument:\n"
            "        \"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\". It is read as File > Import > FEN\n"
-           "        reads it: English piece letters, the side to move and the castling letters;\n"
-           "        the en-passant field and the counters are not read. It must have both\n"
-           "        kings and the side not to move must not be in check; castling rights the\n"
-           "        position cannot have are dropped with the notice \"NB Castling checks\n"
-           "        amended\". Without a FEN the game starts from the initial position.\n"
+           "        reads it: English piece letters, the side to move, the castling letters\n"
+           "        and the en-passant square (kept when the capture is possible); the\n"
+           "        counters are not read. It must have one king of each colour, no pawn on\n"
+           "        the first or last rank and \"w\" or \"b\" as its side to move, and the side\n"
+           "        not to move must not be in check; castling rights the position cannot\n"
+           "        have are dropped with the notice \"NB Castling checks amended\". Without a\n"
+           "        FEN the game starts from the initial position.\n"
            "  MOVE  moves played one after the other from there, as the move-text import\n"
            "        reads them: short algebraic (e4 Nf3 exd5 Nbd7 R1e2 O-O 0-0 o-o), long\n"
            "        (Ng1-f3 Ng1f3) or squares only (g1f3 e2e4, e1g1 castles); promotions as\n"

@@ -124,6 +124,9 @@ struct SetUpState {
     bool whiteOOO = false;
     bool blackOO = false;
     bool blackOOO = false;
+    // The file of the pawn the side to move may take en passant at the start (from a FEN or
+    // a game file); 0 for none, and always 0 for a board built square by square.
+    int enPassantFile = 0;
     bool whiteKingPlaced = false;
     bool blackKingPlaced = false;
     PieceCode activeItem = piece::Empty;

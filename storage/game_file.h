@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/session.h"
 
@@ -26,8 +27,9 @@ std::string FormatGame(Session& session);
 // save never harms the file already there; with the backup setting the previous file is
 // kept under BackupNameFor(name). On success gameFileName := name, modified is cleared and
 // the file goes to the top of the recent-files list. On failure the message "Cannot open " +
-// name, and gameFileName and modified keep their values.
-bool WriteGame(Session& session, std::string_view name);
+// name, and gameFileName and modified keep their values; with `reason`, the system's error
+// is left there too (a name longer than the program keeps is filename_too_long).
+bool WriteGame(Session& session, std::string_view name, std::error_code* reason = nullptr);
 
 // The name the backup setting keeps the previous file under: the file name up to and
 // including its first ".", then "bak" (the folder is never part of the cut).

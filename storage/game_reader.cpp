@@ -112,6 +112,7 @@ struct SetUpStart {
     Position board;
     bool whiteMove = true;
     std::uint32_t castlingState = 0;
+    int enPassantFile = 0;
 };
 
 // Link Ids of one node line; kNotANumber where the field was not a number.
@@ -277,7 +278,8 @@ class GameLoader {
         return *count;
     }
 
-    // Step 5: the 64 squares, then the side to move and the castling state. Only positions
+    // Step 5: the 64 squares, then the side to move, the castling state and an optional
+    // en-passant target. Only positions
     // the set-up panel could have accepted are taken: anything else would trip the rules
     // later on.
     SetUpStart ReadSetUpLines() {
@@ -302,22 +304,33 @@ class GameLoader {
         if (!castling || *castling > 63) throw EQOR(kCorrupt);
         start.castlingState = static_cast<std::uint32_t>(*castling);
         if (!SetUpIsPlayable(start)) throw EQOR(kCorrupt);
+        // The en-passant target, when there is one, counts only where the capture is
+        // possible, as a FEN's does.
+        side = SkipBlanks(side);
+        if (side.size() >= 2 && side[0] >= 'a' && side[0] <= 'h' &&
+            side[1] == (start.whiteMove ? '6' : '3')) {
+            start.enPassantFile = PossibleEnPassantFile(
+                start.board, start.whiteMove ? Colour::White : Colour::Black, side[0] - 'a' + 1);
+        }
         return start;
     }
 
-    // Both kings, the side not to move not in check, and every castling right backed by its
-    // king and rook on their home squares.
+    // One king of each colour, no pawn on the first or last rank, the side not to move not in
+    // check, and every castling right backed by its king and rook on their home squares.
     static bool SetUpIsPlayable(const SetUpStart& start) {
         Position position = start.board;
         int whiteKings = 0;
         int blackKings = 0;
         for (int file = 1; file <= 8; ++file) {
             for (int rank = 1; rank <= 8; ++rank) {
-                whiteKings += position.At(file, rank) == piece::WhiteKing;
-                blackKings += position.At(file, rank) == piece::BlackKing;
+                const PieceCode p = position.At(file, rank);
+                whiteKings += p == piece::WhiteKing;
+                blackKings += p == piece::BlackKing;
+                if ((p == piece::WhitePawn || p == piece::BlackPawn) && (rank == 1 || rank == 8))
+                    return false;
             }
         }
-        if (whiteKings == 0 || blackKings == 0) return false;
+        if (whiteKings != 1 || blackKings != 1) return false;
         position.PlyCount = start.whiteMove ? 0 : 1;
         position.CastlingState = start.castlingState;
         if (IsKingAttacked(position, start.whiteMove ? Colour::Black : Colour::White)) return false;
@@ -350,6 +363,7 @@ class GameLoader {
         if (setUp) {
             session_.setUp.board = setUp->board;
             session_.setUp.whiteMove = setUp->whiteMove;
+            session_.setUp.enPassantFile = setUp->enPassantFile;
             session_.position.CastlingState = setUp->castlingState;
         }
         app_.modified = false;  // the caller has asked about saving already

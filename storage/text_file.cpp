@@ -151,41 +151,83 @@ void RemoveStaleTemporaries(const fs::path& target) {
     }
 }
 
-// Creates a new file (never an existing one) and writes the bytes; false on any failure.
-bool WriteNewFile(const fs::path& file, std::string_view bytes) {
+// The error of the last failed C library call, or `fallback` when it left none.
+std::error_code LastError(std::errc fallback = std::errc::io_error) {
+    return errno != 0 ? std::error_code(errno, std::generic_category())
+                      : std::make_error_code(fallback);
+}
+
+// Creates a new file (never an existing one) and writes the bytes; the reason on failure.
+std::error_code WriteNewFile(const fs::path& file, std::string_view bytes) {
+    errno = 0;
     FileHandle handle(std::fopen(file.string().c_str(), "wbx"));
-    if (!handle) return false;
+    if (!handle) return LastError();
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) != bytes.size())
-        return false;
-    if (std::fflush(handle.get()) != 0) return false;
-    return std::fclose(handle.release()) == 0;
+        return LastError();
+    if (std::fflush(handle.get()) != 0) return LastError();
+    if (std::fclose(handle.release()) != 0) return LastError();
+    return {};
 }
 
 // Writes a temporary file and renames it over the target. The temporary file is removed on
 // failure.
-bool WriteAndRename(const fs::path& target, std::string_view bytes,
-                    const std::optional<fs::perms>& perms) {
+std::error_code WriteAndRename(const fs::path& target, std::string_view bytes,
+                               const std::optional<fs::perms>& perms) {
     RemoveStaleTemporaries(target);
+    std::error_code failure = std::make_error_code(std::errc::file_exists);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const fs::path temporary = TemporaryNameBeside(target);
         std::error_code error;
         if (fs::exists(temporary, error)) continue;
-        if (!WriteNewFile(temporary, bytes)) {
+        failure = WriteNewFile(temporary, bytes);
+        if (failure) {
             fs::remove(temporary, error);
             // A name taken in the meantime is worth another try; anything else is not.
             if (fs::exists(temporary, error)) continue;
-            return false;
+            return failure;
         }
         if (perms) fs::permissions(temporary, *perms, error);
         fs::rename(temporary, target, error);
         if (error) {
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            return false;
+            return error;
         }
-        return true;
+        return {};
     }
-    return false;
+    return failure;
+}
+
+// ReplaceFileContents with the reason of a failure.
+std::error_code Replace(const fs::path& requested, std::string_view bytes,
+                        const std::optional<fs::path>& backup) {
+    std::error_code error;
+    // Saving through a link replaces the file it points to, not the link.
+    fs::path target = requested;
+    if (fs::is_symlink(target, error)) {
+        fs::path resolved = fs::canonical(target, error);
+        if (error) return error;
+        target = resolved;
+    }
+    if (target.filename().empty() || fs::is_directory(target, error))
+        return std::make_error_code(std::errc::is_a_directory);
+
+    std::optional<fs::perms> perms;
+    const bool exists = fs::exists(target, error);
+    if (exists) {
+        perms = fs::status(target, error).permissions();
+        if (error) return error;
+        // A file made read-only stays protected: the rename must not get round that.
+        if ((*perms & fs::perms::owner_write) == fs::perms::none)
+            return std::make_error_code(std::errc::permission_denied);
+    }
+
+    if (backup && exists && !fs::equivalent(target, *backup, error)) {
+        auto previous = ReadWholeFile(target);
+        if (!previous) return std::make_error_code(std::errc::io_error);
+        if (const std::error_code failed = WriteAndRename(*backup, *previous, perms)) return failed;
+    }
+    return WriteAndRename(target, bytes, perms);
 }
 
 }  // namespace
@@ -239,32 +281,11 @@ fs::path PathFromName(std::string_view name) {
     return fs::path(std::string(name));
 }
 
-bool ReplaceFileContents(const fs::path& requested, std::string_view bytes,
-                         const std::optional<fs::path>& backup) {
-    std::error_code error;
-    // Saving through a link replaces the file it points to, not the link.
-    fs::path target = requested;
-    if (fs::is_symlink(target, error)) {
-        fs::path resolved = fs::canonical(target, error);
-        if (error) return false;
-        target = resolved;
-    }
-    if (target.filename().empty()) return false;
-    if (fs::is_directory(target, error)) return false;
-
-    std::optional<fs::perms> perms;
-    const bool exists = fs::exists(target, error);
-    if (exists) {
-        perms = fs::status(target, error).permissions();
-        // A file made read-only stays protected: the rename must not get round that.
-        if (error || (*perms & fs::perms::owner_write) == fs::perms::none) return false;
-    }
-
-    if (backup && exists && !fs::equivalent(target, *backup, error)) {
-        auto previous = ReadWholeFile(target);
-        if (!previous || !WriteAndRename(*backup, *previous, perms)) return false;
-    }
-    return WriteAndRename(target, bytes, perms);
+bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
+                         const std::optional<fs::path>& backup, std::error_code* reason) {
+    const std::error_code error = Replace(target, bytes, backup);
+    if (reason != nullptr) *reason = error;
+    return !error;
 }
 
 }  // namespace qor

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace qor {
@@ -28,8 +29,10 @@ std::filesystem::path PathFromName(std::string_view name);
 // removed first. The temporary name has 30 bytes, whatever the target's. With a backup name,
 // an existing target is first copied there (in the same careful way). False on any failure;
 // nothing of the attempt is left behind. A read-only target is refused, as writing into it
-// would be.
+// would be. With `reason`, a failure leaves there the system's error (no space left,
+// permission denied, is a directory, ...), a success an empty code.
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
-                         const std::optional<std::filesystem::path>& backup = std::nullopt);
+                         const std::optional<std::filesystem::path>& backup = std::nullopt,
+                         std::error_code* reason = nullptr);
 
 }  // namespace qor

@@ -7,6 +7,7 @@
 #include "platform/headless_platform.h"
 #include "shell/logic/key_map.h"
 #include "shell/logic/menus.h"
+#include "support/test_names.h"
 
 namespace qor {
 namespace {
@@ -92,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                 Runs(Command::SaveWithSignal)},
         KeyCase{"comment: F4 new game", Key::F4, kNone, true, true, Runs(Command::NewGame)},
         KeyCase{"comment: Page Up reaches the map", Key::PageUp, kNone, true, true,
-                Runs(Command::BackOneMove)}));
+                Runs(Command::BackOneMove)}),
+    [](const ::testing::TestParamInfo<KeyCase>& param) {
+        return testing::TestNameFrom(param.param.what);
+    });
 
 TEST(KeyMapRules, F3WaitsForAutoPlay) {
     HeadlessPlatform platform;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fatal_error.h"
+#include "core/position_codes.h"
 #include "storage/file_commands.h"
 #include "storage_test_support.h"
 #include "support/fen_position.h"
@@ -509,6 +510,17 @@ INSTANTIATE_TEST_SUITE_P(
                               std::string(24, '0') + "\r\n",
                           "T63\r\n", Root("0")}),
                    {}},
+        DamageCase{"SetUpTwoWhiteKings",
+                   Lines({Header(), "1 LEW*#\r\n",
+                          "6" + std::string(31, '0') + "6000000<" + std::string(24, '0') + "\r\n",
+                          "T63\r\n", Root("0")}),
+                   {}},
+        DamageCase{
+            "SetUpPawnOnTheLastRank",
+            Lines({Header(), "1 LEW*#\r\n",
+                   "00000001" + std::string(24, '0') + "6000000<" + std::string(24, '0') + "\r\n",
+                   "T63\r\n", Root("0")}),
+            {}},
         DamageCase{"SetUpLineShort",
                    Lines({Header(), "1 LEW*#\r\n", "60<\r\n", "T63\r\n", Root("0")}),
                    {}},
@@ -686,6 +698,44 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlyFailureCase{"EmptyFile", ""},
                       EarlyFailureCase{"SetUpLinesMissing", Header() + "1 LEW*#\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A set-up start from a FEN that allows an en-passant capture keeps it through the file:
+// the capture is listed at the start again and a stored capture still replays.
+TEST_F(ReaderTest, SetUpStartKeepsItsEnPassantCapture) {
+    HeadlessPlatform writerPlatform;
+    Session writer(writerPlatform);
+    PrepareSetUpState(writer);
+    ASSERT_EQ(ReadFenLine(writer, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1"), FenOutcome::Read);
+    const SetUpCheck check = CheckSetUp(writer);
+    ASSERT_EQ(check.verdict, SetUpVerdict::Accepted);
+    writer.app.setUpMode = false;
+    writer.tree.SetUpStart = true;
+    writer.position.CastlingState = check.castlingState;
+    NewGame(writer, false);
+    RebuildLegalMoves(writer);
+    Play(writer, "exd6 e.p.");
+    ASSERT_TRUE(WriteGame(writer, File().string()));
+    const std::string bytes = ReadBytes(File());
+    EXPECT_NE(bytes.find("\r\nT54 d6\r\n"), std::string::npos) << bytes;
+
+    ASSERT_TRUE(LoadFile(File())) << platform.MessageTexts().front();
+    EXPECT_EQ(session.setUp.enPassantFile, 4);
+    EXPECT_EQ(session.app.currentNode->LongMove.View(), " e5xd6 e.p.");
+    GoToStart(session);
+    RebuildLegalMoves(session);
+    const std::vector<std::string>& list = session.app.legalMoves.longList;
+    EXPECT_NE(std::find(list.begin(), list.end(), "*  e5xd6 e.p."), list.end());
+}
+
+// The target on line 4 counts only where the capture is possible, as in a FEN.
+TEST_F(ReaderTest, SetUpEnPassantTargetThatCannotBeTakenIsIgnored) {
+    // White king e1, pawn e5; black king e8, no black pawn on d5.
+    const std::string squares = std::string(32, '0') + "6000100<" + std::string(24, '0') + "\r\n";
+    ASSERT_TRUE(Load(Header() + "1 LEW*#\r\n" + squares + "T63 d6\r\n" + Root("0")))
+        << platform.MessageTexts().front();
+    EXPECT_EQ(session.setUp.enPassantFile, 0);
+    EXPECT_EQ(session.position.EnPassantFile, 0);
+}
 
 TEST_F(ReaderTest, AMissingFileFailsWithTheOneMessage) {
     session.app.gameFileName = (folder / "absent.qor").string();
