@@ -186,7 +186,12 @@ struct MainWindowState {
     bool gameItemsEnabled = false;
     bool lastFewBoxVisible = false;  // exactly when LastFew1 is checked, with a game
     bool hintsOn = true;             // ShowHint of BoardImage and ValidBox
+    // With no game open the window is otherwise an empty grey area: a line says how to begin.
+    bool startHintVisible = true;
 };
+inline constexpr std::string_view kStartHint =
+    "To begin, choose File > New (F4) for a new game or File > Open (F2) for a game file, "
+    "or start QOR Chess with a game file on the command line.";
 MainWindowState WindowStateFor(const Session& session);
 
 }  // namespace qor
