@@ -31,6 +31,16 @@ TEST_F(ShellMoveEntry, DraggingAPawnPlaysTheMove) {
     EXPECT_TRUE(GetSession().app.modified);
 }
 
+TEST_F(ShellMoveEntry, ClickingAPieceAndThenItsTargetPlaysTheMove) {
+    NewGame();
+    Click("g1");
+    EXPECT_EQ(LabelText("MovesTitle"), "2 moves from g1");
+    Click("f3");
+    EXPECT_EQ(CurrentLongMove(), "Ng1-f3");
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages.back().text;
+    EXPECT_EQ(LabelText("NextMove2"), "1: Black to move");
+}
+
 TEST_F(ShellMoveEntry, DraggingTheKingTwoFilesCastlesWhateverTheDropRank) {
     for (std::string_view drop : {"g1", "g2"}) {
         SCOPED_TRACE(drop);
