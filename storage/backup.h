@@ -40,7 +40,9 @@ std::string BackupSizeMessage(std::string_view file, std::uint64_t total, int fi
 // platform.Today() (through a temporary file, so a failure leaves an earlier backup of the
 // day as it was), shows the size message and leaves the start folder as the current folder.
 // Unreadable sources are skipped. gameFileName is the same afterwards. When the backup file
-// cannot be made, the message "Cannot create " + its name instead.
+// cannot be made, the message "Cannot create " + its name instead. A save question closed
+// without an answer (or a save asked for that fails) stops it before anything is written:
+// written false, no message.
 BackupReport BackupAll(Session& session, const BackupDisplay& display = {});
 
 }  // namespace qor

@@ -49,6 +49,7 @@ bool OfferToSaveGame(Session& session) {
     const Answer answer =
         session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNo);
     if (answer == Answer::Yes) return SaveCommand(session);
+    if (answer == Answer::Cancel) return false;  // the question closed without an answer
     session.app.modified = false;
     return true;
 }
