@@ -112,6 +112,9 @@ void TChess::RunCommand(Command command, int recentNumber) {
         handler->second.run(recentNumber);
     else
         platform_.Sound(Beep::Warning);  // listed as available but not bound in this window
+    // A No to the command's save question allowed this command, and no later one, to
+    // replace the game.
+    session_.app.saveDeclined = false;
     if (!closing_) ApplyWindowState();
 }
 

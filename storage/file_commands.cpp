@@ -50,7 +50,8 @@ bool OfferToSaveGame(Session& session) {
         session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNo);
     if (answer == Answer::Yes) return SaveCommand(session);
     if (answer == Answer::Cancel) return false;  // the question closed without an answer
-    session.app.modified = false;
+    // No lets the command replace the game; one that keeps it open leaves it modified.
+    session.app.saveDeclined = true;
     return true;
 }
 

@@ -1,8 +1,10 @@
 // The save question before a command: closed without an answer it cancels the command and
 // the game stays as it was, moves and all.
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "support/window_fixture.h"
 
@@ -60,6 +62,47 @@ TEST_F(SaveQuestion, ClosedWithoutAnAnswerItCancelsTheCommand) {
         EXPECT_EQ(details.shown, detailsShown);
         EXPECT_FALSE(BackupFileExists());
         EXPECT_EQ(GetSession().app.gameFileName.Str(), saved.string());
+    }
+}
+
+// No lets a command replace the game; a command that keeps it open leaves it modified, so
+// that Exit still asks.
+TEST_F(SaveQuestion, NoKeepsTheGameModifiedUntilItIsReplaced) {
+    struct Case {
+        const char* what;
+        Command command;
+        bool openTheSavedFile;  // else the Open dialog is cancelled
+        bool replaced;
+        bool modifiedAfter;
+        const char* currentMove;  // afterwards
+    };
+    const Case cases[] = {
+        {"Tools > Backup keeps the game", Command::BackupAll, false, false, true, " e7-e5"},
+        {"File > Open, dialog cancelled", Command::OpenGame, false, false, true, " e7-e5"},
+        {"File > Open of the saved file", Command::OpenGame, true, true, false, " e2-e4"},
+        // The details dialog's OK marks the new game modified.
+        {"File > New", Command::NewGame, false, true, true, "Start node"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModifiedGame();
+        if (c.command == Command::OpenGame)
+            platform.QueueOpenFile(c.openTheSavedFile ? std::optional(saved) : std::nullopt);
+        platform.QueueAnswer(Answer::No);
+        window->RunCommand(c.command);
+        const auto saveQuestions = std::count_if(
+            platform.questions.begin(), platform.questions.end(),
+            [](const auto& q) { return q.text == "Game in progress - Save current game?"; });
+        EXPECT_EQ(saveQuestions, 1) << "asked once";
+        EXPECT_EQ(GetSession().app.modified, c.modifiedAfter);
+        EXPECT_EQ(CurrentLongMove(), c.currentMove);
+        if (!c.replaced) {
+            // Exit asks, and Cancel keeps the program running.
+            platform.QueueAnswer(Answer::Cancel);
+            window->close();
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(platform.questions.back().text, "Game in progress - Save it?");
+        }
     }
 }
 
