@@ -19,6 +19,7 @@
 #include "shell/logic/panel_autoplay.h"
 #include "shell/logic/panel_calendar.h"
 #include "shell/logic/report_commands.h"
+#include "shell/logic/set_up_panel.h"
 #include "shell/logic/window_commands.h"
 #include "shell/panel_forms.h"
 #include "shell/report_forms.h"
@@ -115,7 +116,7 @@ bool TChess::Handles(Command command) const {
 }
 
 void TChess::RunCommand(Command command, int recentNumber) {
-    if (!IsAvailable(command)) {
+    if (!IsAvailable(command) || (session_.app.setUpMode && !AvailableWhileSettingUp(command))) {
         platform_.Sound(Beep::Warning);
         return;
     }

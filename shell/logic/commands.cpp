@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/fatal_error.h"
+#include "shell/logic/set_up_panel.h"
 
 namespace qor {
 
@@ -228,7 +229,8 @@ bool NeedMet(const Session& session, GameNeed need) {
 }
 
 bool CommandEnabled(const Session& session, Command command) {
-    return IsAvailable(command) && NeedMet(session, InfoOf(command).need);
+    return IsAvailable(command) && NeedMet(session, InfoOf(command).need) &&
+           (!session.app.setUpMode || AvailableWhileSettingUp(command));
 }
 
 MainWindowState WindowStateFor(const Session& session) {

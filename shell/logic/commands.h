@@ -163,7 +163,8 @@ const CommandInfo& InfoOf(Command command);
 bool IsAvailable(Command command);
 
 // A menu item, toolbar button or pop-up item for this command may be enabled now: the
-// command is available and its game need is met.
+// command is available, its game need is met, and no position is being set up unless the
+// command may run meanwhile (AvailableWhileSettingUp).
 bool CommandEnabled(const Session& session, Command command);
 
 // The two states of the main window (no game / game open), for the Qt side to apply after
