@@ -54,6 +54,10 @@ struct AppState {
     MoveNode* currentNode = nullptr;
     MoveNode* lastAddedNode = nullptr;
     bool modified = false;
+    // The save question of the command under way was answered No: the game may be replaced
+    // without asking again, and stays modified until it is (or is saved). The window clears
+    // it after every command, so it never outlasts the command that asked.
+    bool saveDeclined = false;
     bool gameActive = false;
     ViewOrientation viewSide = ViewOrientation::White;
     bool whiteAtBottom = true;

@@ -51,7 +51,7 @@ void LinkChild(MoveNode& parent, MoveNode& node) {
 
 void NewGame(Session& session, bool redraw) {
     AppState& app = session.app;
-    if (!app.refreshSuspended && app.modified) {
+    if (!app.refreshSuspended && app.modified && !app.saveDeclined) {
         const Answer answer =
             session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNo);
         if (answer == Answer::Yes) {
@@ -73,6 +73,7 @@ void NewGame(Session& session, bool redraw) {
     GoToStart(session);
     if (redraw) session.view->Redraw();
     app.modified = false;
+    app.saveDeclined = false;
     session.view->SetDeleteLastMoveEnabled(false);
 }
 

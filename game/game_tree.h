@@ -16,8 +16,9 @@ namespace qor {
 using NodeVisitor = std::function<void(MoveNode&)>;
 
 // Empties the tree and creates a fresh root; offers to save a modified game first unless
-// bulk work is running. With a set-up start the root takes its castling state from
-// session.position.CastlingState, where the set-up (or the file reader) has put it.
+// bulk work is running or the command's save question was already answered No
+// (saveDeclined, which it clears with modified). With a set-up start the root takes its castling
+// state from session.position.CastlingState, where the set-up (or the file reader) has put it.
 void NewGame(Session& session, bool redraw);
 
 // Plays one LegalMoveList entry from currentNode and makes its node current, creating the

@@ -90,6 +90,8 @@ class Platform {
     virtual ~Platform() = default;
 
     virtual void ShowMessage(std::string_view text, MessageKind kind = MessageKind::Plain) = 0;
+    // A question closed without an answer (Escape, or the box's close button) answers
+    // Cancel whatever its buttons, except a box of one button, which answers that button.
     virtual Answer Confirm(std::string_view text, Buttons buttons,
                            MessageKind kind = MessageKind::Confirmation) = 0;
     virtual void Sound(Beep beep) = 0;

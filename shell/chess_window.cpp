@@ -20,6 +20,7 @@
 #include "shell/logic/panel_autoplay.h"
 #include "shell/logic/panel_calendar.h"
 #include "shell/logic/report_commands.h"
+#include "shell/logic/set_up_panel.h"
 #include "shell/logic/window_commands.h"
 #include "shell/panel_forms.h"
 #include "shell/report_forms.h"
@@ -119,7 +120,7 @@ bool TChess::Handles(Command command) const {
 }
 
 void TChess::RunCommand(Command command, int recentNumber) {
-    if (!IsAvailable(command)) {
+    if (!IsAvailable(command) || (session_.app.setUpMode && !AvailableWhileSettingUp(command))) {
         platform_.Sound(Beep::Warning);
         return;
     }
@@ -128,6 +129,9 @@ void TChess::RunCommand(Command command, int recentNumber) {
         handler->second.run(recentNumber);
     else
         platform_.Sound(Beep::Warning);  // listed as available but not bound in this window
+    // A No to the command's save question allowed this command, and no later one, to
+    // replace the game.
+    session_.app.saveDeclined = false;
     if (!closing_) ApplyWindowState();
 }
 

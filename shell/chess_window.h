@@ -215,6 +215,7 @@ class TChess final : public QMainWindow, public View {
     QToolButton* libHit_ = nullptr;
     QLabel* saving_ = nullptr;
     QLabel* nodesInUse_ = nullptr;
+    QLabel* startHint_ = nullptr;
     QWidget* progressPanel_ = nullptr;
     QLabel* progressCaption_ = nullptr;
     QProgressBar* gauge_ = nullptr;

@@ -107,12 +107,12 @@ std::string BackupSizeMessage(std::string_view file, std::uint64_t total, int fi
 }
 
 BackupReport BackupAll(Session& session, const BackupDisplay& display) {
-    // The game in memory goes into the backup only as far as it has been saved.
-    OfferToSaveGame(session);
-
     const fs::path start = PathFromName(session.app.startDirectory.View());
     BackupReport report;
     report.file = start / BackupFileName(session.platform.Today());
+    // The game in memory goes into the backup only as far as it has been saved; a question
+    // closed without an answer, or a save that did not happen, leaves it all undone.
+    if (!OfferToSaveGame(session)) return report;
     Call(display.caption, report.file.string());
 
     BackupWriter writer(display);

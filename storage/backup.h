@@ -52,7 +52,8 @@ std::string BackupSizeMessage(std::string_view file, std::uint64_t total, int fi
 // A file that cannot be read, or whose name holds a line break (its entry would come back
 // under another name), is left out and named in a warning after the size message.
 // gameFileName is the same afterwards. When the backup file cannot be made, the message
-// "Cannot create " + its name instead.
+// "Cannot create " + its name instead. A save question closed without an answer (or a save
+// asked for that fails) stops it before anything is written: written false, no message.
 BackupReport BackupAll(Session& session, const BackupDisplay& display = {});
 
 }  // namespace qor

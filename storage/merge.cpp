@@ -196,6 +196,7 @@ bool MergeCommand(Session& session) {
     if (app.modified) {
         const Answer answer =
             session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNo);
+        if (answer == Answer::Cancel) return false;  // closed without an answer
         if (answer == Answer::Yes) {
             if (!SaveCommand(session)) return false;
         } else {

@@ -200,7 +200,7 @@ TEST_F(BackupRestoreTest, AModifiedGameIsOfferedForSavingFirst) {
     platform.QueueAnswer(Answer::No);
     BackupAll(session);
     EXPECT_EQ(QuestionTexts(), (std::vector<std::string>{"Game in progress - Save current game?"}));
-    EXPECT_FALSE(session.app.modified);
+    EXPECT_TRUE(session.app.modified) << "the game stays open, with its unsaved changes";
     EXPECT_TRUE(fs::exists(BackupPath()));
 }
 

@@ -106,6 +106,46 @@ TEST(KeyMapRules, F3WaitsForAutoPlay) {
     EXPECT_EQ(DecideKey(session, Key::F3, kNone, false), kNothing);
 }
 
+// The set-up board is no game position: the keys of navigation, saving and the game's own
+// commands do nothing until the position is set up; the others keep their meaning.
+TEST(KeyMapRules, WhileSettingUpOnlyKeysThatNeedNoGamePositionRun) {
+    struct Case {
+        const char* what;
+        Key key;
+        Modifiers modifiers;
+        KeyDecision expected;
+    };
+    const Case cases[] = {
+        {"Home", Key::Home, kNone, kNothing},
+        {"End", Key::End, kNone, kNothing},
+        {"Page Up", Key::PageUp, kNone, kNothing},
+        {"Page Down", Key::PageDown, kNone, kNothing},
+        {"Enter", Key::Enter, kNone, kNothing},
+        {"F3 save", Key::F3, kNone, kNothing},
+        {"F2 open, disabled in the File menu", Key::F2, kNone, kNothing},
+        {"Ctrl+F2 open latest", Key::F2, kCtrl, kNothing},
+        {"F4 new game ends set-up", Key::F4, kNone, Runs(Command::NewGame)},
+        {"F7 last few moves, disabled in the View menu", Key::F7, kNone, kNothing},
+        {"Shift+F9 delete last move, in the hidden Edit menu", Key::F9, kShift, kNothing},
+        {"F11 game details, in the hidden Edit menu", Key::F11, kNone, kNothing},
+        {"F9 hints", Key::F9, kNone, Runs(Command::ToggleHints)},
+        {"F1 help", Key::F1, kNone, kBeep},
+    };
+    // Set-up marks the game active, as File > Create does.
+    HeadlessPlatform platform;
+    Session session(platform);
+    session.app.gameActive = true;
+    session.app.setUpMode = true;
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideKey(session, c.key, c.modifiers, false), c.expected) << c.what;
+    // The toolbar's buttons follow the same rule.
+    EXPECT_FALSE(CommandEnabled(session, Command::BackOneMove));
+    EXPECT_FALSE(CommandEnabled(session, Command::EndOfGame));
+    EXPECT_TRUE(CommandEnabled(session, Command::SwapView));
+    EXPECT_TRUE(CommandEnabled(session, Command::ImportFen));
+    EXPECT_TRUE(CommandEnabled(session, Command::ViewSideToMove));
+}
+
 TEST(KeyMapRules, BeepsAskedFor) {
     HeadlessPlatform platform;
     Session session(platform);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/fatal_error.h"
+#include "shell/logic/set_up_panel.h"
 
 namespace qor {
 
@@ -155,20 +156,23 @@ constexpr std::array kCommands = {
     CommandInfo{Command::About, "About1", true, kNone, kHelp, "&About"},
     // Reached by keys, the pop-up menu, the toolbar or a control of the window only; named
     // after the command, as their controls have names of their own.
-    CommandInfo{Command::PlaySelected, "PlaySelected", true, kNone},
-    CommandInfo{Command::PlaySelectedAsVariation, "PlaySelectedAsVariation", true, kNone},
-    CommandInfo{Command::NextGameMove, "NextGameMove", true, kGame},
-    CommandInfo{Command::OpenLatestReversed, "OpenLatestReversed", true, kNone},
-    CommandInfo{Command::OpenNextNumbered, "OpenNextNumbered", true, kNone},
-    CommandInfo{Command::StampGamePgn, "StampGamePgn", false, kGame},
-    CommandInfo{Command::StampGameCorrespondence, "StampGameCorrespondence", false, kGame},
-    CommandInfo{Command::SaveWithSignal, "SaveWithSignal", true, GameNeed::GameNotAutoPlay},
-    CommandInfo{Command::EmailWindowFromKey, "EmailWindowFromKey", false, kGame},
-    CommandInfo{Command::SignatureFile, "SignatureFile", false, kNone},
-    CommandInfo{Command::ShortcutTexts, "ShortcutTexts", false, kGame},
-    CommandInfo{Command::SwapView, "SwapView", true, kGame},
-    CommandInfo{Command::MaterialDifference, "MaterialDifference", true, kGame},
-    CommandInfo{Command::ToggleHints, "ToggleHints", true, kNone},
+    CommandInfo{Command::PlaySelected, "PlaySelected", true, kNone, kNoMenu, ""},
+    CommandInfo{Command::PlaySelectedAsVariation, "PlaySelectedAsVariation", true, kNone, kNoMenu,
+                ""},
+    CommandInfo{Command::NextGameMove, "NextGameMove", true, kGame, kNoMenu, ""},
+    CommandInfo{Command::OpenLatestReversed, "OpenLatestReversed", true, kNone, kNoMenu, ""},
+    CommandInfo{Command::OpenNextNumbered, "OpenNextNumbered", true, kNone, kNoMenu, ""},
+    CommandInfo{Command::StampGamePgn, "StampGamePgn", false, kGame, kNoMenu, ""},
+    CommandInfo{Command::StampGameCorrespondence, "StampGameCorrespondence", false, kGame, kNoMenu,
+                ""},
+    CommandInfo{Command::SaveWithSignal, "SaveWithSignal", true, GameNeed::GameNotAutoPlay, kNoMenu,
+                ""},
+    CommandInfo{Command::EmailWindowFromKey, "EmailWindowFromKey", false, kGame, kNoMenu, ""},
+    CommandInfo{Command::SignatureFile, "SignatureFile", false, kNone, kNoMenu, ""},
+    CommandInfo{Command::ShortcutTexts, "ShortcutTexts", false, kGame, kNoMenu, ""},
+    CommandInfo{Command::SwapView, "SwapView", true, kGame, kNoMenu, ""},
+    CommandInfo{Command::MaterialDifference, "MaterialDifference", true, kGame, kNoMenu, ""},
+    CommandInfo{Command::ToggleHints, "ToggleHints", true, kNone, kNoMenu, ""},
 };
 
 // The enumerators run from 1 to the number of rows and each has one row: then a command
@@ -227,7 +231,8 @@ bool NeedMet(const Session& session, GameNeed need) {
 bool CommandEnabled(const Session& session, Command command) {
     // Save Clipboard waits for a text copy.
     if (command == Command::SaveClipboard && !session.app.saveClipboardEnabled) return false;
-    return IsAvailable(command) && NeedMet(session, InfoOf(command).need);
+    return IsAvailable(command) && NeedMet(session, InfoOf(command).need) &&
+           (!session.app.setUpMode || AvailableWhileSettingUp(command));
 }
 
 MainWindowState WindowStateFor(const Session& session) {
@@ -248,6 +253,7 @@ MainWindowState WindowStateFor(const Session& session) {
     state.gameItemsEnabled = game;
     state.lastFewBoxVisible = game && session.settings.lastFewMoves;
     state.hintsOn = !session.settings.hintsOff;
+    state.startHintVisible = !game;
     return state;
 }
 

@@ -203,6 +203,18 @@ TEST_F(ShellFiles, AnotherBoardSetIsChosenFromTheFolderList) {
                   .convertToFormat(QImage::Format_RGB32));
 }
 
+using ShellStart = WindowTest;
+
+TEST_F(ShellStart, ALineSaysHowToBeginUntilAGameIsOpen) {
+    auto* hint = window->findChild<QLabel*>("StartHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    for (const char* words : {"File > New", "File > Open", "command line"})
+        EXPECT_TRUE(hint->text().contains(words)) << words;
+    NewGame();
+    EXPECT_FALSE(hint->isVisible());
+}
+
 using ShellMenus = WindowTest;
 
 TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed) {
@@ -249,8 +261,12 @@ TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
 // A command marked as built but left without a handler would only beep.
 TEST_F(ShellMenus, EveryAvailableCommandHasAHandlerAndItsMenuItem) {
     for (const CommandInfo& row : AllCommands()) {
-        if (row.available) EXPECT_TRUE(window->Handles(row.command)) << row.name;
-        if (row.menu != MenuId::None) EXPECT_NE(window->ActionOf(row.command), nullptr) << row.name;
+        if (row.available) {
+            EXPECT_TRUE(window->Handles(row.command)) << row.name;
+        }
+        if (row.menu != MenuId::None) {
+            EXPECT_NE(window->ActionOf(row.command), nullptr) << row.name;
+        }
     }
 }
 
