@@ -1,0 +1,125 @@
+#include "core/move_matching.h"
+
+#include <array>
+
+#include "core/refresh.h"
+#include "core/token_pattern.h"
+
+namespace qor {
+
+namespace {
+
+constexpr char kPieceLetters[7] = {' ', ' ', 'R', 'N', 'B', 'Q', 'K'};
+
+bool IsCastling(const Move& move) {
+    return move.Kind == MoveKind::CastleKingSide || move.Kind == MoveKind::CastleQueenSide;
+}
+char FileChar(int file) {
+    return static_cast<char>('a' + file - 1);
+}
+char RankChar(int rank) {
+    return static_cast<char>('0' + rank);
+}
+
+// Whether the pattern can only match a long form with other piece letter or to-square
+// characters than the move's (characters 0, 4 and 5, which every long form but a castling
+// has). Castlings are always left to the full comparison.
+bool RuledOut(std::string_view pattern, const LegalMove& legal) {
+    const Move& m = legal.move;
+    if (IsCastling(m)) return false;
+    if (!pattern.empty() && pattern[0] != '~' &&
+        pattern[0] != kPieceLetters[PieceType(legal.piece)])
+        return true;
+    if (pattern.size() > 4 && pattern[4] != '~' && pattern[4] != FileChar(m.ToFile)) return true;
+    if (pattern.size() > 5 && pattern[5] != '~' && pattern[5] != RankChar(m.ToRank)) return true;
+    return false;
+}
+
+// The fields of ShortFromLong's working pattern (piece, from-file, from-rank, separator,
+// to-square) compared with a move; '\0' stands for "~".
+struct Disambiguation {
+    char piece;
+    char fromFile;
+    char fromRank;
+    bool capture;
+    int toFile;
+    int toRank;
+};
+
+int CountMatching(const std::vector<LegalMove>& moves, const Disambiguation& d) {
+    int count = 0;
+    for (const LegalMove& other : moves) {
+        const Move& m = other.move;
+        if (IsCastling(m)) continue;
+        if (kPieceLetters[PieceType(other.piece)] != d.piece) continue;
+        if (IsCaptureKind(m.Kind) != d.capture) continue;
+        if (m.ToFile != d.toFile || m.ToRank != d.toRank) continue;
+        if (d.fromFile != '\0' && FileChar(m.FromFile) != d.fromFile) continue;
+        if (d.fromRank != '\0' && RankChar(m.FromRank) != d.fromRank) continue;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+TokenOutcome MatchMoveToken(const std::vector<LegalMove>& moves, Colour side,
+                            std::string_view token, std::string_view promotionSuffix,
+                            MoveLanguage language, bool yahoo) {
+    auto prepared = token_pattern::Prepare(token, promotionSuffix, language, yahoo, side);
+    if (auto* refused = std::get_if<TokenOutcome>(&prepared)) return std::move(*refused);
+    const auto& pattern = std::get<token_pattern::TokenPattern>(prepared);
+    std::string text;
+    return token_pattern::Search(pattern, moves.size(), [&](std::size_t i) -> std::string_view {
+        if (RuledOut(pattern.pattern, moves[i])) return {};
+        text = LongForm(moves[i]);
+        return text;
+    });
+}
+
+std::string ShortFormAmong(const std::vector<LegalMove>& moves, std::size_t index) {
+    const LegalMove& legal = moves[index];
+    const Move& m = legal.move;
+    std::string result;
+    if (IsCastling(m)) return LongForm(legal);
+
+    const char piece = kPieceLetters[PieceType(legal.piece)];
+    const bool capture = IsCaptureKind(m.Kind);
+    result += piece;
+    if (IsPromotion(m.Kind)) {
+        // A promotion names the pawn only by its to-square, or its file when it captures.
+        if (capture) {
+            result += FileChar(m.FromFile);
+            result += 'x';
+        }
+    } else {
+        const char fromFile = FileChar(m.FromFile);
+        const char fromRank = RankChar(m.FromRank);
+        const bool pawnCapture = piece == ' ' && capture;
+        const std::array<Disambiguation, 4> ladder = {{
+            {piece, '\0', '\0', capture, m.ToFile, m.ToRank},
+            {piece, fromFile, '\0', capture, m.ToFile, m.ToRank},
+            {piece, '\0', fromRank, capture, m.ToFile, m.ToRank},
+            {piece, fromFile, fromRank, capture, m.ToFile, m.ToRank},
+        }};
+        Disambiguation chosen = ladder[0];
+        for (std::size_t i = pawnCapture ? 1 : 0; i < ladder.size(); ++i) {
+            chosen = ladder[i];
+            if (CountMatching(moves, chosen) <= 1) break;
+        }
+        if (chosen.fromFile != '\0') result += chosen.fromFile;
+        if (chosen.fromRank != '\0') result += chosen.fromRank;
+        if (capture) result += 'x';
+    }
+    result += FileChar(m.ToFile);
+    result += RankChar(m.ToRank);
+    if (m.Kind == MoveKind::EnPassant) result += " e.p.";
+    if (IsPromotion(m.Kind)) {
+        result += " =";
+        result += kPieceLetters[PromotedType(m.Kind)];
+    }
+    if (legal.givesCheck) result += " +";
+    return result;
+}
+
+}  // namespace qor
