@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "core/legal_generator.h"
+#include "core/movegen_trial.h"
+#include "core/ordered_moves.h"
 #include "core/refresh.h"
 #include "core/token_pattern.h"
 
@@ -46,9 +49,10 @@ struct Disambiguation {
     int toRank;
 };
 
-int CountMatching(const std::vector<LegalMove>& moves, const Disambiguation& d) {
+int CountMatching(const MoveChoice& moves, const Disambiguation& d) {
     int count = 0;
-    for (const LegalMove& other : moves) {
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const LegalMove& other = moves.Unflagged(i);
         const Move& m = other.move;
         if (IsCastling(m)) continue;
         if (kPieceLetters[PieceType(other.piece)] != d.piece) continue;
@@ -63,22 +67,72 @@ int CountMatching(const std::vector<LegalMove>& moves, const Disambiguation& d) 
 
 }  // namespace
 
-TokenOutcome MatchMoveToken(const std::vector<LegalMove>& moves, Colour side,
-                            std::string_view token, std::string_view promotionSuffix,
-                            MoveLanguage language, bool yahoo) {
-    auto prepared = token_pattern::Prepare(token, promotionSuffix, language, yahoo, side);
+MoveChoice::MoveChoice(const Position& position)
+    : board_(bitboard::ToBitboardPosition(position)), side_(position.SideToMove()) {
+    if (!board_) {
+        moves_ = TrialLegalMoves(position);
+        flagKnown_.assign(moves_.size(), 1);
+        return;
+    }
+    Generate();
+}
+
+MoveChoice::MoveChoice(const bitboard::BitboardPosition& board)
+    : board_(board), side_(board.sideToMove) {
+    Generate();
+}
+
+void MoveChoice::Generate() {
+    moves_.reserve(64);
+    auto visit = [this](int from, int to, MoveKind kind) {
+        const Move move{kind, static_cast<std::uint8_t>(bitboard::FileOf(from)),
+                        static_cast<std::uint8_t>(bitboard::RankOf(from)),
+                        static_cast<std::uint8_t>(bitboard::FileOf(to)),
+                        static_cast<std::uint8_t>(bitboard::RankOf(to))};
+        moves_.push_back({move, board_->squares[from], false});
+    };
+    const bitboard::AttackTables& tables = bitboard::Tables();
+    bitboard::OrderedMoves<decltype(visit)> ordered(*board_, tables, visit);
+    bitboard::GenerateLegal(*board_, tables, ordered);
+    flagKnown_.assign(moves_.size(), 0);
+}
+
+const LegalMove& MoveChoice::At(std::size_t index) {
+    LegalMove& legal = moves_[index];
+    if (flagKnown_[index] == 0) {
+        const Move& m = legal.move;
+        bitboard::BitboardPosition after = *board_;
+        bitboard::MakeMove(after, bitboard::SquareOf(m.FromFile, m.FromRank),
+                           bitboard::SquareOf(m.ToFile, m.ToRank), m.Kind);
+        legal.givesCheck = bitboard::InCheck(after, bitboard::Tables());
+        flagKnown_[index] = 1;
+    }
+    return legal;
+}
+
+std::string MoveChoice::LongFormWithoutCheck(std::size_t index) const {
+    LegalMove bare = moves_[index];
+    bare.givesCheck = false;
+    return LongForm(bare);
+}
+
+TokenOutcome MatchMoveToken(MoveChoice& moves, std::string_view token,
+                            std::string_view promotionSuffix, MoveLanguage language, bool yahoo) {
+    auto prepared = token_pattern::Prepare(token, promotionSuffix, language, yahoo, moves.Side());
     if (auto* refused = std::get_if<TokenOutcome>(&prepared)) return std::move(*refused);
     const auto& pattern = std::get<token_pattern::TokenPattern>(prepared);
     std::string text;
     return token_pattern::Search(pattern, moves.size(), [&](std::size_t i) -> std::string_view {
-        if (RuledOut(pattern.pattern, moves[i])) return {};
-        text = LongForm(moves[i]);
+        if (RuledOut(pattern.pattern, moves.Unflagged(i))) return {};
+        text = moves.LongFormWithoutCheck(i);
+        // A pattern no longer than the text never reaches the " +" that may follow it.
+        if (pattern.pattern.size() > text.size() && moves.At(i).givesCheck) text += " +";
         return text;
     });
 }
 
-std::string ShortFormAmong(const std::vector<LegalMove>& moves, std::size_t index) {
-    const LegalMove& legal = moves[index];
+std::string ShortFormAmong(MoveChoice& moves, std::size_t index) {
+    const LegalMove& legal = moves.At(index);
     const Move& m = legal.move;
     std::string result;
     if (IsCastling(m)) return LongForm(legal);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/bitboard_position.h"
 #include "core/move_matching.h"
 #include "core/position_codes.h"
 #include "core/refresh.h"
@@ -312,10 +313,12 @@ class Importer {
 
     void ReadMoves() {
         Session& s = session_;
-        std::vector<LegalMove> moves;
         std::string comment;
+        // The generator's form of the position, kept move by move; none for the rare set-up
+        // position it does not take, whose moves then come from the board each time.
+        std::optional<bitboard::BitboardPosition> board = bitboard::ToBitboardPosition(s.position);
         while (true) {
-            moves = GenerateLegalMoves(s.position);
+            MoveChoice moves = board ? MoveChoice(*board) : MoveChoice(s.position);
             comment.clear();
             const bool token = SkipToToken(comment);
             if (!token) {
@@ -345,11 +348,15 @@ class Importer {
             const MoveTokenText read = ReadMoveToken(text_, pos_);
             pos_ = read.next;
             const TokenOutcome match =
-                MatchMoveToken(moves, s.position.SideToMove(), read.token, read.suffix,
-                               options_.language, options_.yahoo);
+                MatchMoveToken(moves, read.token, read.suffix, options_.language, options_.yahoo);
             if (!match.Found()) return Stop(match.Message());
-            const LegalMove& legal = moves[match.index];
+            const LegalMove& legal = moves.At(match.index);
             AddNewMoveNode(s, legal.move, LongForm(legal), ShortFormAmong(moves, match.index));
+            if (board) {
+                const Move& m = legal.move;
+                bitboard::MakeMove(*board, bitboard::SquareOf(m.FromFile, m.FromRank),
+                                   bitboard::SquareOf(m.ToFile, m.ToRank), m.Kind);
+            }
             ++outcome_.plies;
         }
     }
