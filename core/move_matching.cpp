@@ -127,6 +127,8 @@ TokenOutcome MatchMoveToken(MoveChoice& moves, std::string_view token,
         text = moves.LongFormWithoutCheck(i);
         // A pattern no longer than the text never reaches the " +" that may follow it.
         if (pattern.pattern.size() > text.size() && moves.At(i).givesCheck) text += " +";
+        if (text.size() > token_pattern::kCandidateWidth)
+            text.resize(token_pattern::kCandidateWidth);
         return text;
     });
 }

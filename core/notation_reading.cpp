@@ -21,7 +21,7 @@ constexpr std::string_view kForeignPieceLetters = "TRACKFLCDS";
 // Characters 3 to 14 of an entry: its long form.
 std::string_view Candidate(std::string_view entry) {
     if (entry.size() <= 2) return {};
-    return entry.substr(2, 12);
+    return entry.substr(2, token_pattern::kCandidateWidth);
 }
 
 // Short notation (piece letter, then squares as written) into the pattern piece letter,

@@ -13,6 +13,9 @@
 
 namespace qor::token_pattern {
 
+// A candidate is the long form as far as characters 3 to 14 of its entry reach.
+inline constexpr std::size_t kCandidateWidth = 12;
+
 struct TokenPattern {
     std::string pattern;  // over a candidate long form, "~" for any character
     std::string shown;    // the token as written, with its suffix, for the messages

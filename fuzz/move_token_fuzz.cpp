@@ -104,9 +104,8 @@ void Run(std::uint8_t selector, std::string_view text) {
     session.app.yahooNotation = yahoo;
     const TokenOutcome match = RecogniseMoveToken(session, token, suffix);
     // The bulk import reads the generated moves instead of the list: the same outcome.
-    const TokenOutcome fast =
-        MatchMoveToken(GenerateLegalMoves(session.position), session.position.SideToMove(), token,
-                       suffix, language, yahoo);
+    MoveChoice choice(session.position);
+    const TokenOutcome fast = MatchMoveToken(choice, token, suffix, language, yahoo);
     session.app.moveLanguage = MoveLanguage::English;
     session.app.yahooNotation = false;
     if (!(fast == match)) Finding("the two ways of matching disagree on a token");
