@@ -42,4 +42,53 @@ std::string Utf8FromWindows1252(std::string_view text) {
     return out;
 }
 
+std::string Windows1252FromUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t k = 0; k < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[k]);
+        std::uint32_t code = lead;
+        std::size_t length = 1;
+        if (lead >= 0xC2 && lead < 0xE0) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            length = 3;
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            length = 4;
+        } else if (lead >= 0x80) {
+            out += '?';
+            ++k;
+            continue;
+        }
+        if (length > 1) {
+            if (k + length > text.size()) {
+                out += '?';
+                break;
+            }
+            code = lead & (0x7F >> length);
+            bool valid = true;
+            for (std::size_t c = 1; c < length; ++c) {
+                const auto next = static_cast<unsigned char>(text[k + c]);
+                valid = valid && (next & 0xC0) == 0x80;
+                code = code << 6 | (next & 0x3F);
+            }
+            if (!valid) {
+                out += '?';
+                ++k;
+                continue;
+            }
+        }
+        k += length;
+        if (code < 0x80 || (code >= 0xA0 && code < 0x100)) {
+            out += static_cast<char>(code);
+            continue;
+        }
+        char mapped = '?';
+        for (std::size_t c = 0; c < kHighControls.size(); ++c)
+            if (kHighControls[c] == code) mapped = static_cast<char>(0x80 + c);
+        out += mapped;
+    }
+    return out;
+}
+
 }  // namespace qor::cli

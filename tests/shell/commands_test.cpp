@@ -231,19 +231,27 @@ TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed
 
 TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     NewGame();
-    for (const char* name : {"ImportfromPGNfile", "Clipboard1", "NewPrint1", "TextSearch1",
-                             "DetailsOfMove", "CreateDoc", "Ages1", "Create1", "Texteditor1"}) {
+    for (const char* name : {"ImportfromPGNfile", "Clipboard1", "NewPrint1", "DetailsOfMove",
+                             "CreateDoc", "Create1", "Texteditor1"}) {
         QAction* action = window->Action(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
     }
-    for (const char* name :
-         {"New1", "Open", "Create", "Save", "SaveAs", "DetailsOfGame", "Loadbitmaps",
-          "ShortAlgebraic", "ReversedKnights", "Homepage1", "About1"})
+    for (const char* name : {"New1", "Open", "Create", "Save", "SaveAs", "DetailsOfGame",
+                             "Loadbitmaps", "ShortAlgebraic", "ReversedKnights", "Homepage1",
+                             "About1", "TextSearch1", "Ages1", "Results1", "Gamessummary1"})
         EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(window->Action("BAKfiles1")->isVisible());
     EXPECT_FALSE(window->Action("Freememory1")->isVisible());
     EXPECT_EQ(window->Action("MovesOnly1")->text(), "&* && ? Moves Only");
+}
+
+// A command marked as built but left without a handler would only beep.
+TEST_F(ShellMenus, EveryAvailableCommandHasAHandlerAndItsMenuItem) {
+    for (const CommandInfo& row : AllCommands()) {
+        if (row.available) EXPECT_TRUE(window->Handles(row.command)) << row.name;
+        if (row.menu != MenuId::None) EXPECT_NE(window->ActionOf(row.command), nullptr) << row.name;
+    }
 }
 
 TEST_F(ShellMenus, ShortAlgebraicSwitchesTheMoveListToLongForms) {
