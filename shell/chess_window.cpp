@@ -22,6 +22,7 @@
 #include "shell/panel_forms.h"
 #include "shell/report_forms.h"
 #include "shell/restore_form.h"
+#include "shell/select_pgn_form.h"
 #include "shell/set_up_panel_widget.h"
 #include "shell/text_codec.h"
 #include "shell/tree_dialogs.h"
@@ -73,6 +74,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     connect(autoplayForm_, &TAutoplay::HelpRequested, this,
             [this] { platform_.ShowHelp(kAutoPlayHelpTopic); });
     lingoSelect_ = new TLingoSelect(this);
+    selectPgnForm_ = new TSelectPGNForm(this, session_, *lingoSelect_);
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
     timer_ = new QTimer(this);
@@ -94,6 +96,7 @@ void TChess::BindCommands() {
     BindViewCommands();
     BindPanelCommands();
     BindToolCommands();
+    BindImportCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {

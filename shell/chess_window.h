@@ -55,6 +55,7 @@ class TAutoplay;
 class TCalendarGroup;
 class TAgesForm;
 class TCompressForm;
+class TSelectPGNForm;
 class TGameSummForm;
 class TResultsForm;
 class TSearchForm;
@@ -143,6 +144,9 @@ class TChess final : public QMainWindow, public View {
     void BindViewCommands();
     void BindPanelCommands();
     void BindToolCommands();
+    void BindImportCommands();
+    // After an import: the game-open state, the caption with the imported name, the board.
+    void ShowImportedGame();
     void ApplyScreenPosition();
     void FormActivate(bool first);
 
@@ -232,6 +236,8 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* backtrack_ = nullptr;
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
+    TSelectPGNForm* selectPgnForm_ = nullptr;
+    std::filesystem::path lastGeniusFolder_;  // of the last .gam file opened or saved
     TResultsForm* resultsForm_ = nullptr;
     TGameSummForm* summaryForm_ = nullptr;
     TAgesForm* agesForm_ = nullptr;
