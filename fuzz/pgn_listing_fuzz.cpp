@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_encoding.h"
+#include "interchange/pgn_encoding.h"
 #include "interchange/pgn_listing.h"
-#include "interchange/text_encoding.h"
 
 namespace {
 

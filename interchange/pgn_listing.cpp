@@ -1,6 +1,6 @@
 #include "interchange/pgn_listing.h"
 
-#include "interchange/text_encoding.h"
+#include "interchange/pgn_encoding.h"
 #include "storage/text_file.h"
 
 namespace qor {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "interchange/text_encoding.h"
+#include "interchange/pgn_encoding.h"
 #include "storage/game_file.h"
 #include "storage/text_file.h"
 

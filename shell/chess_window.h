@@ -60,6 +60,7 @@ class TGameSummForm;
 class TResultsForm;
 class TSearchForm;
 class TDepthForm;
+class TEditForm;
 class TDifferPanel;
 class TLastFewBox;
 class TLingoSelect;
@@ -238,6 +239,7 @@ class TChess final : public QMainWindow, public View {
     TCompressForm* compressForm_ = nullptr;
     TSelectPGNForm* selectPgnForm_ = nullptr;
     std::filesystem::path lastGeniusFolder_;  // of the last .gam file opened or saved
+    TEditForm* editForm_ = nullptr;
     TResultsForm* resultsForm_ = nullptr;
     TGameSummForm* summaryForm_ = nullptr;
     TAgesForm* agesForm_ = nullptr;

@@ -81,6 +81,8 @@ TEST_F(ImportCommands, AListedGameIsImportedAndNamedByItsDetails) {
     EXPECT_EQ(Plies(), 1);
     EXPECT_EQ(session.app.gameFileName, "Second : Jones");
 
+    // The imported game is not kept.
+    platform.QueueAnswer(Answer::No);
     EXPECT_TRUE(ImportListedGame(session, file, 0, false));
     EXPECT_FALSE(session.header.ExcludedFromLibrary);
     EXPECT_EQ(session.app.gameFileName.size(), 60u);

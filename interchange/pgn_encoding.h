@@ -1,5 +1,5 @@
-// Outside text and the program's Windows-1252 texts: PGN files come in UTF-8 (with or
-// without a byte-order mark) or in a single-byte code page; the export writes UTF-8.
+// The encodings of PGN files: they come in UTF-8 (with or without a byte-order mark) or in a
+// single-byte code page; the program's texts are Windows-1252, and the export writes UTF-8.
 #pragma once
 
 #include <string>
@@ -12,11 +12,7 @@ namespace qor {
 // taken as Windows-1252 already.
 std::string Windows1252FromFileBytes(std::string_view bytes);
 
-// Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates).
-bool IsValidUtf8(std::string_view bytes);
-
-// Windows-1252 text as UTF-8; the five bytes the code page leaves undefined become the
-// control characters of the same number.
+// Windows-1252 text as UTF-8.
 std::string Utf8FromWindows1252Text(std::string_view text);
 
 }  // namespace qor
