@@ -49,15 +49,31 @@ struct Disambiguation {
     int toRank;
 };
 
-int CountMatching(const MoveChoice& moves, const Disambiguation& d) {
-    int count = 0;
-    for (std::size_t i = 0; i < moves.size(); ++i) {
+// The moves that share the piece letter, separator and to-square of a move: the only ones
+// that can match any rung of the ladder. At most 218 legal moves stand in any position.
+struct Rivals {
+    std::array<const Move*, 256> moves{};
+    std::size_t count = 0;
+};
+
+Rivals RivalsOf(const MoveChoice& moves, const Disambiguation& d) {
+    Rivals rivals;
+    for (std::size_t i = 0; i < moves.size() && rivals.count < rivals.moves.size(); ++i) {
         const LegalMove& other = moves.Unflagged(i);
         const Move& m = other.move;
         if (IsCastling(m)) continue;
         if (kPieceLetters[PieceType(other.piece)] != d.piece) continue;
         if (IsCaptureKind(m.Kind) != d.capture) continue;
         if (m.ToFile != d.toFile || m.ToRank != d.toRank) continue;
+        rivals.moves[rivals.count++] = &m;
+    }
+    return rivals;
+}
+
+int CountMatching(const Rivals& rivals, const Disambiguation& d) {
+    int count = 0;
+    for (std::size_t i = 0; i < rivals.count; ++i) {
+        const Move& m = *rivals.moves[i];
         if (d.fromFile != '\0' && FileChar(m.FromFile) != d.fromFile) continue;
         if (d.fromRank != '\0' && RankChar(m.FromRank) != d.fromRank) continue;
         ++count;
@@ -79,6 +95,13 @@ MoveChoice::MoveChoice(const Position& position)
 
 MoveChoice::MoveChoice(const bitboard::BitboardPosition& board)
     : board_(board), side_(board.sideToMove) {
+    Generate();
+}
+
+void MoveChoice::Regenerate(const bitboard::BitboardPosition& board) {
+    board_ = board;
+    side_ = board.sideToMove;
+    moves_.clear();
     Generate();
 }
 
@@ -158,10 +181,11 @@ std::string ShortFormAmong(MoveChoice& moves, std::size_t index) {
             {piece, '\0', fromRank, capture, m.ToFile, m.ToRank},
             {piece, fromFile, fromRank, capture, m.ToFile, m.ToRank},
         }};
+        const Rivals rivals = RivalsOf(moves, ladder[0]);
         Disambiguation chosen = ladder[0];
         for (std::size_t i = pawnCapture ? 1 : 0; i < ladder.size(); ++i) {
             chosen = ladder[i];
-            if (CountMatching(moves, chosen) <= 1) break;
+            if (CountMatching(rivals, chosen) <= 1) break;
         }
         if (chosen.fromFile != '\0') result += chosen.fromFile;
         if (chosen.fromRank != '\0') result += chosen.fromRank;

@@ -24,6 +24,8 @@ class MoveChoice {
     // The same from the generator's own form of a position, which a reader walking a game
     // keeps up to date with bitboard::MakeMove instead of converting every position.
     explicit MoveChoice(const bitboard::BitboardPosition& board);
+    // The moves of another position, in the storage of these (a reader's one choice per game).
+    void Regenerate(const bitboard::BitboardPosition& board);
 
     std::size_t size() const { return moves_.size(); }
     Colour Side() const { return side_; }

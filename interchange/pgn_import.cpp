@@ -317,8 +317,14 @@ class Importer {
         // The generator's form of the position, kept move by move; none for the rare set-up
         // position it does not take, whose moves then come from the board each time.
         std::optional<bitboard::BitboardPosition> board = bitboard::ToBitboardPosition(s.position);
+        std::optional<MoveChoice> choice;
         while (true) {
-            MoveChoice moves = board ? MoveChoice(*board) : MoveChoice(s.position);
+            if (board && choice) {
+                choice->Regenerate(*board);
+            } else {
+                choice.emplace(board ? MoveChoice(*board) : MoveChoice(s.position));
+            }
+            MoveChoice& moves = *choice;
             comment.clear();
             const bool token = SkipToToken(comment);
             if (!token) {
