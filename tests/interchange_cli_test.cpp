@@ -1,10 +1,11 @@
-// qor list, qor import and qor genius, run in-process through the tool's dispatcher.
+// qor text and qor diagram, run in-process through the tool's dispatcher on the stored
+// fixtures.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "cli/commands.h"
-#include "storage/text_file.h"
+#include "interchange/text_lines.h"
 #include "storage_test_support.h"
 
 namespace qor {
@@ -26,98 +27,107 @@ QorRun Qor(const std::vector<std::string>& args) {
     return run;
 }
 
-const std::filesystem::path kPgn = std::filesystem::path(QOR_TEST_DATA) / "pgn";
-
-const std::string kGames =
-    "[Event \"Good\"]\r\n[White \"M\xfcller\"]\r\n\r\n1. e4 e5 2. Nf3 1-0\r\n\r\n"
-    "[Event \"Bad\"]\r\n\r\n1. d4 d5 2. Ke3 0-1\r\n\r\n"
-    "[Event \"Third\"]\r\n\r\n1. c4 *\r\n";
-
-TEST(ListCommand, PrintsNumberLineAndDetailsInUtf8) {
-    const QorRun run = Qor({"list", (kPgn / "crlf-windows1252.pgn").string()});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "1\t1\tFernschach Pokal : K\xc3\xb6ln : 2019.04.01 : 1 : M\xc3\xbcller, J\xc3\xbcrgen"
-              " : Fran\xc3\xa7ois, Andr\xc3\xa9 : 1-0\n"
-              "2\t11\tFernschach Pokal : Ojeda, Pe\xc3\xb1"
-              "a : \xc5\xa0ime\xc5\xa1 : 0-1\n");
-    EXPECT_EQ(Qor({"list", (kPgn / "absent.pgn").string()}).status, 2);
-    EXPECT_EQ(Qor({"list"}).status, 1);
+std::vector<std::string> Lines(const std::string& text) {
+    TextLines lines;
+    lines.AddText(text);
+    return lines.Lines();
 }
 
-TEST(ImportCommand, ImportsTheGamesAndNamesThoseThatStopped) {
-    ScratchFolder folder;
-    WriteBytes(folder / "games.pgn", kGames);
-    const std::string out = (folder / "out").string();
-    const QorRun run = Qor({"import", (folder / "games.pgn").string(), out, "--jobs", "2"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "imported 2 of 3 games\n");
-    EXPECT_EQ(run.err,
-              "game 2 (line 6): This move (Ke3) not recognised\n"
-              "the games not imported whole are in " +
-                  (folder / "out" / "not-imported.pgn").string() + "\n");
-    for (const char* name : {"0001.qor", "0002.qor", "0003.qor", "not-imported.pgn"})
-        EXPECT_TRUE(std::filesystem::exists(folder / "out" / name)) << name;
-
-    const QorRun again = Qor({"import", (folder / "games.pgn").string(), out});
-    EXPECT_EQ(again.status, 2);
-    EXPECT_EQ(again.err, "Could not create a new subdir/folder " + out + " : Already exists?\n");
+bool HasLine(const std::string& text, const std::string& line) {
+    const auto lines = Lines(text);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-TEST(ImportCommand, TakesARangeTheLanguageAndTheLibraryChoice) {
-    ScratchFolder folder;
-    WriteBytes(folder / "games.pgn",
-               "[Event \"A\"]\n1. e4 e5 2. Sf3 *\n[Event \"B\"]\n1. d4 d5 2. Sf3 *\n");
-    const std::string out = (folder / "out").string();
-    const QorRun run = Qor({"import", (folder / "games.pgn").string(), out, "--from", "2", "--to",
-                            "2", "--language", "deutsch", "--include-in-library"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "imported 1 of 1 games\n");
-    EXPECT_FALSE(std::filesystem::exists(folder / "out" / "0001.qor"));
-    const QorRun shown = Qor({"show", (folder / "out" / "0002.qor").string()});
-    EXPECT_NE(shown.out.find("Game: 1. d4 d5 2. Nf3"), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("Flags: LGW*"), std::string::npos) << shown.out;
+// plain.qor: Smith, John - Müller, Karl, German notation, 1.c4 f5 2.Nc3 e5 3.d3 Nf6 4.c5 h5,
+// a draw, with comments and variations.
+TEST(QorText, EachStyleInUtf8) {
+    const std::string plain = Fixture("plain.qor").string();
+    const struct {
+        std::vector<std::string> options;
+        std::string line;
+    } cases[] = {
+        {{"pgn"}, "[Black \"M\xc3\xbcller, Karl\"]"},
+        {{"pgn"}, "1.c4 f5 2.Nc3 e5 3.d3 Nf6 4.c5 h5 "},
+        {{"pgn", "--comments"}, "4.c5 {3 Apr 99} h5 "},
+        {{"newlines"}, "2.\tSc3\te5"},
+        {{"newlines", "--language", "English"}, "2.\tNc3\te5"},
+        {{"newlines", "--long", "--language", "en"}, "2.\tNb1-c3\te7-e5"},
+        {{"newlines", "--international"}, "2.\tSc3 (2133)\te5 (5755)"},
+        {{"semicolons"}, "1. c4, f5;  2. Sc3, e5;  3. d3, Sf6;  4. c5, h5;  "},
+        {{"correspondence"}, "4.\tc5\th5"},
+        {{"correspondence", "--pairs", "0"}, "h5"},
+        {{"details"}, "Start : 1 Mar 1999"},
+        {{"variations"}, "3. d3"},
+        {{"html"}, "<br>1/2-1/2</strong></body></html>"},
+        {{"international"}, "  4.  3435    8785  "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"text", plain};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(c.options.front() + " " + c.line);
+        const QorRun run = Qor(args);
+        ASSERT_EQ(run.status, cli::kExitOk) << run.err;
+        EXPECT_TRUE(HasLine(run.out, c.line)) << run.out;
+        EXPECT_NE(run.out.find("\r\n"), std::string::npos);
+    }
+    // Three move pairs after Black's 4th move: moves 2 to 4.
+    const auto pairs = Lines(Qor({"text", plain, "correspondence"}).out);
+    ASSERT_GE(pairs.size(), 2u);
+    EXPECT_EQ(pairs[1], "2.\tSc3\te5");
+}
 
-    const QorRun badRange = Qor(
-        {"import", (folder / "games.pgn").string(), (folder / "other").string(), "--from", "3"});
-    EXPECT_EQ(badRange.status, 2);
-    EXPECT_EQ(badRange.err, "Invalid range of Game numbers\n");
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"import"},
-                                               {"import", "a.pgn"},
-                                               {"import", "a.pgn", "d", "--from", "x"},
-                                               {"import", "a.pgn", "d", "--language", "latin"},
-                                               {"import", "a.pgn", "d", "--jobs", "0"},
-                                               {"import", "a.pgn", "d", "--what"}}) {
-        EXPECT_EQ(Qor(args).status, 1) << args.back();
+TEST(QorText, RefusesWhatTheDialogRefuses) {
+    const std::string plain = Fixture("plain.qor").string();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"text", plain}, cli::kExitUsage},
+        {{"text", plain, "poetry"}, cli::kExitUsage},
+        {{"text", plain, "correspondence", "--pairs", "8"}, cli::kExitUsage},
+        {{"text", plain, "pgn", "--language", "Latin"}, cli::kExitUsage},
+        {{"text", Fixture("missing.qor").string(), "pgn"}, cli::kExitRefused},
+    };
+    for (const auto& c : cases) {
+        const QorRun run = Qor(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
     }
 }
 
-TEST(GeniusCommand, ExportsAndImportsTheGameLine) {
+TEST(QorDiagram, TextAndFigurine) {
+    const std::string plain = Fixture("plain.qor").string();
+    const QorRun text = Qor({"diagram", plain, "--ply", "0", "--text"});
+    ASSERT_EQ(text.status, cli::kExitOk) << text.err;
+    const auto lines = Lines(text.out);
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[1], "8 | t   s   l   d   k   l   s   t |");  // the game's German letters
+
+    const std::string tra = std::string(QOR_TEST_DATA) + "/../../data/seed/AlphaDia.tra";
+    const QorRun start = Qor({"diagram", plain, "--ply", "0", "--tra", tra, "--no-border"});
+    ASSERT_EQ(start.status, cli::kExitOk) << start.err;
+    EXPECT_EQ(Lines(start.out),
+              (std::vector<std::string>{"rmblkans", "opopopop", "0Z0Z0Z0Z", "Z0Z0Z0Z0", "0Z0Z0Z0Z",
+                                        "Z0Z0Z0Z0", "POPOPOPO", "SNAQJBMR"}));
+    const QorRun black = Qor({"diagram", plain, "--ply", "1", "--tra", tra, "--black"});
+    const auto turned = Lines(black.out);
+    ASSERT_EQ(turned.size(), 10u);
+    EXPECT_EQ(turned[0], "zzzzzzzzzz");
+    EXPECT_EQ(turned[1], "zRMBJQANSz");
+    EXPECT_EQ(turned[2], "zOPOPO0OPz");  // c2-c4 played
+}
+
+TEST(QorDiagram, RefusesABadTranslationFile) {
     ScratchFolder folder;
-    WriteBytes(folder / "games.pgn", "[Event \"A\"]\n1. e4 e5 2. Nf3 Nc6 3. Bb5 *\n");
-    ASSERT_EQ(Qor({"import", (folder / "games.pgn").string(), (folder / "out").string()}).status,
-              0);
-    const std::string gam = (folder / "game.gam").string();
-    const QorRun out = Qor({"genius", "export", (folder / "out" / "0001.qor").string(), gam});
-    EXPECT_EQ(out.status, 0) << out.err;
-    EXPECT_EQ(out.out, "exported 5 moves\n");
-    EXPECT_EQ(ReadWholeFile(gam)->size(), 78u);
-
-    const std::string back = (folder / "back.qor").string();
-    const QorRun in = Qor({"genius", "import", gam, back});
-    EXPECT_EQ(in.status, 0) << in.err;
-    EXPECT_EQ(in.out, "imported 5 moves\n");
-    EXPECT_NE(Qor({"show", back}).out.find("Game: 1. e4 e5 2. Nf3 Nc6 3. Bb5"), std::string::npos);
-
-    WriteBytes(folder / "short.gam", ReadWholeFile(gam)->substr(0, 74));
-    const QorRun cut = Qor({"genius", "import", (folder / "short.gam").string(), back});
-    EXPECT_EQ(cut.status, 1);
-    EXPECT_EQ(cut.err, "Error in import\n");
-    EXPECT_EQ(cut.out, "imported 2 moves\n");
-
-    EXPECT_EQ(Qor({"genius", "export", (folder / "absent.qor").string(), gam}).status, 2);
-    EXPECT_EQ(Qor({"genius", "copy", gam, back}).status, 1);
+    WriteBytes(folder / "bad.tra", "one line\r\n");
+    const QorRun run =
+        Qor({"diagram", Fixture("plain.qor").string(), "--tra", (folder / "bad.tra").string()});
+    EXPECT_EQ(run.status, cli::kExitRefused);
+    EXPECT_EQ(run.err, "Could not open the TRA file or invalid content\n");
+    EXPECT_EQ(Qor({"diagram", Fixture("plain.qor").string()}).status, cli::kExitUsage);
+    EXPECT_EQ(Qor({"diagram", Fixture("plain.qor").string(), "--text", "--tra", "x.tra"}).status,
+              cli::kExitUsage);
 }
 
 }  // namespace
