@@ -177,7 +177,8 @@ class Importer {
             fenMoveNumber_ = FullMoveNumber(value);
         } else if (name == "SetUp") {
             setUp_ = value;
-        } else {
+        } else if (value != "?") {
+            // "?" is PGN's unknown value: nothing to keep.
             std::string comment = header.Comment.Str();
             if (!comment.empty()) comment += ";  ";
             header.Comment = comment + name + " : " + value;
@@ -350,6 +351,13 @@ class Importer {
                 while (At(pos_) == '.')
                     ++pos_;
             }
+
+            // "21.*": the game ends unfinished after its last move's number, as the
+            // program's own PGN writes it.
+            std::size_t after = pos_;
+            while (At(after) == ' ')
+                ++after;
+            if (At(after) == '*') return;
 
             const MoveTokenText read = ReadMoveToken(text_, pos_);
             pos_ = read.next;
