@@ -1,5 +1,6 @@
 // Importing the sample games, repeated to 10,000, from one PGN file into a new folder of game
-// files, the files written included: games and plies per second, on one core and side by side.
+// files, the files written included: games and plies per second, on one core and side by side;
+// and the export of that folder into one PGN file.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "interchange/folder_export.h"
 #include "interchange/pgn_listing.h"
 #include "interchange/range_import.h"
 #include "storage/text_file.h"
@@ -82,6 +84,48 @@ void ListTenThousandGames(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(ListTenThousandGames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+// Exporting the folder of the 10,000 imported games into one PGN file.
+void ExportTenThousandGames(benchmark::State& state) {
+    const std::optional<PgnFile>& file = TenThousandGames();
+    if (!file) {
+        state.SkipWithError("no sample games at " QOR_BENCH_GAMES);
+        return;
+    }
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("qor-export-bench-" + std::to_string(getpid()));
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    RangeImportRequest import;
+    import.folder = base / "games";
+    import.to = static_cast<int>(kGames);
+    import.threads = 8;
+    ImportRange(*file, import);
+    FolderExportRequest request;
+    request.folder = import.folder;
+    for (const ExportListItem& item : ExportList(request.folder, false, false))
+        request.names.push_back(item.name);
+    request.output = base / "out.pgn";
+    long long games = 0;
+    long long plies = 0;
+    for (auto _ : state) {
+        const FolderExportOutcome outcome = ExportFolderToPgn(request);
+        games += outcome.games;
+        plies += outcome.plies;
+    }
+    std::filesystem::remove_all(base);
+    state.counters["games/s"] =
+        benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
+    state.counters["plies/s"] =
+        benchmark::Counter(static_cast<double>(plies), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ExportTenThousandGames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace qor
