@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "interchange/pgn_encoding.h"
 #include "interchange/pgn_listing.h"
 #include "interchange/range_import.h"
-#include "interchange/pgn_encoding.h"
 #include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage/text_file.h"
