@@ -26,6 +26,12 @@ void NewGame(Session& session, bool redraw);
 // position (the short form of a new node is looked up in it).
 void AddOrFollowMove(Session& session, std::string_view entry);
 
+// Plays a move known to be legal from currentNode as a new child node with the given long
+// and short forms and makes it current, as AddOrFollowMove does for a new entry; for callers
+// that name moves without the LegalMoveList (bulk imports).
+MoveNode& AddNewMoveNode(Session& session, const Move& move, std::string_view longForm,
+                         std::string_view shortForm);
+
 // The child of currentNode with this long (or short) form; a long form showing a known mate
 // ("#") still finds its node. FatalError "L/Missing from tree - " or "S/Missing from tree - "
 // followed by the text when there is none.

@@ -25,6 +25,7 @@
 #include "shell/panel_forms.h"
 #include "shell/report_forms.h"
 #include "shell/restore_form.h"
+#include "shell/select_pgn_form.h"
 #include "shell/set_up_panel_widget.h"
 #include "shell/text_codec.h"
 #include "shell/tree_dialogs.h"
@@ -78,6 +79,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     connect(autoplayForm_, &TAutoplay::HelpRequested, this,
             [this] { platform_.ShowHelp(kAutoPlayHelpTopic); });
     lingoSelect_ = new TLingoSelect(this);
+    selectPgnForm_ = new TSelectPGNForm(this, session_, *lingoSelect_);
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
     timer_ = new QTimer(this);
@@ -99,6 +101,7 @@ void TChess::BindCommands() {
     BindViewCommands();
     BindPanelCommands();
     BindToolCommands();
+    BindImportCommands();
     BindClipboardCommands();
     BindLibraryCommands();
 }

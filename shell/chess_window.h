@@ -61,6 +61,7 @@ class TAutoplay;
 class TCalendarGroup;
 class TAgesForm;
 class TCompressForm;
+class TSelectPGNForm;
 class TGameSummForm;
 class TResultsForm;
 class TSearchForm;
@@ -156,6 +157,9 @@ class TChess final : public QMainWindow, public View {
     void BindViewCommands();
     void BindPanelCommands();
     void BindToolCommands();
+    void BindImportCommands();
+    // After an import: the game-open state, the caption with the imported name, the board.
+    void ShowImportedGame();
     void BindClipboardCommands();
     void BindLibraryCommands();
     void CreateLibraryCommand();
@@ -260,6 +264,8 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* backtrack_ = nullptr;
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
+    TSelectPGNForm* selectPgnForm_ = nullptr;
+    std::filesystem::path lastGeniusFolder_;  // of the last .gam file opened or saved
     TEditForm* editForm_ = nullptr;
     TECOForm* ecoForm_ = nullptr;
     TResultsForm* resultsForm_ = nullptr;
