@@ -98,6 +98,10 @@ class Platform {
     virtual std::optional<std::string> ClipboardText() = 0;
     virtual void SetClipboardText(std::string_view text) = 0;
     virtual void SetClipboardBitmap(const Bitmap& picture) = 0;
+    // Pastes a text (the one just put on the clipboard) into the e-mail composition window
+    // at its caret, replacing any selection, as the window's model does; the window itself
+    // is not shown.
+    virtual void PasteIntoEmailWindow(std::string_view text) = 0;
 
     // nullopt when the user cancels.
     virtual std::optional<std::filesystem::path> OpenFileDialog(
