@@ -1,6 +1,20 @@
 // TChess, the main window: the board, the labels around it, the move list, the comment box,
 // the toolbar, the menus and the pop-up menu. It shows the state the logic computes and
 // forwards every mouse action, key and menu choice to it; it decides nothing itself.
+//
+// The menus come from the command table (shell/logic/commands.cpp); every command runs
+// through the one handler bound to it with On() in the Bind...Commands function of its
+// concern. The class is defined over several files, one concern each:
+//   chess_window.cpp                  construction, start, activation, exit, dispatch
+//   chess_window_controls.cpp         the controls and the toolbar
+//   chess_window_menus.cpp            the main menu and its items' states
+//   chess_window_display.cpp          the window's two states and what the View shows
+//   chess_window_input.cpp            board, mouse and key events, the pop-up menu
+//   chess_window_file_commands.cpp    File menu, F3 and its timer, recent files
+//   chess_window_game_commands.cpp    playing from the list, Edit and Move menus
+//   chess_window_view_commands.cpp    View menu, board pictures, language, hints
+//   chess_window_panel_commands.cpp   set-up, last few moves, material, calendar, auto play
+//   chess_window_tool_commands.cpp    Info, Library, Tools and Help items
 #pragma once
 
 #include <QMainWindow>
@@ -8,6 +22,7 @@
 #include <QPointer>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +38,7 @@
 #include "shell/logic/set_up_panel.h"
 
 class QAction;
+class QActionGroup;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -69,8 +85,12 @@ class TChess final : public QMainWindow, public View {
 
     Session& GetSession() { return session_; }
     const BoardPictures& Pictures() const { return pictures_; }
-    // The menu item, pop-up item or toolbar button of that name ("Save", "NFile3", ...).
+    // The menu item of that name ("Save", "NFile3", ...).
     QAction* Action(const QString& name) const;
+    // The menu item of a command (the first recent file for OpenRecentFile), or nullptr.
+    QAction* ActionOf(Command command) const;
+    // Whether the window has a handler for the command.
+    bool Handles(Command command) const;
     // Lets tests answer the game details dialog without showing it; nullptr brings back the
     // dialog itself.
     void SetGameDetailsEditor(GameDetailsEditor* editor);
@@ -102,9 +122,23 @@ class TChess final : public QMainWindow, public View {
     void BuildControls();
     void BuildMenus();
     void BuildToolbar();
-    QAction* AddItem(QMenu* menu, const char* name, const char* caption, Command command,
-                     bool checkable = false);
+    QMenu* Menu(MenuId menu);
+    void AddCommandItem(const CommandInfo& info);
+    void AddRecentFileItems(const CommandInfo& info);
     void ApplyWindowState();
+    void ApplyMenuState();
+    void ApplySetUpMenus();
+
+    // Binding: `run` is what the command does; `checked`, for an item with a check mark,
+    // says whether the mark is set now.
+    void On(Command command, std::function<void()> run, std::function<bool()> checked = {});
+    void OnNumbered(Command command, std::function<void(int)> run);
+    void BindCommands();
+    void BindFileCommands();
+    void BindGameCommands();
+    void BindViewCommands();
+    void BindPanelCommands();
+    void BindToolCommands();
     void ApplyScreenPosition();
     void FormActivate(bool first);
 
@@ -175,16 +209,15 @@ class TChess final : public QMainWindow, public View {
     QLabel* bakFileSource_ = nullptr;
     QTimer* timer_ = nullptr;
 
-    QMenu* fileMenu_ = nullptr;
-    QMenu* editMenu_ = nullptr;
-    QMenu* moveMenu_ = nullptr;
-    QMenu* viewMenu_ = nullptr;
-    QMenu* infoMenu_ = nullptr;
-    QMenu* libraryMenu_ = nullptr;
-    QMenu* toolsMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
+    std::map<MenuId, QMenu*> menus_;
+    QActionGroup* radioItems_ = nullptr;
     QAction* recentSeparator_ = nullptr;
     std::array<QAction*, 8> recentFiles_{};
+    struct CommandHandler {
+        std::function<void(int)> run;  // the recent-file number for OpenRecentFile, else 0
+        std::function<bool()> checked;
+    };
+    std::map<Command, CommandHandler> handlers_;
     // Every item and button that runs a command, with that command.
     std::vector<std::pair<QAction*, Command>> commandActions_;
     std::vector<std::pair<QToolButton*, Command>> commandButtons_;

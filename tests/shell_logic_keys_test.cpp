@@ -2,6 +2,8 @@
 // pop-up menu and the toolbar tables.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/headless_platform.h"
 #include "shell/logic/key_map.h"
 #include "shell/logic/menus.h"
@@ -164,10 +166,14 @@ TEST(CommandTable, TreeCommandsTheWindowRunsAreAvailable) {
 }
 
 TEST(CommandTable, NamesEveryCommandOnce) {
-    for (int i = 1; i <= static_cast<int>(Command::About); ++i) {
-        const auto command = static_cast<Command>(i);
-        EXPECT_EQ(InfoOf(command).command, command);
-        EXPECT_FALSE(InfoOf(command).name.empty());
+    std::set<std::string_view> names;
+    for (const CommandInfo& row : AllCommands()) {
+        EXPECT_EQ(&InfoOf(row.command), &row);
+        EXPECT_FALSE(row.name.empty());
+        EXPECT_TRUE(names.insert(row.name).second) << row.name << " twice";
+        // A menu item has a caption; a command without one has nothing to show.
+        EXPECT_EQ(row.menu != MenuId::None, !row.caption.empty() || (row.flags & kRecentList))
+            << row.name;
     }
     EXPECT_FALSE(IsAvailable(Command::None));
 }

@@ -11,107 +11,201 @@ namespace {
 constexpr GameNeed kNone = GameNeed::None;
 constexpr GameNeed kGame = GameNeed::Game;
 
-// Availability says what this build provides; the commands of windows still to come stay
-// false until they land, so their menu items are disabled and their keys only beep.
-constexpr std::array kCommands = {
-    CommandInfo{Command::PlaySelected, "PlaySelected", true, kNone},
-    CommandInfo{Command::PlaySelectedAsVariation, "PlaySelectedAsVariation", true, kNone},
-    CommandInfo{Command::StartOfGame, "Startofgame1", true, kGame},
-    CommandInfo{Command::BackOneMove, "Back1move1", true, kGame},
-    CommandInfo{Command::NextGameMove, "NextGame", true, kGame},
-    CommandInfo{Command::EndOfGame, "EndOfGame", true, kGame},
-    CommandInfo{Command::Backtrack, "Backtrack1", true, kGame},
-    CommandInfo{Command::StartOfVariation, "Startofvariation", true, kGame},
-    CommandInfo{Command::MarkGameToHere, "Gamemove", true, kGame},
-    CommandInfo{Command::GameToVariation, "Gametovariation1", true, kGame},
-    CommandInfo{Command::KillVariation, "KillVariation1", true, kGame},
-    CommandInfo{Command::DeleteLastMove, "Deletelastmove1", true, kGame},
-    CommandInfo{Command::Merge, "Merge", true, kGame},
-    CommandInfo{Command::OpenLatestReversed, "F2CtrlOpenlatestreverseview1", true, kNone},
-    CommandInfo{Command::OpenNextNumbered, "F1ShiftOpenfilewithnumberincremented1", true, kNone},
-    CommandInfo{Command::StampGamePgn, "F8PGN", false, kGame},
-    CommandInfo{Command::StampGameCorrespondence, "F10Gamemovecrudesetting1", false, kGame},
-    CommandInfo{Command::NewGame, "New1", true, kNone},
-    CommandInfo{Command::OpenGame, "Open", true, kNone},
-    CommandInfo{Command::SaveWithSignal, "F3SaveGame1", true, GameNeed::GameNotAutoPlay},
-    CommandInfo{Command::Save, "Save", true, kGame},
-    CommandInfo{Command::SaveAs, "SaveAs", true, kGame},
-    CommandInfo{Command::SetUpPosition, "Create", true, kNone},
-    CommandInfo{Command::ImportFromClipboard, "ImportfromClipboard1", false, kNone},
-    CommandInfo{Command::ImportPgnFile, "ImportfromPGNfile", false, kNone},
-    CommandInfo{Command::ImportFen, "FEN1", true, kNone},
-    CommandInfo{Command::ImportGenius, "ImportfromGenius1", false, kNone},
-    CommandInfo{Command::ExportClipboard, "Clipboard1", false, kGame},
-    CommandInfo{Command::ExportGenius, "ExportToGenius", false, kGame},
-    CommandInfo{Command::DirectoryToPgn, "DirectorytoPGN1", false, kNone},
-    CommandInfo{Command::SaveClipboard, "SaveClipboard", false, kNone},
-    CommandInfo{Command::PrintGame, "NewPrint1", false, kGame},
-    CommandInfo{Command::PrintSetup, "PrintSetup1", false, kNone},
-    CommandInfo{Command::TextSearch, "TextSearch1", false, kNone},
-    CommandInfo{Command::Exit, "Exit1", true, kNone},
-    CommandInfo{Command::OpenRecentFile, "NFile1", true, kNone},
-    CommandInfo{Command::GameDetails, "DetailsOfGame", true, kGame},
-    CommandInfo{Command::MoveDetails, "DetailsOfMove", false, kGame},
-    CommandInfo{Command::CopyBoardToClipboard, "CopyBoardtoClipboard1", false, kGame},
-    CommandInfo{Command::CorrespondenceMovesCount, "SetClipboardMoves1", false, kNone},
-    CommandInfo{Command::EmailWindow, "EmailWindow1", false, kNone},
-    CommandInfo{Command::EmailWindowFromKey, "F6Emailwindow1", false, kGame},
-    CommandInfo{Command::SignatureFile, "F6Shift1", false, kNone},
-    CommandInfo{Command::ShortcutTexts, "F5Shortcuttexts1", false, kGame},
-    CommandInfo{Command::LoadBitmaps, "Loadbitmaps", true, kNone},
-    CommandInfo{Command::ViewWhite, "White1", true, kGame},
-    CommandInfo{Command::ViewBlack, "Black1", true, kGame},
-    CommandInfo{Command::ViewSideToMove, "SidetoMove1", true, kGame},
-    CommandInfo{Command::ViewSideNotToMove, "SideNottoMove1", true, kGame},
-    CommandInfo{Command::SwapView, "Swap", true, kGame},
-    CommandInfo{Command::ShortAlgebraic, "ShortAlgebraic", true, kNone},
-    CommandInfo{Command::MovesOnly, "MovesOnly1", true, kNone},
-    CommandInfo{Command::Win9xOrdering, "Win95ordering1", true, kNone},
-    CommandInfo{Command::InternationalAsWell, "Internationalaswell", true, kNone},
-    CommandInfo{Command::ReversedKnights, "ReversedKnights", true, kNone},
-    CommandInfo{Command::AnalysisDocument, "CreateDoc", false, kGame},
-    CommandInfo{Command::Language, "Language1", true, kNone},
-    CommandInfo{Command::LastFewToggle, "LastFew1", true, kGame},
-    CommandInfo{Command::PositionOnScreen, "PositiononScreen1", true, kNone},
-    CommandInfo{Command::MaterialDifference, "Differ", true, kGame},
-    CommandInfo{Command::ToggleHints, "F9Suppresshint1", true, kNone},
-    CommandInfo{Command::AutoPlay, "AutoPlayMenu", true, kGame},
-    CommandInfo{Command::Ages, "Ages1", false, kNone},
-    CommandInfo{Command::Results, "Results1", false, kNone},
-    CommandInfo{Command::GamesSummary, "Gamessummary1", false, kNone},
-    CommandInfo{Command::MoveStatistics, "Movestatistics1", false, kGame},
-    CommandInfo{Command::Eco, "ECO1", false, kGame},
-    CommandInfo{Command::Calendar, "Calendar2", true, kNone},
-    CommandInfo{Command::Homepage, "Homepage1", true, kNone},
-    CommandInfo{Command::LibraryCreate, "Create1", false, kNone},
-    CommandInfo{Command::LibraryLoad, "Load1", false, kNone},
-    CommandInfo{Command::LibraryLoadOnStartup, "LoadonStartup1", true, kNone},
-    CommandInfo{Command::LibraryIgnore, "Ignore1", false, kNone},
-    CommandInfo{Command::TextEditor, "Texteditor1", false, kNone},
-    CommandInfo{Command::UnixToDos, "UnixtoDOSformat1", false, kNone},
-    CommandInfo{Command::CompressDirectory, "CompressDirectory", true, kNone},
-    CommandInfo{Command::BackupAll, "BackupAll", true, kNone},
-    CommandInfo{Command::Restore, "Restore1", true, kNone},
-    CommandInfo{Command::ChessHelp, "ChessHelp", true, kNone},
-    CommandInfo{Command::DeutschHilfe, "DeutschHilfe1", true, kNone},
-    CommandInfo{Command::About, "About1", true, kNone},
+constexpr MenuId kFile = MenuId::File;
+constexpr MenuId kImport = MenuId::Import;
+constexpr MenuId kExport = MenuId::Export;
+constexpr MenuId kEdit = MenuId::Edit;
+constexpr MenuId kMove = MenuId::Move;
+constexpr MenuId kView = MenuId::View;
+constexpr MenuId kInfo = MenuId::Info;
+constexpr MenuId kLibrary = MenuId::Library;
+constexpr MenuId kTools = MenuId::Tools;
+constexpr MenuId kHelp = MenuId::Help;
+constexpr MenuId kNoMenu = MenuId::None;
+
+constexpr std::array kMenus = {
+    MenuInfo{kFile, "File1", "&File", kNoMenu},
+    MenuInfo{kImport, "Import3", "&Import", kFile},
+    MenuInfo{kExport, "Export1", "&Export", kFile},
+    MenuInfo{kEdit, "Edit1", "&Edit", kNoMenu},
+    MenuInfo{kMove, "Move1", "&Move", kNoMenu},
+    MenuInfo{kView, "View1", "&View", kNoMenu},
+    MenuInfo{kInfo, "Info1", "&Info", kNoMenu},
+    MenuInfo{kLibrary, "Library1", "&Library", kNoMenu},
+    MenuInfo{kTools, "Tools1", "&Tools", kNoMenu},
+    MenuInfo{kHelp, "Help1", "&Help", kNoMenu},
 };
 
-// The table is in enum order, so a command is found by its value.
-constexpr bool TableInEnumOrder() {
+// Adding a command to the main window:
+//   1. its id in Command (commands.h);
+//   2. one row here: {id, name, available, game need, menu, caption, flags}, placed among
+//      the rows of its menu where its item is to stand (menu kNoMenu and no caption for a
+//      command reached only by a key, a button or the pop-up menu);
+//   3. one handler in the window: On(Command::..., ...) in the Bind...Commands function of
+//      its concern (shell/chess_window_*_commands.cpp).
+// A key for it goes into key_map.cpp, a pop-up item into menus.cpp, a toolbar button there
+// too. Availability says what this build provides; the commands of windows still to come
+// stay false until they land, so their menu items are disabled and their keys only beep.
+constexpr std::array kCommands = {
+    // File menu.
+    CommandInfo{Command::NewGame, "New1", true, kNone, kFile, "&New    F4"},
+    CommandInfo{Command::OpenGame, "Open", true, kNone, kFile, "&Open    F2"},
+    CommandInfo{Command::SetUpPosition, "Create", true, kNone, kFile, "&Create"},
+    CommandInfo{Command::ImportFromClipboard, "ImportfromClipboard1", false, kNone, kImport,
+                "&Clipboard"},
+    CommandInfo{Command::ImportPgnFile, "ImportfromPGNfile", false, kNone, kImport, "&PGN file"},
+    CommandInfo{Command::ImportFen, "FEN1", true, kNone, kImport, "&FEN"},
+    CommandInfo{Command::ImportGenius, "ImportfromGenius1", false, kNone, kImport,
+                "&Genius (version1-4)"},
+    CommandInfo{Command::ExportClipboard, "Clipboard1", false, kGame, kExport, "&Clipboard"},
+    CommandInfo{Command::ExportGenius, "ExportToGenius", false, kGame, kExport, "&Genius"},
+    CommandInfo{Command::DirectoryToPgn, "DirectorytoPGN1", false, kNone, kExport,
+                "&Directory to PGN"},
+    CommandInfo{Command::Merge, "Merge", true, kGame, kFile, "&Merge"},
+    CommandInfo{Command::Save, "Save", true, kGame, kFile, "&Save", kRuleAbove},
+    CommandInfo{Command::SaveAs, "SaveAs", true, kGame, kFile, "Save &As"},
+    CommandInfo{Command::SaveClipboard, "SaveClipboard", false, kNone, kFile, "Save Clip&board"},
+    CommandInfo{Command::PrintGame, "NewPrint1", false, kGame, kFile, "&Print Game", kRuleAbove},
+    CommandInfo{Command::PrintSetup, "PrintSetup1", false, kNone, kFile, "Print Set&up"},
+    CommandInfo{Command::BackupFiles, "BAKfiles1", true, kNone, kFile, "BA&K backup files",
+                kCheckItem | kHiddenItem},
+    CommandInfo{Command::TextSearch, "TextSearch1", false, kNone, kFile, "&Text Search"},
+    CommandInfo{Command::FreeMemory, "Freememory1", true, kNone, kFile, "&Free memory",
+                kHiddenItem},
+    CommandInfo{Command::OtherTasks, "Running", true, kNone, kFile, "&Other Tasks", kHiddenItem},
+    CommandInfo{Command::OpenRecentFile, "NFile", true, kNone, kFile, "", kRecentList},
+    CommandInfo{Command::Exit, "Exit1", true, kNone, kFile, "E&xit", kRuleAbove},
+    // Edit menu.
+    CommandInfo{Command::MarkGameToHere, "Gamemove", true, kGame, kEdit, "&Mark as game to here"},
+    CommandInfo{Command::KillVariation, "KillVariation1", true, kGame, kEdit, "&Kill Variation"},
+    CommandInfo{Command::GameToVariation, "Gametovariation1", true, kGame, kEdit,
+                "&Game to variation"},
+    CommandInfo{Command::DeleteLastMove, "Deletelastmove1", true, kGame, kEdit,
+                "Delete &last move   Shift/F9"},
+    CommandInfo{Command::GameDetails, "DetailsOfGame", true, kGame, kEdit, "Game &details     F11",
+                kRuleAbove},
+    CommandInfo{Command::MoveDetails, "DetailsOfMove", false, kGame, kEdit,
+                "Mo&ve details     F12"},
+    CommandInfo{Command::CopyBoardToClipboard, "CopyBoardtoClipboard1", false, kGame, kEdit,
+                "Copy to Clip&board", kRuleAbove},
+    CommandInfo{Command::CorrespondenceMovesCount, "SetClipboardMoves1", false, kNone, kEdit,
+                "&Set Clipboard moves   Shift/F10"},
+    CommandInfo{Command::EmailWindow, "EmailWindow1", false, kNone, kEdit, "&Email Window    F6"},
+    CommandInfo{Command::LoadBitmaps, "Loadbitmaps", true, kNone, kEdit, "&Load bitmaps",
+                kRuleAbove},
+    // Move menu.
+    CommandInfo{Command::BackOneMove, "Back1move1", true, kGame, kMove, "Back &1 move"},
+    CommandInfo{Command::Backtrack, "Backtrack1", true, kGame, kMove, "&Backtrack"},
+    CommandInfo{Command::StartOfVariation, "Startofvariation", true, kGame, kMove,
+                "Start of &variation"},
+    CommandInfo{Command::EndOfGame, "EndOfGame", true, kGame, kMove, "&End of game"},
+    CommandInfo{Command::StartOfGame, "Startofgame1", true, kGame, kMove, "&Start of game"},
+    CommandInfo{Command::AutoPlay, "AutoPlayMenu", true, kGame, kMove, "&Auto play", kRuleAbove},
+    // View menu.
+    CommandInfo{Command::ViewWhite, "White1", true, kGame, kView, "&White", kRadioItem},
+    CommandInfo{Command::ViewBlack, "Black1", true, kGame, kView, "&Black", kRadioItem},
+    CommandInfo{Command::ViewSideToMove, "SidetoMove1", true, kGame, kView, "Side to &Move",
+                kRadioItem},
+    CommandInfo{Command::ViewSideNotToMove, "SideNottoMove1", true, kGame, kView,
+                "Side &Not to Move", kRadioItem},
+    CommandInfo{Command::ShortAlgebraic, "ShortAlgebraic", true, kNone, kView, "&Short Algebraic ",
+                kCheckItem | kRuleAbove},
+    CommandInfo{Command::MovesOnly, "MovesOnly1", true, kNone, kView, "&* && ? Moves Only",
+                kCheckItem},
+    CommandInfo{Command::Win9xOrdering, "Win95ordering1", true, kNone, kView, "Win &9x ordering",
+                kCheckItem},
+    CommandInfo{Command::InternationalAsWell, "Internationalaswell", true, kNone, kView,
+                "&International (as well)", kCheckItem},
+    CommandInfo{Command::ReversedKnights, "ReversedKnights", true, kNone, kView,
+                "&Reversed Knights", kCheckItem},
+    CommandInfo{Command::AnalysisDocument, "CreateDoc", false, kGame, kView, "&Analysis",
+                kRuleAbove},
+    CommandInfo{Command::Language, "Language1", true, kNone, kView, "&Language"},
+    CommandInfo{Command::LastFewToggle, "LastFew1", true, kGame, kView, "Last &Few Moves  F7",
+                kCheckItem},
+    CommandInfo{Command::PositionOnScreen, "PositiononScreen1", true, kNone, kView,
+                "&Position on Screen"},
+    // Info menu.
+    CommandInfo{Command::Ages, "Ages1", false, kNone, kInfo, "&Ages"},
+    CommandInfo{Command::Results, "Results1", false, kNone, kInfo, "&Results"},
+    CommandInfo{Command::GamesSummary, "Gamessummary1", false, kNone, kInfo, "&Games summary"},
+    CommandInfo{Command::MoveStatistics, "Movestatistics1", false, kGame, kInfo, "Move &statistics",
+                kRuleAbove},
+    CommandInfo{Command::Eco, "ECO1", false, kGame, kInfo, "&ECO"},
+    CommandInfo{Command::Calendar, "Calendar2", true, kNone, kInfo, "&Calendar",
+                kCheckItem | kRuleAbove},
+    CommandInfo{Command::Homepage, "Homepage1", true, kNone, kInfo, "&Homepage"},
+    // Library menu.
+    CommandInfo{Command::LibraryCreate, "Create1", false, kNone, kLibrary, "&Create"},
+    CommandInfo{Command::LibraryLoad, "Load1", false, kNone, kLibrary, "&Load"},
+    CommandInfo{Command::LibraryLoadOnStartup, "LoadonStartup1", true, kNone, kLibrary,
+                "Load on &Startup", kCheckItem},
+    CommandInfo{Command::LibraryIgnore, "Ignore1", false, kNone, kLibrary, "&Ignore", kCheckItem},
+    // Tools menu.
+    CommandInfo{Command::TextEditor, "Texteditor1", false, kNone, kTools, "&Text editor"},
+    CommandInfo{Command::UnixToDos, "UnixtoDOSformat1", false, kNone, kTools,
+                "&Unix to DOS format"},
+    CommandInfo{Command::CompressDirectory, "CompressDirectory", true, kNone, kTools,
+                "&Compress Directory"},
+    CommandInfo{Command::BackupAll, "BackupAll", true, kNone, kTools, "&Backup"},
+    CommandInfo{Command::Restore, "Restore1", true, kNone, kTools, "&Restore"},
+    // Help menu.
+    CommandInfo{Command::ChessHelp, "ChessHelp", true, kNone, kHelp, "&Chess Help    F1"},
+    CommandInfo{Command::DeutschHilfe, "DeutschHilfe1", true, kNone, kHelp, "&Deutsch Hilfe"},
+    CommandInfo{Command::About, "About1", true, kNone, kHelp, "&About"},
+    // Reached by keys, the pop-up menu, the toolbar or a control of the window only; named
+    // after the command, as their controls have names of their own.
+    CommandInfo{Command::PlaySelected, "PlaySelected", true, kNone},
+    CommandInfo{Command::PlaySelectedAsVariation, "PlaySelectedAsVariation", true, kNone},
+    CommandInfo{Command::NextGameMove, "NextGameMove", true, kGame},
+    CommandInfo{Command::OpenLatestReversed, "OpenLatestReversed", true, kNone},
+    CommandInfo{Command::OpenNextNumbered, "OpenNextNumbered", true, kNone},
+    CommandInfo{Command::StampGamePgn, "StampGamePgn", false, kGame},
+    CommandInfo{Command::StampGameCorrespondence, "StampGameCorrespondence", false, kGame},
+    CommandInfo{Command::SaveWithSignal, "SaveWithSignal", true, GameNeed::GameNotAutoPlay},
+    CommandInfo{Command::EmailWindowFromKey, "EmailWindowFromKey", false, kGame},
+    CommandInfo{Command::SignatureFile, "SignatureFile", false, kNone},
+    CommandInfo{Command::ShortcutTexts, "ShortcutTexts", false, kGame},
+    CommandInfo{Command::SwapView, "SwapView", true, kGame},
+    CommandInfo{Command::MaterialDifference, "MaterialDifference", true, kGame},
+    CommandInfo{Command::ToggleHints, "ToggleHints", true, kNone},
+};
+
+// The enumerators run from 1 to the number of rows and each has one row: then a command
+// finds its row through this index.
+constexpr std::array<std::size_t, kCommands.size() + 1> IndexByCommand() {
+    std::array<std::size_t, kCommands.size() + 1> index{};
     for (std::size_t i = 0; i < kCommands.size(); ++i) {
-        if (static_cast<std::size_t>(kCommands[i].command) != i + 1) return false;
+        const auto value = static_cast<std::size_t>(kCommands[i].command);
+        if (value == 0 || value > kCommands.size() || index[value] != 0)
+            throw "every command has exactly one row";
+        index[value] = i + 1;
     }
-    return static_cast<std::size_t>(Command::About) == kCommands.size();
+    return index;
 }
-static_assert(TableInEnumOrder(), "one row per command, in the order of the enum");
+constexpr auto kRowOfCommand = IndexByCommand();
 
 }  // namespace
 
+std::span<const MenuInfo> Menus() {
+    return kMenus;
+}
+
+const MenuInfo& MenuInfoOf(MenuId menu) {
+    for (const MenuInfo& info : kMenus) {
+        if (info.menu == menu) return info;
+    }
+    throw FatalError("Unknown menu");
+}
+
+std::span<const CommandInfo> AllCommands() {
+    return kCommands;
+}
+
 const CommandInfo& InfoOf(Command command) {
-    const auto index = static_cast<std::size_t>(command);
-    if (index == 0 || index > kCommands.size()) throw FatalError("Unknown command");
-    return kCommands[index - 1];
+    const auto value = static_cast<std::size_t>(command);
+    if (value == 0 || value >= kRowOfCommand.size()) throw FatalError("Unknown command");
+    return kCommands[kRowOfCommand[value] - 1];
 }
 
 bool IsAvailable(Command command) {

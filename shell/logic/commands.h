@@ -1,9 +1,12 @@
 // Every command of the main window (menus, keys, pop-up menu, toolbar) as one id, with one
-// table that says which commands this build provides and which need an open game. The Qt
-// side maps its actions to these ids; a command that is not available is shown disabled in
-// the menus and, reached by a key, sounds the warning beep and does nothing.
+// table that says which commands this build provides, which need an open game, and where
+// and how each stands in the main menu. The window builds its menus from that table and runs
+// each command through the one handler it binds to the id; a command that is not available
+// is shown disabled in the menus and, reached by a key, sounds the warning beep and does
+// nothing. How to add a command: see the table in commands.cpp.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "core/session.h"
@@ -49,6 +52,9 @@ enum class Command {
     PrintGame,
     PrintSetup,
     TextSearch,
+    BackupFiles,  // BAKfiles1: hidden, only the settings file changes it
+    FreeMemory,   // hidden for the whole run, does nothing
+    OtherTasks,   // hidden for the whole run, does nothing
     Exit,
     OpenRecentFile,  // NFile1 .. NFile8; the entry number travels beside the id
     // Edit menu.
@@ -114,14 +120,45 @@ enum class GameNeed {
 // Whether the session meets that need now.
 bool NeedMet(const Session& session, GameNeed need);
 
-struct CommandInfo {
-    Command command;
-    std::string_view name;  // the handler's or menu item's name, for logs and tests
-    bool available;         // built in this version of the program
-    GameNeed need;          // as reached by a key or the pop-up menu
+// The menus of the main window. Import and Export are submenus of File; a submenu stands
+// in its parent where its first item would stand.
+enum class MenuId { None, File, Import, Export, Edit, Move, View, Info, Library, Tools, Help };
+
+struct MenuInfo {
+    MenuId menu;
+    std::string_view name;  // File1, Import3, ...
+    std::string_view caption;
+    MenuId parent;  // None for the menus of the menu bar
+};
+// Every menu, in the order of the menu bar.
+std::span<const MenuInfo> Menus();
+const MenuInfo& MenuInfoOf(MenuId menu);
+
+// How a command's menu item looks; the flags combine.
+enum ItemFlags : unsigned {
+    kPlainItem = 0,
+    kCheckItem = 1,    // carries a check mark
+    kRadioItem = 2,    // one of the exclusive check items of its menu (the orientations)
+    kRuleAbove = 4,    // a separator line stands above the item
+    kHiddenItem = 8,   // present but never shown
+    kRecentList = 16,  // the eight recent-file items NFile1 .. NFile8 below the separator N12
 };
 
-// The one table: every Command except None has exactly one row.
+struct CommandInfo {
+    Command command;
+    // The name of its menu item, "NFile" for the recent files NFile1 .. NFile8; a command
+    // without a menu item is named after itself. For the window, logs and tests.
+    std::string_view name;
+    bool available;              // built in this version of the program
+    GameNeed need;               // as reached by a key or the pop-up menu
+    MenuId menu = MenuId::None;  // None: the command has no item in the main menu
+    std::string_view caption;    // of the menu item, Windows-1252
+    unsigned flags = kPlainItem;
+};
+
+// The one table: every Command except None has exactly one row, and the rows that have a
+// menu item stand in the order of their items within each menu.
+std::span<const CommandInfo> AllCommands();
 const CommandInfo& InfoOf(Command command);
 bool IsAvailable(Command command);
 

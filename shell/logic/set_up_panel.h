@@ -15,6 +15,7 @@
 
 #include "core/position_codes.h"
 #include "core/session.h"
+#include "shell/logic/commands.h"
 #include "shell/logic/game_details.h"
 
 namespace qor {
@@ -51,15 +52,18 @@ struct SetUpPanel {
     bool menusHidden = false;
 };
 
-// The menu items the panel touches, by their names in the main menu.
-inline constexpr std::array<std::string_view, 17> kSetUpDisabledFileItems = {
-    "New1",        "Open",   "Create", "Export1", "ImportfromPGNfile",
-    "TextSearch1", "Merge",  "Save",   "SaveAs",  "NFile1",
-    "NFile2",      "NFile3", "NFile4", "NFile5",  "NFile6",
-    "NFile7",      "NFile8"};
-inline constexpr std::array<std::string_view, 3> kSetUpHiddenMenus = {"Edit", "Move", "Library"};
-inline constexpr std::array<std::string_view, 6> kSetUpDisabledViewItems = {
-    "CreateDoc", "Language1", "ShortAlgebraic", "MovesOnly1", "Internationalaswell", "LastFew1"};
+// The menu items the panel touches, by their commands (OpenRecentFile: all eight entries)
+// and menus.
+inline constexpr std::array kSetUpDisabledFileCommands = {
+    Command::NewGame,       Command::OpenGame,   Command::SetUpPosition,
+    Command::ImportPgnFile, Command::TextSearch, Command::Merge,
+    Command::Save,          Command::SaveAs,     Command::OpenRecentFile};
+inline constexpr std::array kSetUpDisabledMenus = {MenuId::Export};
+inline constexpr std::array kSetUpHiddenMenus = {MenuId::Edit, MenuId::Move, MenuId::Library};
+inline constexpr std::array kSetUpDisabledViewCommands = {
+    Command::AnalysisDocument,    Command::Language,
+    Command::ShortAlgebraic,      Command::MovesOnly,
+    Command::InternationalAsWell, Command::LastFewToggle};
 
 // What the window applies to those items now. Everything comes back once set-up mode ends,
 // also when File > New or an import ends it.

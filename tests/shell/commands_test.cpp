@@ -246,6 +246,14 @@ TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     EXPECT_EQ(window->Action("MovesOnly1")->text(), "&* && ? Moves Only");
 }
 
+// A command marked as built but left without a handler would only beep.
+TEST_F(ShellMenus, EveryAvailableCommandHasAHandlerAndItsMenuItem) {
+    for (const CommandInfo& row : AllCommands()) {
+        if (row.available) EXPECT_TRUE(window->Handles(row.command)) << row.name;
+        if (row.menu != MenuId::None) EXPECT_NE(window->ActionOf(row.command), nullptr) << row.name;
+    }
+}
+
 TEST_F(ShellMenus, ShortAlgebraicSwitchesTheMoveListToLongForms) {
     NewGame();
     EXPECT_TRUE(MoveListLines().filter("Nf3").size() == 1);

@@ -1,0 +1,50 @@
+#include "shell/chess_window.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+#include "shell/about_box.h"
+#include "shell/compress_form.h"
+#include "shell/logic/window_commands.h"
+#include "shell/qt_platform.h"
+#include "shell/restore_form.h"
+#include "shell/text_codec.h"
+#include "storage/backup.h"
+
+namespace qor {
+
+void TChess::BindToolCommands() {
+    On(Command::Homepage, [this] { HomepageCommand(session_); });
+    On(
+        Command::LibraryLoadOnStartup, [this] { ToggleLoadOnStartup(session_); },
+        [this] { return session_.settings.loadLibraryOnStartup; });
+    On(Command::CompressDirectory, [this] { compressForm_->Execute(); });
+    On(Command::BackupAll, [this] { BackupCommand(); });
+    On(Command::Restore, [this] { restoreForm_->Execute(); });
+    On(Command::ChessHelp, [this] { ChessHelpCommand(session_); });
+    On(Command::DeutschHilfe, [this] { DeutschHilfeCommand(session_); });
+    On(Command::About, [this] { ShowAbout(); });
+}
+
+void TChess::ShowAbout() {
+    aboutBox_->exec();
+}
+
+void TChess::BackupCommand() {
+    BackupDisplay display;
+    display.caption = [this](std::string_view file) { bakRecord_->setTitle(FromPathText(file)); };
+    display.show = [this] {
+        bakRecord_->show();
+        bakRecord_->raise();
+        bakRecord_->repaint();
+    };
+    display.source = [this](std::string_view source) {
+        bakFileSource_->setText(FromPathText(source));
+        bakRecord_->repaint();
+    };
+    display.hide = [this] { bakRecord_->hide(); };
+    BackupAll(session_, display);
+    bakRecord_->hide();
+}
+
+}  // namespace qor
