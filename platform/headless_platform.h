@@ -73,8 +73,8 @@ class HeadlessPlatform final : public Platform {
     std::vector<FileDialogOptions> dialogsShown;
     std::vector<int> helpTopics;
     std::vector<std::string> clipboardHistory;
-    // Texts pasted into the e-mail window, in order; with nobody moving its caret they stand
-    // one after the other.
+    // Texts pasted into the e-mail window, in order (unless another e-mail window has been
+    // installed); with nobody moving its caret they stand one after the other.
     std::vector<std::string> emailPastes;
     int pendingEventCalls = 0;
 
@@ -93,7 +93,6 @@ class HeadlessPlatform final : public Platform {
     std::optional<std::string> ClipboardText() override { return clipboard; }
     void SetClipboardText(std::string_view text) override;
     void SetClipboardBitmap(const Bitmap& picture) override { clipboardBitmap = picture; }
-    void PasteIntoEmailWindow(std::string_view text) override { emailPastes.emplace_back(text); }
     std::optional<std::filesystem::path> OpenFileDialog(const FileDialogOptions& options) override;
     std::optional<std::filesystem::path> SaveFileDialog(const FileDialogOptions& options) override;
     std::optional<std::filesystem::path> FolderDialog(

@@ -65,6 +65,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     lingoSelect_ = new TLingoSelect(this);
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
+    CreateTextWindows();
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer");
     timer_->setInterval(kTimerInterval);
@@ -84,6 +85,7 @@ void TChess::BindCommands() {
     BindViewCommands();
     BindPanelCommands();
     BindToolCommands();
+    BindTextCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -134,6 +136,7 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
     calendar_ = StartCalendar(platform_.Today());
     ShowCalendar();
     InstallSaveCommand(session_);
+    LoadShortcutTexts(session_, shortcuts_);
     date_->setText(FromCp1252(started.dateCaption));
     setWindowTitle(FromCp1252(started.caption));
     client_->adjustSize();
@@ -189,7 +192,10 @@ void TChess::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
-    if (created_) CloseMainWindow(session_);
+    if (created_) {
+        CloseMainWindow(session_);
+        SaveShortcutTextsIfChanged(session_, shortcuts_);
+    }
     ReleaseResources();
     event->accept();
 }

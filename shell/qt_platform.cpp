@@ -312,10 +312,6 @@ void QtPlatform::SetClipboardText(std::string_view text) {
     QGuiApplication::clipboard()->setText(FromCp1252(text));
 }
 
-void QtPlatform::PasteIntoEmailWindow(std::string_view text) {
-    if (emailPaste_) emailPaste_(text);
-}
-
 void QtPlatform::SetClipboardBitmap(const Bitmap& picture) {
     QGuiApplication::clipboard()->setImage(ToQImage(picture));
 }

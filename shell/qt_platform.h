@@ -72,10 +72,6 @@ class QtPlatform final : public Platform {
     void SetParentWindow(std::function<QWidget*()> parentWindow) {
         parentWindow_ = std::move(parentWindow);
     }
-    // Where pastes into the e-mail composition window go (the main window's e-mail window).
-    void SetEmailWindow(std::function<void(std::string_view)> paste) {
-        emailPaste_ = std::move(paste);
-    }
 
     void ShowMessage(std::string_view text, MessageKind kind) override;
     Answer Confirm(std::string_view text, Buttons buttons, MessageKind kind) override;
@@ -83,7 +79,6 @@ class QtPlatform final : public Platform {
     std::optional<std::string> ClipboardText() override;
     void SetClipboardText(std::string_view text) override;
     void SetClipboardBitmap(const Bitmap& picture) override;
-    void PasteIntoEmailWindow(std::string_view text) override;
     std::optional<std::filesystem::path> OpenFileDialog(const FileDialogOptions& options) override;
     std::optional<std::filesystem::path> SaveFileDialog(const FileDialogOptions& options) override;
     std::optional<std::filesystem::path> FolderDialog(
@@ -107,7 +102,6 @@ class QtPlatform final : public Platform {
 
     std::vector<std::filesystem::path> helpFolders_;
     std::function<QWidget*()> parentWindow_;
-    std::function<void(std::string_view)> emailPaste_;
     QtPrinterCanvas printer_;
     QPointer<HelpWindow> help_;
 };

@@ -152,7 +152,7 @@ TEST(Toolbar, ElevenButtonsWithTheirHints) {
     EXPECT_EQ(buttons[3].command, Command::SwapView);
     EXPECT_EQ(buttons.back().left, 600);
     EXPECT_TRUE(IsAvailable(Command::SwapView));
-    EXPECT_FALSE(IsAvailable(Command::AnalysisDocument));
+    EXPECT_TRUE(IsAvailable(Command::AnalysisDocument));
 }
 
 // The window runs these tree commands, so their menu items, buttons and keys are live.

@@ -15,7 +15,7 @@ namespace qor {
 
 inline constexpr std::string_view kMakeGameMoveQuestion =
     "This is not a Game move - Shall I make it the latest Game move?";
-inline constexpr std::string_view kCommentHint = "Up to 128 chars";
+inline constexpr std::string_view kMoveCommentHint = "Up to 128 chars";
 inline constexpr std::string_view kAddToEmailCaption = "Add Clipboard to Email Window on -->>>";
 inline constexpr std::string_view kWhichDayHint = "Yesterday/Today/Tomorrow";
 inline constexpr std::size_t kMoveCommentWidth = 128;

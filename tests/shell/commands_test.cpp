@@ -37,9 +37,9 @@ TEST_F(ShellKeys, TheMapWithItsModifierRules) {
         {"Alt ignores the key", Qt::Key_F4, Qt::AltModifier, false, {}},
         {"an unmapped key", Qt::Key_Q, Qt::NoModifier, false, {Beep::Question}},
         {"an arrow key", Qt::Key_Down, Qt::NoModifier, false, {}},
-        {"F5 belongs to a window still to come",
+        {"Shift+F5 belongs to a window still to come",
          Qt::Key_F5,
-         Qt::NoModifier,
+         Qt::ShiftModifier,
          false,
          {Beep::Warning}},
     };
@@ -232,14 +232,14 @@ TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed
 TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     NewGame();
     for (const char* name : {"ImportfromPGNfile", "Clipboard1", "NewPrint1", "TextSearch1",
-                             "DetailsOfMove", "CreateDoc", "Ages1", "Create1", "Texteditor1"}) {
+                             "DetailsOfMove", "Ages1", "Create1", "Texteditor1"}) {
         QAction* action = window->Action(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
     }
-    for (const char* name :
-         {"New1", "Open", "Create", "Save", "SaveAs", "DetailsOfGame", "Loadbitmaps",
-          "ShortAlgebraic", "ReversedKnights", "Homepage1", "About1"})
+    for (const char* name : {"New1", "Open", "Create", "Save", "SaveAs", "DetailsOfGame",
+                             "Loadbitmaps", "ShortAlgebraic", "ReversedKnights", "CreateDoc",
+                             "EmailWindow1", "UnixtoDOSformat1", "Homepage1", "About1"})
         EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(window->Action("BAKfiles1")->isVisible());
     EXPECT_FALSE(window->Action("Freememory1")->isVisible());
