@@ -10,4 +10,8 @@ namespace qor::cli {
 // undefined become the control characters of the same number, as Windows maps them.
 std::string Utf8FromWindows1252(std::string_view text);
 
+// What the user typed, in the program's Windows-1252 texts; a character that code page has
+// no room for, or a byte that is not UTF-8, becomes "?".
+std::string Windows1252FromUtf8(std::string_view text);
+
 }  // namespace qor::cli

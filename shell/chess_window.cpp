@@ -13,12 +13,15 @@
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
 #include "shell/compress_form.h"
+#include "shell/edit_form.h"
 #include "shell/game_details_dialog.h"
 #include "shell/logic/app_lifecycle.h"
 #include "shell/logic/panel_autoplay.h"
 #include "shell/logic/panel_calendar.h"
+#include "shell/logic/report_commands.h"
 #include "shell/logic/window_commands.h"
 #include "shell/panel_forms.h"
+#include "shell/report_forms.h"
 #include "shell/restore_form.h"
 #include "shell/set_up_panel_widget.h"
 #include "shell/text_codec.h"
@@ -45,6 +48,15 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     killVar_ = new LineChoiceDialog(this, "TKillVarForm", FromCp1252(kKillVarCaption), QString(),
                                     "AvailVars", FromCp1252(kKillVarHint), false);
     compressForm_ = new TCompressForm(this, session_);
+    editForm_ = new TEditForm(this, session_);
+    resultsForm_ = new TResultsForm(this, session_);
+    summaryForm_ = new TGameSummForm(this, session_);
+    agesForm_ = new TAgesForm(this, session_, [this](const std::filesystem::path& file) {
+        return OpenAgesGame(session_, file);
+    });
+    searchForm_ = new TSearchForm(this, session_, [this](const SearchHit& hit) {
+        return OpenSearchHit(session_, hit, *detailsEditor_);
+    });
     restoreForm_ = new TRestoreForm(this, session_);
     autoplayForm_ = new TAutoplay(this);
     connect(autoplayForm_, &TAutoplay::FasterClicked, this, [this] {

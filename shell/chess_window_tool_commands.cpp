@@ -5,8 +5,10 @@
 
 #include "shell/about_box.h"
 #include "shell/compress_form.h"
+#include "shell/edit_form.h"
 #include "shell/logic/window_commands.h"
 #include "shell/qt_platform.h"
+#include "shell/report_forms.h"
 #include "shell/restore_form.h"
 #include "shell/text_codec.h"
 #include "storage/backup.h"
@@ -19,6 +21,11 @@ void TChess::BindToolCommands() {
         Command::LibraryLoadOnStartup, [this] { ToggleLoadOnStartup(session_); },
         [this] { return session_.settings.loadLibraryOnStartup; });
     On(Command::CompressDirectory, [this] { compressForm_->Execute(); });
+    On(Command::TextEditor, [this] { editForm_->Execute(); });
+    On(Command::Results, [this] { resultsForm_->Execute(); });
+    On(Command::GamesSummary, [this] { summaryForm_->Execute(); });
+    On(Command::Ages, [this] { agesForm_->Execute(); });
+    On(Command::TextSearch, [this] { searchForm_->Execute(); });
     On(Command::BackupAll, [this] { BackupCommand(); });
     On(Command::Restore, [this] { restoreForm_->Execute(); });
     On(Command::ChessHelp, [this] { ChessHelpCommand(session_); });

@@ -64,21 +64,30 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, std::string_vie
     return files;
 }
 
-void ScanGameFiles(Session& session, const fs::path& folder, const GameFileVisitor& visitor) {
+void ForEachGameFile(const fs::path& folder, const GameFileVisitor& visitor, Platform* platform) {
     const std::vector<fs::directory_entry> entries = SortedEntries(folder);
     for (const fs::directory_entry& entry : entries) {
         if (!IsOrdinaryFile(entry) || !HasGameFileExtension(entry.path().filename().string()))
             continue;
-        session.app.gameFileName = entry.path().string();
         visitor(entry.path());
-        session.platform.ProcessPendingEvents();
+        if (platform != nullptr) platform->ProcessPendingEvents();
     }
     for (const fs::directory_entry& entry : entries) {
         std::error_code error;
         if (IsHidden(entry.path()) || entry.is_symlink(error) || !entry.is_directory(error))
             continue;
-        ScanGameFiles(session, entry.path(), visitor);
+        ForEachGameFile(entry.path(), visitor, platform);
     }
+}
+
+void ScanGameFiles(Session& session, const fs::path& folder, const GameFileVisitor& visitor) {
+    ForEachGameFile(
+        folder,
+        [&](const fs::path& file) {
+            session.app.gameFileName = file.string();
+            visitor(file);
+        },
+        &session.platform);
 }
 
 void ScanGameFiles(Session& session, const GameFileVisitor& visitor) {

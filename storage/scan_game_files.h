@@ -39,4 +39,9 @@ void ScanGameFiles(Session& session, const std::filesystem::path& folder,
 // The same over the current folder.
 void ScanGameFiles(Session& session, const GameFileVisitor& visitor);
 
+// The same walk for work that has no game open of its own (the reports): only the visitor is
+// called, and the platform, when given, handles the pending window messages between files.
+void ForEachGameFile(const std::filesystem::path& folder, const GameFileVisitor& visitor,
+                     Platform* platform = nullptr);
+
 }  // namespace qor

@@ -1,6 +1,11 @@
 #include "storage/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -68,19 +73,32 @@ bool WriteAndRename(const fs::path& target, std::string_view bytes,
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const fs::path& file) {
-    std::error_code error;
-    if (fs::is_directory(file, error)) return std::nullopt;
-    FileHandle handle(std::fopen(file.string().c_str(), "rb"));
-    if (!handle) return std::nullopt;
-    std::string bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, handle.get());
-        bytes.append(buffer, got);
-        if (got < sizeof buffer) break;
+bool ReadWholeFileInto(const fs::path& file, std::string& bytes) {
+    bytes.clear();
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat status {};
+    bool good = ::fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
+    // The size is a first guess only: the file may grow or shrink while it is read.
+    std::size_t size = good && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    bytes.resize(size + 1);
+    std::size_t got = 0;
+    while (good) {
+        if (got == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
+        const ::ssize_t n = ::read(descriptor, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) good = false;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    if (std::ferror(handle.get())) return std::nullopt;
+    ::close(descriptor);
+    bytes.resize(good ? got : 0);
+    return good;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& file) {
+    std::string bytes;
+    if (!ReadWholeFileInto(file, bytes)) return std::nullopt;
     return bytes;
 }
 

@@ -11,6 +11,9 @@ namespace qor {
 
 // The bytes of a file; nullopt when it is missing, a folder or unreadable.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+// The same into a buffer that keeps its capacity from one file to the next; false (and the
+// buffer empty) when the file is missing, a folder or unreadable.
+bool ReadWholeFileInto(const std::filesystem::path& file, std::string& bytes);
 
 // The lines of a text, ended by CR LF or by LF alone; a last line without an end counts.
 // The views point into the text.

@@ -231,15 +231,16 @@ TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed
 
 TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     NewGame();
-    for (const char* name : {"ImportfromPGNfile", "Clipboard1", "NewPrint1", "TextSearch1",
-                             "DetailsOfMove", "Ages1", "Create1", "Texteditor1"}) {
+    for (const char* name :
+         {"ImportfromPGNfile", "Clipboard1", "NewPrint1", "DetailsOfMove", "Create1"}) {
         QAction* action = window->Action(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
     }
     for (const char* name : {"New1", "Open", "Create", "Save", "SaveAs", "DetailsOfGame",
-                             "Loadbitmaps", "ShortAlgebraic", "ReversedKnights", "CreateDoc",
-                             "EmailWindow1", "UnixtoDOSformat1", "Homepage1", "About1"})
+                             "Loadbitmaps", "ShortAlgebraic", "ReversedKnights", "Homepage1",
+                             "About1", "TextSearch1", "Ages1", "Results1", "Gamessummary1",
+                             "Texteditor1", "CreateDoc", "EmailWindow1", "UnixtoDOSformat1"})
         EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(window->Action("BAKfiles1")->isVisible());
     EXPECT_FALSE(window->Action("Freememory1")->isVisible());
