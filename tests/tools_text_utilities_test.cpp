@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/commands.h"
 #include "platform/headless_platform.h"
 #include "storage_test_support.h"
 #include "tools/email_composition.h"
@@ -97,6 +99,30 @@ TEST(UnixToDosTest, AnUnreadableSourceWritesNothing) {
     // A folder as the source is unreadable as well.
     EXPECT_FALSE(ConvertUnixToDos(folder.path(), folder.path() / "out.txt").written);
     EXPECT_FALSE(fs::exists(folder.path() / "out.txt"));
+}
+
+TEST(UnixToDosTest, QorUnix2DosReportsTheCountOrTheRefusal) {
+    ScratchFolder folder;
+    WriteBytes(folder.path() / "in.txt", "a\nb\r\nc\n");
+    const std::string in = (folder.path() / "in.txt").string();
+    const std::string out = (folder.path() / "out.txt").string();
+    struct Row {
+        std::vector<std::string> args;
+        int status;
+        std::string stdoutText, stderrText;
+    };
+    const Row rows[] = {
+        {{"unix2dos", in, out}, 0, "2 records converted\n", ""},
+        {{"unix2dos", in, out}, 2, "", "File already exists\n"},
+        {{"unix2dos", in}, 1, "", ""},
+    };
+    for (const Row& row : rows) {
+        std::ostringstream stdoutStream, stderrStream;
+        EXPECT_EQ(cli::RunQor(row.args, stdoutStream, stderrStream), row.status);
+        EXPECT_EQ(stdoutStream.str(), row.stdoutText);
+        if (!row.stderrText.empty()) EXPECT_EQ(stderrStream.str(), row.stderrText);
+    }
+    EXPECT_EQ(ReadBytes(folder.path() / "out.txt"), "a\r\nb\r\nc\r\n");
 }
 
 // ---- Shortcut texts ------------------------------------------------------------------------
