@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "platform/headless_platform.h"
+#include "shell/logic/text_tool_commands.h"
 #include "storage_test_support.h"
 #include "tools/email_composition.h"
 #include "tools/shortcut_texts.h"
@@ -123,6 +124,25 @@ TEST(UnixToDosTest, QorUnix2DosReportsTheCountOrTheRefusal) {
         if (!row.stderrText.empty()) EXPECT_EQ(stderrStream.str(), row.stderrText);
     }
     EXPECT_EQ(ReadBytes(folder.path() / "out.txt"), "a\r\nb\r\nc\r\n");
+}
+
+TEST(UnixToDosTest, TheCommandAsksForBothFilesAndStopsWhenEitherIsCancelled) {
+    ScratchFolder folder;
+    WriteBytes(folder.path() / "in.txt", "x\n");
+    HeadlessPlatform platform;
+    Session session(platform);
+    platform.QueueOpenFile(std::nullopt);
+    UnixToDosCommand(session);
+    platform.QueueOpenFile(folder.path() / "in.txt");
+    platform.QueueSaveFile(std::nullopt);
+    UnixToDosCommand(session);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.dialogsShown.size(), 3u);
+    EXPECT_TRUE(platform.dialogsShown.back().filter.empty());  // the save dialog has none
+    platform.QueueOpenFile(folder.path() / "in.txt");
+    platform.QueueSaveFile(folder.path() / "out.txt");
+    UnixToDosCommand(session);
+    EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"1 records converted"});
 }
 
 // ---- Shortcut texts ------------------------------------------------------------------------
