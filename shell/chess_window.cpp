@@ -13,11 +13,13 @@
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
 #include "shell/compress_form.h"
+#include "shell/eco_form.h"
 #include "shell/edit_form.h"
 #include "shell/game_details_dialog.h"
 #include "shell/logic/app_lifecycle.h"
 #include "shell/logic/panel_autoplay.h"
 #include "shell/logic/panel_calendar.h"
+#include "shell/logic/rendered_game_texts.h"
 #include "shell/logic/report_commands.h"
 #include "shell/logic/window_commands.h"
 #include "shell/panel_forms.h"
@@ -36,6 +38,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     BuildControls();
     BuildMenus();
     BuildToolbar();
+    gameTexts_ = std::make_unique<RenderedGameTexts>();
     BindCommands();
     newGameEntry_ = new TNewGameEntry(this);
     detailsEditor_ = newGameEntry_;
@@ -49,6 +52,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
                                     "AvailVars", FromCp1252(kKillVarHint), false);
     compressForm_ = new TCompressForm(this, session_);
     editForm_ = new TEditForm(this, session_);
+    ecoForm_ = new TECOForm(this, session_);
     resultsForm_ = new TResultsForm(this, session_);
     summaryForm_ = new TGameSummForm(this, session_);
     agesForm_ = new TAgesForm(this, session_, [this](const std::filesystem::path& file) {
@@ -97,6 +101,8 @@ void TChess::BindCommands() {
     BindViewCommands();
     BindPanelCommands();
     BindToolCommands();
+    BindClipboardCommands();
+    BindLibraryCommands();
     BindTextCommands();
 }
 
@@ -180,6 +186,7 @@ void TChess::FormActivate(bool first) {
     if (first) {
         FirstActivation(session_, arguments_);
         ApplyWindowState();
+        if (session_.settings.loadLibraryOnStartup) LoadLibraryCommand();
     }
     EveryActivation(session_);
     ApplyScreenPosition();

@@ -20,7 +20,7 @@ void TChess::CreateTextWindows() {
     platform_.SetEmailWindow([this](std::string_view text) { emailForm_->Paste(text); });
     shortcutForm_ = new TShortcutForm(this, session_, shortcuts_);
     document_ = new Tdoc(this, session_);
-    if (gameTexts_) moveDetails_ = new TMoveDetails(this, session_, *gameTexts_);
+    moveDetails_ = new TMoveDetails(this, session_, *gameTexts_);
 }
 
 void TChess::BindTextCommands() {
@@ -33,15 +33,18 @@ void TChess::BindTextCommands() {
     });
     On(Command::UnixToDos, [this] { UnixToDosCommand(session_); });
     On(Command::AnalysisDocument, [this] { document_->Execute(); });
-    if (gameTexts_) {
-        On(Command::MoveDetails, [this] {
-            if (moveDetails_->Execute()) ShowComment();
-        });
-        On(Command::StampGamePgn,
-           [this] { StampGameMove(session_, *gameTexts_, ClipboardGameText::Pgn); });
-        On(Command::StampGameCorrespondence,
-           [this] { StampGameMove(session_, *gameTexts_, ClipboardGameText::Correspondence); });
-    }
+    On(Command::MoveDetails, [this] {
+        if (moveDetails_->Execute()) ShowComment();
+        ApplyMenuState();  // Save Clipboard follows the copy
+    });
+    On(Command::StampGamePgn, [this] {
+        StampGameMove(session_, *gameTexts_, ClipboardGameText::Pgn);
+        ApplyMenuState();
+    });
+    On(Command::StampGameCorrespondence, [this] {
+        StampGameMove(session_, *gameTexts_, ClipboardGameText::Correspondence);
+        ApplyMenuState();
+    });
 }
 
 }  // namespace qor

@@ -5,65 +5,11 @@
 
 #include "core/notation.h"
 #include "game/game_tree.h"
+#include "interchange/variation_order.h"
 
 namespace qor {
 
 namespace {
-
-std::vector<MoveNode*> Children(const MoveNode& node) {
-    std::vector<MoveNode*> children;
-    MoveNode* child = node.FirstChild;
-    if (child == nullptr) return children;
-    do {
-        children.push_back(child);
-        child = child->NextSibling;
-    } while (child != node.FirstChild);
-    return children;
-}
-
-void Relink(MoveNode& parent, const std::vector<MoveNode*>& children) {
-    parent.FirstChild = children.front();
-    for (std::size_t i = 0; i < children.size(); ++i)
-        children[i]->NextSibling = children[(i + 1) % children.size()];
-}
-
-// Every node of the subtree, parents before children.
-std::vector<MoveNode*> SubtreeNodes(MoveNode* start) {
-    std::vector<MoveNode*> nodes;
-    if (start == nullptr) return nodes;
-    std::vector<MoveNode*> pending{start};
-    while (!pending.empty()) {
-        MoveNode* node = pending.back();
-        pending.pop_back();
-        nodes.push_back(node);
-        for (MoveNode* child : Children(*node))
-            pending.push_back(child);
-    }
-    return nodes;
-}
-
-// The smallest weight first (the first of equal ones in ring order), then the rest by
-// increasing weight, equal ones in their order.
-void SortChildren(MoveNode& node) {
-    std::vector<MoveNode*> children = Children(node);
-    if (children.size() < 2) return;
-    const auto lightest = std::min_element(
-        children.begin(), children.end(),
-        [](const MoveNode* a, const MoveNode* b) { return a->VariationSpan < b->VariationSpan; });
-    std::rotate(children.begin(), lightest, children.end());
-    std::stable_sort(children.begin(), children.end(), [](const MoveNode* a, const MoveNode* b) {
-        return a->VariationSpan < b->VariationSpan;
-    });
-    Relink(node, children);
-}
-
-void NumberBranches(MoveNode& parent) {
-    const std::vector<MoveNode*> children = Children(parent);
-    if (children.empty()) return;
-    int index = children.front()->IsGameMove == 1 ? 0 : 1;
-    for (MoveNode* child : children)
-        child->BranchIndex = std::int16_t(std::min<int>(index++, 32767));
-}
 
 char BranchDigit(int index) {
     if (index >= 0 && index <= 9) return char('0' + index);
@@ -217,28 +163,14 @@ class DocumentBuilder {
 
 }  // namespace
 
-void OrderTreeAsDocument(Session& session) {
-    Normalise(session);
-    MoveNode* first = session.app.rootNode->FirstChild;
-    // The weight of a variation: the number of moves below it.
-    WalkPostOrder(first, [](MoveNode& node) {
-        if (node.Parent != nullptr && node.Parent->IsGameMove == 0)
-            node.Parent->VariationSpan =
-                std::int16_t(std::min(node.Parent->VariationSpan + node.VariationSpan + 1, 32767));
-    });
-    for (MoveNode* node : SubtreeNodes(first))
-        SortChildren(*node);
-    for (MoveNode* node : SubtreeNodes(session.app.rootNode))
-        NumberBranches(*node);
-}
-
 AnalysisDocument BuildAnalysisDocument(Session& session, const DocumentOptions& options,
                                        const MoveNode* target) {
     return DocumentBuilder(session, options, target).Build();
 }
 
 AnalysisDocument OpenAnalysisDocument(Session& session, DocumentOptions& options) {
-    OrderTreeAsDocument(session);
+    // The listings share this order; it stays in the game, unmarked as a change.
+    OrderVariations(*session.app.rootNode);
     options.international = session.app.internationalAsWell;
     return BuildAnalysisDocument(session, options, TargetOf(session, options));
 }

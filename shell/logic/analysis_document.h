@@ -45,18 +45,14 @@ struct AnalysisDocument {
     std::vector<MoveNode*> rowNodes;
 };
 
-// Puts the tree in the document's order, which stays in the game: Normalise, then below the
-// first move of the game every ring sorted by the number of moves below each child (the game
-// move first, shorter variations before longer ones, equal ones in their old order); then
-// the variation indexes (BranchIndex) of every ring. Does not mark the game modified.
-void OrderTreeAsDocument(Session& session);
-
 // Builds the rows from the tree as it stands (DocRow of each node is set: its row, or -1),
 // with `target` as the current row's move.
 AnalysisDocument BuildAnalysisDocument(Session& session, const DocumentOptions& options,
                                        const MoveNode* target);
 
-// FormActivate: orders the tree, takes "International" from the menu item, and builds the
+// FormActivate: orders the tree as the game listings do (OrderVariations: game moves first,
+// shorter variations before longer ones; the order stays in the game without marking it
+// modified), takes "International" from the menu item, and builds the
 // document with the current move as target (its nearest game move when variations are not
 // shown).
 AnalysisDocument OpenAnalysisDocument(Session& session, DocumentOptions& options);

@@ -37,11 +37,6 @@ TEST_F(ShellKeys, TheMapWithItsModifierRules) {
         {"Alt ignores the key", Qt::Key_F4, Qt::AltModifier, false, {}},
         {"an unmapped key", Qt::Key_Q, Qt::NoModifier, false, {Beep::Question}},
         {"an arrow key", Qt::Key_Down, Qt::NoModifier, false, {}},
-        {"Shift+F5 belongs to a window still to come",
-         Qt::Key_F5,
-         Qt::ShiftModifier,
-         false,
-         {Beep::Warning}},
     };
     NewGame();
     window->findChild<QWidget*>("ValidBox")->setFocus();
@@ -231,16 +226,23 @@ TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed
 
 TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     NewGame();
-    for (const char* name :
-         {"ImportfromPGNfile", "Clipboard1", "NewPrint1", "DetailsOfMove", "Create1"}) {
+    for (const char* name : {"ImportfromPGNfile", "NewPrint1"}) {
         QAction* action = window->Action(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
     }
-    for (const char* name : {"New1", "Open", "Create", "Save", "SaveAs", "DetailsOfGame",
-                             "Loadbitmaps", "ShortAlgebraic", "ReversedKnights", "Homepage1",
-                             "About1", "TextSearch1", "Ages1", "Results1", "Gamessummary1",
-                             "Texteditor1", "CreateDoc", "EmailWindow1", "UnixtoDOSformat1"})
+    for (const char* name : {"New1",           "Open",
+                             "Create",         "Save",
+                             "SaveAs",         "DetailsOfGame",
+                             "Loadbitmaps",    "Clipboard1",
+                             "ShortAlgebraic", "ReversedKnights",
+                             "Homepage1",      "About1",
+                             "TextSearch1",    "Ages1",
+                             "Results1",       "Gamessummary1",
+                             "Texteditor1",    "Create1",
+                             "Load1",          "CreateDoc",
+                             "EmailWindow1",   "UnixtoDOSformat1",
+                             "DetailsOfMove"})
         EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(window->Action("BAKfiles1")->isVisible());
     EXPECT_FALSE(window->Action("Freememory1")->isVisible());
