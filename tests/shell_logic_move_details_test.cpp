@@ -10,6 +10,7 @@
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
 #include "shell/logic/move_details.h"
+#include "shell/logic/rendered_game_texts.h"
 #include "shell/logic/stamp.h"
 #include "support/played_moves.h"
 
@@ -392,6 +393,27 @@ TEST_F(MoveDetailsTest, StampsMakeTheMoveTheLastGameMoveAndDateItsSending) {
             EXPECT_EQ(AlongFirstChildren(session, 3)->IsGameMove, 0);
         }
     }
+}
+
+TEST_F(MoveDetailsTest, TheRenderedStampsArePgnAndTheLastMovePairs) {
+    ASSERT_TRUE(cli::SetUpGame(session, {std::nullopt, {"e4", "e5", "Nf3"}}));
+    session.header.White = "Smith";
+    session.header.Black = "Jones";
+    RenderedGameTexts rendered;
+    StampGameMove(session, rendered, ClipboardGameText::Pgn);
+    ASSERT_TRUE(platform.clipboard.has_value());
+    EXPECT_EQ(platform.clipboard->rfind("[Event \"", 0), 0u) << *platform.clipboard;
+    EXPECT_NE(platform.clipboard->find("1.e4 e5 2.Nf3 *"), std::string::npos)
+        << *platform.clipboard;
+    EXPECT_EQ(platform.emailPastes.back(), *platform.clipboard);
+    EXPECT_TRUE(session.app.saveClipboardEnabled);
+
+    StampGameMove(session, rendered, ClipboardGameText::Correspondence);
+    EXPECT_NE(platform.clipboard->find("\tSmith - Jones"), std::string::npos)
+        << *platform.clipboard;
+    EXPECT_NE(platform.clipboard->find("2.\tNf3"), std::string::npos) << *platform.clipboard;
+    EXPECT_EQ(platform.clipboard->find("[Event"), std::string::npos);
+    EXPECT_EQ(rendered.MovePairsItem(session), session.app.correspondenceMoves);
 }
 
 TEST_F(MoveDetailsTest, AStampAtTheStartLeavesTheGameLineAlone) {

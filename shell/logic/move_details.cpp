@@ -5,16 +5,12 @@
 #include "core/notation.h"
 #include "game/days_totals.h"
 #include "game/game_tree.h"
+#include "interchange/game_text.h"
 #include "shell/logic/date_texts.h"
 
 namespace qor {
 
 namespace {
-
-// The current move is a game move with no game move after it.
-bool AtLastGameMove(const MoveNode& node) {
-    return node.IsGameMove == 1 && NextGameChild(node) == nullptr;
-}
 
 std::string ClipSetCaption(int movePairsItem) {
     std::string caption = "Clipboard set to last ";
@@ -85,7 +81,7 @@ void ActivateMoveDetails(Session& session, MoveDetailsForm& form, GameTextClipbo
             PutOnClipboard(session, form, texts);
         }
     }
-    form.totalsEnabled = AtLastGameMove(node);
+    form.totalsEnabled = IsAtLastGameMove(node);
     form.focus = MoveDetailsFocus::Received;
     form.dayOffset = 0;
     form.lastLeft = DateBox::Sent;
