@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +101,16 @@ class Platform {
     virtual std::optional<std::string> ClipboardText() = 0;
     virtual void SetClipboardText(std::string_view text) = 0;
     virtual void SetClipboardBitmap(const Bitmap& picture) = 0;
+    // Pastes a text (the one just put on the clipboard) into the e-mail composition window
+    // at its caret, replacing any selection; the window itself is not shown. The window
+    // that holds the e-mail text installs itself with SetEmailWindow; until then a paste
+    // goes nowhere.
+    void PasteIntoEmailWindow(std::string_view text) {
+        if (emailWindow_) emailWindow_(text);
+    }
+    void SetEmailWindow(std::function<void(std::string_view)> paste) {
+        emailWindow_ = std::move(paste);
+    }
 
     // nullopt when the user cancels.
     virtual std::optional<std::filesystem::path> OpenFileDialog(
@@ -118,6 +129,9 @@ class Platform {
     virtual Date Today() = 0;
     virtual DateTime Now() = 0;
     virtual std::optional<DateTime> FileModificationTime(const std::filesystem::path& file) = 0;
+
+  private:
+    std::function<void(std::string_view)> emailWindow_;
 };
 
 }  // namespace qor

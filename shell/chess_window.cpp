@@ -19,6 +19,7 @@
 #include "shell/logic/app_lifecycle.h"
 #include "shell/logic/panel_autoplay.h"
 #include "shell/logic/panel_calendar.h"
+#include "shell/logic/rendered_game_texts.h"
 #include "shell/logic/report_commands.h"
 #include "shell/logic/set_up_panel.h"
 #include "shell/logic/window_commands.h"
@@ -39,6 +40,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     BuildControls();
     BuildMenus();
     BuildToolbar();
+    gameTexts_ = std::make_unique<RenderedGameTexts>();
     BindCommands();
     newGameEntry_ = new TNewGameEntry(this);
     detailsEditor_ = newGameEntry_;
@@ -82,6 +84,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     selectPgnForm_ = new TSelectPGNForm(this, session_, *lingoSelect_);
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
+    CreateTextWindows();
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer");
     timer_->setInterval(kTimerInterval);
@@ -104,6 +107,7 @@ void TChess::BindCommands() {
     BindImportCommands();
     BindClipboardCommands();
     BindLibraryCommands();
+    BindTextCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -157,6 +161,7 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
     calendar_ = StartCalendar(platform_.Today());
     ShowCalendar();
     InstallSaveCommand(session_);
+    LoadShortcutTexts(session_, shortcuts_);
     date_->setText(FromCp1252(started.dateCaption));
     setWindowTitle(FromCp1252(started.caption));
     client_->adjustSize();
@@ -213,7 +218,10 @@ void TChess::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
-    if (created_) CloseMainWindow(session_);
+    if (created_) {
+        CloseMainWindow(session_);
+        SaveShortcutTextsIfChanged(session_, shortcuts_);
+    }
     ReleaseResources();
     event->accept();
 }

@@ -17,6 +17,8 @@
 //   chess_window_tool_commands.cpp    Info, Tools and Help items
 //   chess_window_library_commands.cpp the Library menu, the hit button and its forms
 //   chess_window_clipboard_commands.cpp  Copy to Clipboard, correspondence moves, Save Clipboard
+//   chess_window_text_commands.cpp    move details, stamps, analysis document, e-mail window,
+//                                     shortcut texts, signature, Unix to DOS
 #pragma once
 
 #include <QMainWindow>
@@ -37,10 +39,13 @@
 #include "library/position_library.h"
 #include "shell/board_pictures.h"
 #include "shell/logic/commands.h"
+#include "shell/logic/game_text_clipboard.h"
 #include "shell/logic/panel_autoplay.h"
 #include "shell/logic/panel_calendar.h"
 #include "shell/logic/panel_last_few.h"
 #include "shell/logic/set_up_panel.h"
+#include "tools/email_composition.h"
+#include "tools/shortcut_texts.h"
 
 class QAction;
 class QActionGroup;
@@ -83,6 +88,10 @@ class LineChoiceDialog;
 class TNewGameEntry;
 class ValidBox;
 class GameDetailsEditor;
+class TEmailForm;
+class TShortcutForm;
+class TMoveDetails;
+class Tdoc;
 
 class TChess final : public QMainWindow, public View {
     Q_OBJECT
@@ -115,6 +124,9 @@ class TChess final : public QMainWindow, public View {
     // The pop-up menu as it was opened last, and where.
     QMenu* LastPopup() const { return popup_; }
     QPoint LastPopupPosition() const { return popupPosition_; }
+
+    // The e-mail composition window's text and caret, while it is closed.
+    const EmailComposition& Email() const { return email_; }
 
     // The move language dialog, as View > Language and the imports show it.
     void ChooseMoveLanguage();
@@ -166,6 +178,8 @@ class TChess final : public QMainWindow, public View {
     void LoadLibraryCommand();
     void LibHitClick();
     void ShowLibraryHits();
+    void BindTextCommands();
+    void CreateTextWindows();
     void ApplyScreenPosition();
     void FormActivate(bool first);
 
@@ -280,6 +294,13 @@ class TChess final : public QMainWindow, public View {
     TMyClipboard* myClipboard_ = nullptr;
     TSetClipForm* setClipForm_ = nullptr;
     GameDetailsEditor* detailsEditor_ = nullptr;
+    EmailComposition email_;
+    ShortcutTexts shortcuts_;
+    std::unique_ptr<GameTextClipboard> gameTexts_;
+    TEmailForm* emailForm_ = nullptr;
+    TShortcutForm* shortcutForm_ = nullptr;
+    TMoveDetails* moveDetails_ = nullptr;
+    Tdoc* document_ = nullptr;
     QPointer<QMenu> popup_;
     QPoint popupPosition_;
 };

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Home needs a game", Key::Home, kNone, false, false, kNothing},
         KeyCase{"Shift+F9 delete last move", Key::F9, kShift, true, false,
                 Runs(Command::DeleteLastMove)},
-        KeyCase{"F8 stamp, not built", Key::F8, kNone, true, false, kNotAvailable},
+        KeyCase{"F8 stamp", Key::F8, kNone, true, false, Runs(Command::StampGamePgn)},
         KeyCase{"F5 without a game does nothing, silently", Key::F5, kNone, false, false, kNothing},
         KeyCase{"Shift+F10 count dialog", Key::F10, kShift, true, false,
                 Runs(Command::CorrespondenceMovesCount)},
@@ -179,7 +179,7 @@ TEST(PopupMenu, EighteenItemsEnabledByGame) {
     items = PopupMenuItems(session);
     EXPECT_TRUE(enabled("F3SaveGame1"));
     EXPECT_TRUE(enabled("F11Gamedetails1"));
-    EXPECT_FALSE(enabled("F8PGN"));  // its command is not built yet
+    EXPECT_TRUE(enabled("F8PGN"));
 }
 
 TEST(PopupMenu, OpensBesideTheClick) {
@@ -197,7 +197,7 @@ TEST(Toolbar, ElevenButtonsWithTheirHints) {
     EXPECT_EQ(buttons[3].command, Command::SwapView);
     EXPECT_EQ(buttons.back().left, 600);
     EXPECT_TRUE(IsAvailable(Command::SwapView));
-    EXPECT_FALSE(IsAvailable(Command::AnalysisDocument));
+    EXPECT_TRUE(IsAvailable(Command::AnalysisDocument));
 }
 
 // The window runs these tree commands, so their menu items, buttons and keys are live.

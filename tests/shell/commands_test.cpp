@@ -37,11 +37,6 @@ TEST_F(ShellKeys, TheMapWithItsModifierRules) {
         {"Alt ignores the key", Qt::Key_F4, Qt::AltModifier, false, {}},
         {"an unmapped key", Qt::Key_Q, Qt::NoModifier, false, {Beep::Question}},
         {"an arrow key", Qt::Key_Down, Qt::NoModifier, false, {}},
-        {"F5 belongs to a window still to come",
-         Qt::Key_F5,
-         Qt::NoModifier,
-         false,
-         {Beep::Warning}},
     };
     NewGame();
     window->findChild<QWidget*>("ValidBox")->setFocus();
@@ -243,7 +238,7 @@ TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed
 
 TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     NewGame();
-    for (const char* name : {"NewPrint1", "DetailsOfMove", "CreateDoc"}) {
+    for (const char* name : {"NewPrint1"}) {
         QAction* action = window->Action(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
@@ -270,7 +265,11 @@ TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
                              "ImportfromPGNfile",
                              "ImportfromClipboard1",
                              "ImportfromGenius1",
-                             "ExportToGenius"})
+                             "ExportToGenius",
+                             "CreateDoc",
+                             "EmailWindow1",
+                             "UnixtoDOSformat1",
+                             "DetailsOfMove"})
         EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(window->Action("BAKfiles1")->isVisible());
     EXPECT_FALSE(window->Action("Freememory1")->isVisible());
