@@ -66,15 +66,25 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
     GoToStart(session);
     const int nodesBefore = session.tree.NodeCount;
 
+    // Each frame's slot is taken over by its first child that fits, the others get copies:
+    // along a line of single moves no position is copied at all.
     std::vector<Frame> stack{{root, LinePosition(session.position), true}};
+    struct Fit {
+        MoveNode* node;
+        Move move;
+    };
     std::vector<MoveNode*> children;
     std::vector<std::string> kept;  // the moves of the children that stay, as stored
+    std::vector<Fit> fits;
     std::vector<MoveNode*> unfit;
     while (!stack.empty()) {
-        const Frame frame = std::move(stack.back());
-        stack.pop_back();
-        MoveNode* first = frame.node->FirstChild;
-        if (first == nullptr) continue;
+        const std::size_t at = stack.size() - 1;
+        MoveNode* const parent = stack[at].node;
+        MoveNode* first = parent->FirstChild;
+        if (first == nullptr) {
+            stack.pop_back();
+            continue;
+        }
 
         children.clear();
         MoveNode* child = first;
@@ -83,17 +93,18 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
             child = child->NextSibling;
         } while (child != first);
         // The game child is checked first: a variation that repeats its move is the one to go.
-        MoveNode* gameChild = frame.onGameLine ? NextGameChild(*frame.node) : nullptr;
+        MoveNode* gameChild = stack[at].onGameLine ? NextGameChild(*parent) : nullptr;
         if (gameChild != nullptr && gameChild != first) {
             std::stable_partition(children.begin(), children.end(),
                                   [gameChild](const MoveNode* n) { return n == gameChild; });
         }
 
         kept.clear();
+        fits.clear();
         unfit.clear();
         for (MoveNode* node : children) {
             std::string text = AsStored(node->LongMove.View());
-            const std::optional<LegalMove> legal = LegalMoveOf(frame.position, text);
+            const std::optional<LegalMove> legal = LegalMoveOf(stack[at].position, text);
             const bool repeated = std::find(kept.begin(), kept.end(), text) != kept.end();
             if (!legal || repeated) {
                 if (node == gameChild) {
@@ -103,12 +114,27 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
                 unfit.push_back(node);
                 continue;
             }
-            stack.push_back({node, frame.position, node == gameChild});
-            stack.back().position.Make(legal->move);
+            fits.push_back({node, legal->move});
             kept.push_back(std::move(text));
         }
         for (MoveNode* node : unfit)
             RemoveSubtree(session, *node);
+
+        if (fits.empty()) {
+            stack.pop_back();
+            continue;
+        }
+        for (std::size_t k = 1; k < fits.size(); ++k) {
+            stack.push_back(stack[at]);
+            Frame& next = stack.back();
+            next.node = fits[k].node;
+            next.onGameLine = fits[k].node == gameChild;
+            next.position.Make(fits[k].move);
+        }
+        Frame& reused = stack[at];
+        reused.node = fits[0].node;
+        reused.onGameLine = fits[0].node == gameChild;
+        reused.position.Make(fits[0].move);
     }
     result.leftOut = nodesBefore - session.tree.NodeCount;
     return result;
