@@ -49,7 +49,11 @@ void AnnounceStalemate(Session& session) {
 
 void GoToStart(Session& session) {
     session.app.currentNode = session.app.rootNode;
-    Position& pos = session.position;
+    session.position = StartPosition(session);
+}
+
+Position StartPosition(const Session& session) {
+    Position pos;
     pos.PlyCount = session.tree.SetUpStart && !session.setUp.whiteMove ? 1 : 0;
     pos.CastlingState = session.app.rootNode != nullptr ? session.app.rootNode->CastlingState : 0;
     pos.EnPassantFile = session.tree.SetUpStart ? session.setUp.enPassantFile : 0;
@@ -61,6 +65,7 @@ void GoToStart(Session& session) {
     } else {
         PlaceInitialPieces(pos);
     }
+    return pos;
 }
 
 void ApplyMove(Session& session, const Move& move) {
@@ -128,9 +133,12 @@ void RebuildLegalMoves(Session& session) {
 }
 
 int HalfMoveClock(const Session& session) {
+    return HalfMoveClockAt(session.app.currentNode);
+}
+
+int HalfMoveClockAt(const MoveNode* node) {
     int count = 0;
-    for (const MoveNode* node = session.app.currentNode; node != nullptr && node->Parent != nullptr;
-         node = node->Parent) {
+    for (; node != nullptr && node->Parent != nullptr; node = node->Parent) {
         const std::string_view move = node->LongMove.View();
         const bool pawnMove = move.size() > 1 && move[0] == ' ' && move[1] != 'O';
         const bool capture = move.size() > 3 && move[3] == 'x';

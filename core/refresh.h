@@ -13,6 +13,9 @@ namespace qor {
 // The position at the start of the game: currentNode := rootNode, the set-up start or the
 // initial position, castling state of the root, no en passant.
 void GoToStart(Session& session);
+// The position GoToStart sets up, left aside for work that replays the game on a board of
+// its own.
+Position StartPosition(const Session& session);
 
 // ApplyMove on the session's position, naming the current node in its error text, and
 // enabling the delete-last-move command.
@@ -28,5 +31,7 @@ void RebuildLegalMoves(Session& session);
 
 // Half-moves since the last pawn move or capture, counted up the tree from currentNode.
 int HalfMoveClock(const Session& session);
+// The same count back from any node of a tree (the root and nullptr give 0).
+int HalfMoveClockAt(const MoveNode* node);
 
 }  // namespace qor

@@ -168,6 +168,7 @@ std::string BackupNameFor(std::string_view name) {
 }
 
 bool WriteGame(Session& session, std::string_view name, std::error_code* reason) {
+    if (session.beforeSave) session.beforeSave(session);
     // A name the program cannot keep in full would send the next save somewhere else.
     if (name.empty() || name.size() > decltype(AppState::gameFileName)::Capacity()) {
         if (reason != nullptr) {
