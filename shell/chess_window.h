@@ -60,6 +60,7 @@ class TResultsForm;
 class TSearchForm;
 class TDepthForm;
 class TECOForm;
+class TEditForm;
 class TDifferPanel;
 class TLastFewBox;
 class TLingoSelect;
@@ -234,6 +235,7 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
     TECOForm* ecoForm_ = nullptr;
+    TEditForm* editForm_ = nullptr;
     TResultsForm* resultsForm_ = nullptr;
     TGameSummForm* summaryForm_ = nullptr;
     TAgesForm* agesForm_ = nullptr;

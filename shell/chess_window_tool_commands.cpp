@@ -6,6 +6,7 @@
 #include "shell/about_box.h"
 #include "shell/compress_form.h"
 #include "shell/eco_form.h"
+#include "shell/edit_form.h"
 #include "shell/logic/window_commands.h"
 #include "shell/qt_platform.h"
 #include "shell/report_forms.h"
@@ -22,6 +23,7 @@ void TChess::BindToolCommands() {
         Command::LibraryLoadOnStartup, [this] { ToggleLoadOnStartup(session_); },
         [this] { return session_.settings.loadLibraryOnStartup; });
     On(Command::CompressDirectory, [this] { compressForm_->Execute(); });
+    On(Command::TextEditor, [this] { editForm_->Execute(); });
     On(Command::Results, [this] { resultsForm_->Execute(); });
     On(Command::GamesSummary, [this] { summaryForm_->Execute(); });
     On(Command::Ages, [this] { agesForm_->Execute(); });

@@ -142,7 +142,7 @@ constexpr std::array kCommands = {
                 "Load on &Startup", kCheckItem},
     CommandInfo{Command::LibraryIgnore, "Ignore1", false, kNone, kLibrary, "&Ignore", kCheckItem},
     // Tools menu.
-    CommandInfo{Command::TextEditor, "Texteditor1", false, kNone, kTools, "&Text editor"},
+    CommandInfo{Command::TextEditor, "Texteditor1", true, kNone, kTools, "&Text editor"},
     CommandInfo{Command::UnixToDos, "UnixtoDOSformat1", false, kNone, kTools,
                 "&Unix to DOS format"},
     CommandInfo{Command::CompressDirectory, "CompressDirectory", true, kNone, kTools,
