@@ -26,8 +26,10 @@ std::string EnPassantTarget(const Position& position, const MoveNode* current) {
 }  // namespace
 
 std::string MakeFen(const Session& session) {
-    const Position& position = session.position;
-    const MoveLanguage language = session.app.moveLanguage;
+    return FenOf(session.position, session.app.moveLanguage, session.app.currentNode);
+}
+
+std::string FenOf(const Position& position, MoveLanguage language, const MoveNode* lastMove) {
     std::string fen;
     fen.reserve(90);
     for (int rank = 8; rank >= 1; --rank) {
@@ -58,9 +60,9 @@ std::string MakeFen(const Session& session) {
     if (fen.size() == castlingStart) fen += '-';
     fen += ' ';
 
-    fen += EnPassantTarget(position, session.app.currentNode);
+    fen += EnPassantTarget(position, lastMove);
     fen += ' ';
-    fen += std::to_string(HalfMoveClock(session));
+    fen += std::to_string(HalfMoveClockAt(lastMove));
     fen += ' ';
     fen += std::to_string((position.PlyCount + 2) / 2);
     return fen;

@@ -52,11 +52,13 @@ int CountMatches(const Session& session, std::string_view pattern);
 // promotion" for "=" followed by another letter than Q, R, B, N, and "Invalid move " + the
 // long form when a square is not on the board.
 Move DecodeLongMove(const Session& session, std::string_view entry);
-// The same for a position of its own: castling goes to the rank of its side to move.
-Move DecodeLongMove(const Position& position, std::string_view entry);
+// The same for a move made in the given position (its side to move gives the castling rank).
+Move DecodeLongMoveIn(const Position& position, std::string_view entry);
 
 // " (7163)" style numeric notation when "International (as well)" is on, else empty.
 std::string International(const Session& session, std::string_view longForm, bool byBlack);
+// The numeric code alone ("5254", five digits for a promotion), whatever the menu item says.
+std::string InternationalDigits(std::string_view longForm, bool byBlack);
 
 // By the node's ply n from the root: n div 2 + 1 and ". " when n is odd, four blanks when even.
 std::string MovePrefix(const MoveNode& node);

@@ -40,10 +40,10 @@ char FileNumber(char c) {
 }  // namespace
 
 Move DecodeLongMove(const Session& session, std::string_view entry) {
-    return DecodeLongMove(session.position, entry);
+    return DecodeLongMoveIn(session.position, entry);
 }
 
-Move DecodeLongMove(const Position& position, std::string_view entry) {
+Move DecodeLongMoveIn(const Position& position, std::string_view entry) {
     Move move;
     const std::uint8_t homeRank = position.PlyCount % 2 == 0 ? 1 : 8;
     if (entry.size() >= 8 && entry.substr(3, 5) == "O-O-O") {
@@ -81,6 +81,10 @@ Move DecodeLongMove(const Position& position, std::string_view entry) {
 
 std::string International(const Session& session, std::string_view longForm, bool byBlack) {
     if (!session.app.internationalAsWell) return {};
+    return " (" + InternationalDigits(longForm, byBlack) + ")";
+}
+
+std::string InternationalDigits(std::string_view longForm, bool byBlack) {
     std::string digits;
     if (longForm.starts_with(" O-O-O")) {
         digits = byBlack ? "5838" : "5131";
@@ -109,7 +113,7 @@ std::string International(const Session& session, std::string_view longForm, boo
             }
         }
     }
-    return " (" + digits + ")";
+    return digits;
 }
 
 }  // namespace qor

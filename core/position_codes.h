@@ -111,6 +111,9 @@ SetUpCheck CheckSetUp(Session& session);
 // The FEN of the current position, with the piece letters of the game's move language and
 // the en-passant target taken from the current node's move.
 std::string MakeFen(const Session& session);
+// The FEN of any position, with the piece letters of a language; lastMove (nullptr at the
+// start) gives the en-passant target and, through its ancestors, the half-move clock.
+std::string FenOf(const Position& position, MoveLanguage language, const MoveNode* lastMove);
 
 // The GBR code ("4888.88" for the initial position); with fullNotation also the king squares,
 // the piece and pawn squares and the piece counts ("e1e8 0000.10 .e2 2/1").

@@ -133,9 +133,12 @@ void RebuildLegalMoves(Session& session) {
 }
 
 int HalfMoveClock(const Session& session) {
+    return HalfMoveClockAt(session.app.currentNode);
+}
+
+int HalfMoveClockAt(const MoveNode* node) {
     int count = 0;
-    for (const MoveNode* node = session.app.currentNode; node != nullptr && node->Parent != nullptr;
-         node = node->Parent) {
+    for (; node != nullptr && node->Parent != nullptr; node = node->Parent) {
         const std::string_view move = node->LongMove.View();
         const bool pawnMove = move.size() > 1 && move[0] == ' ' && move[1] != 'O';
         const bool capture = move.size() > 3 && move[3] == 'x';

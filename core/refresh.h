@@ -31,5 +31,7 @@ void RebuildLegalMoves(Session& session);
 
 // Half-moves since the last pawn move or capture, counted up the tree from currentNode.
 int HalfMoveClock(const Session& session);
+// The same count back from any node of a tree (the root and nullptr give 0).
+int HalfMoveClockAt(const MoveNode* node);
 
 }  // namespace qor

@@ -74,6 +74,11 @@ struct AppState {
     bool reuseDetails = false;
     // Days taken were recorded in the game.
     bool daysPresent = false;
+    // The correspondence moves of TSetClipForm: 0 "Just the last move", 1 to 5 for 3 to 7
+    // move pairs; 1 at every start, never stored.
+    int correspondenceMoves = 1;
+    // "Save Clip&board" is enabled: a text was copied, and no bitmap since.
+    bool saveClipboardEnabled = false;
     // Long form that the move list selects when it is shown next (Start of variation).
     std::string pendingDivergenceMove;
 
@@ -145,6 +150,9 @@ class Session {
     // Saves the open game (the Save command); installed by the game-file layer. Returns
     // false when nothing was saved.
     std::function<bool(Session&)> saveGame;
+    // Told at the start of every save, before anything is written (the position library
+    // stops the hits of the file being saved).
+    std::function<void(Session&)> beforeSave;
 
   private:
     View nullView_;

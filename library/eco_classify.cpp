@@ -100,7 +100,7 @@ EcoClassification ClassifyOpening(const EcoTable& table, const MoveNode& root,
              node = NextGameChild(*node)) {
             entry.resize(2);
             entry += node->LongMove.View();
-            ApplyMove(position, DecodeLongMove(position, entry), node->Id);
+            ApplyMove(position, DecodeLongMoveIn(position, entry), node->Id);
             if (const EcoEntry* found = table.Match(ComputeLibraryKey(position))) {
                 matched = found;
                 result.caption = AfterCaption(position, *node);

@@ -7,7 +7,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QOR_BUILD_DIR:-$root/build}"
 
 "$root/scripts/install-packages.sh" setup build-essential cmake ninja-build g++ libgtest-dev \
-    libgmock-dev libbenchmark-dev clang-format qt6-base-dev xvfb xauth x11-utils fonts-dejavu-core
+    libgmock-dev libbenchmark-dev clang-format qt6-base-dev xvfb xauth x11-utils fonts-dejavu-core \
+    pgn-extract scid
 
 options=(-DQOR_BUILD_SHELL=ON)
 

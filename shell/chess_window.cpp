@@ -49,8 +49,8 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     killVar_ = new LineChoiceDialog(this, "TKillVarForm", FromCp1252(kKillVarCaption), QString(),
                                     "AvailVars", FromCp1252(kKillVarHint), false);
     compressForm_ = new TCompressForm(this, session_);
-    ecoForm_ = new TECOForm(this, session_);
     editForm_ = new TEditForm(this, session_);
+    ecoForm_ = new TECOForm(this, session_);
     resultsForm_ = new TResultsForm(this, session_);
     summaryForm_ = new TGameSummForm(this, session_);
     agesForm_ = new TAgesForm(this, session_, [this](const std::filesystem::path& file) {
@@ -98,6 +98,8 @@ void TChess::BindCommands() {
     BindViewCommands();
     BindPanelCommands();
     BindToolCommands();
+    BindClipboardCommands();
+    BindLibraryCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -179,6 +181,7 @@ void TChess::FormActivate(bool first) {
     if (first) {
         FirstActivation(session_, arguments_);
         ApplyWindowState();
+        if (session_.settings.loadLibraryOnStartup) LoadLibraryCommand();
     }
     EveryActivation(session_);
     ApplyScreenPosition();

@@ -57,14 +57,14 @@ constexpr std::array kCommands = {
     CommandInfo{Command::ImportFen, "FEN1", true, kNone, kImport, "&FEN"},
     CommandInfo{Command::ImportGenius, "ImportfromGenius1", false, kNone, kImport,
                 "&Genius (version1-4)"},
-    CommandInfo{Command::ExportClipboard, "Clipboard1", false, kGame, kExport, "&Clipboard"},
+    CommandInfo{Command::ExportClipboard, "Clipboard1", true, kGame, kExport, "&Clipboard"},
     CommandInfo{Command::ExportGenius, "ExportToGenius", false, kGame, kExport, "&Genius"},
     CommandInfo{Command::DirectoryToPgn, "DirectorytoPGN1", false, kNone, kExport,
                 "&Directory to PGN"},
     CommandInfo{Command::Merge, "Merge", true, kGame, kFile, "&Merge"},
     CommandInfo{Command::Save, "Save", true, kGame, kFile, "&Save", kRuleAbove},
     CommandInfo{Command::SaveAs, "SaveAs", true, kGame, kFile, "Save &As"},
-    CommandInfo{Command::SaveClipboard, "SaveClipboard", false, kNone, kFile, "Save Clip&board"},
+    CommandInfo{Command::SaveClipboard, "SaveClipboard", true, kNone, kFile, "Save Clip&board"},
     CommandInfo{Command::PrintGame, "NewPrint1", false, kGame, kFile, "&Print Game", kRuleAbove},
     CommandInfo{Command::PrintSetup, "PrintSetup1", false, kNone, kFile, "Print Set&up"},
     CommandInfo{Command::BackupFiles, "BAKfiles1", true, kNone, kFile, "BA&K backup files",
@@ -86,10 +86,10 @@ constexpr std::array kCommands = {
                 kRuleAbove},
     CommandInfo{Command::MoveDetails, "DetailsOfMove", false, kGame, kEdit,
                 "Mo&ve details     F12"},
-    CommandInfo{Command::CopyBoardToClipboard, "CopyBoardtoClipboard1", false, kGame, kEdit,
+    CommandInfo{Command::CopyBoardToClipboard, "CopyBoardtoClipboard1", true, kGame, kEdit,
                 "Copy to Clip&board", kRuleAbove},
-    CommandInfo{Command::CorrespondenceMovesCount, "SetClipboardMoves1", false, kNone, kEdit,
-                "&Set Clipboard moves   Shift/F10"},
+    CommandInfo{Command::CorrespondenceMovesCount, "SetClipboardMoves1", true, kNone, kEdit,
+                "&Set # Clipboard moves   Shift/F10"},
     CommandInfo{Command::EmailWindow, "EmailWindow1", false, kNone, kEdit, "&Email Window    F6"},
     CommandInfo{Command::LoadBitmaps, "Loadbitmaps", true, kNone, kEdit, "&Load bitmaps",
                 kRuleAbove},
@@ -129,18 +129,18 @@ constexpr std::array kCommands = {
     CommandInfo{Command::Ages, "Ages1", true, kNone, kInfo, "&Ages"},
     CommandInfo{Command::Results, "Results1", true, kNone, kInfo, "&Results"},
     CommandInfo{Command::GamesSummary, "Gamessummary1", true, kNone, kInfo, "&Games summary"},
-    CommandInfo{Command::MoveStatistics, "Movestatistics1", false, kGame, kInfo, "Move &statistics",
+    CommandInfo{Command::MoveStatistics, "Movestatistics1", true, kGame, kInfo, "Move &statistics",
                 kRuleAbove},
     CommandInfo{Command::Eco, "ECO1", true, kGame, kInfo, "&ECO"},
     CommandInfo{Command::Calendar, "Calendar2", true, kNone, kInfo, "&Calendar",
                 kCheckItem | kRuleAbove},
     CommandInfo{Command::Homepage, "Homepage1", true, kNone, kInfo, "&Homepage"},
     // Library menu.
-    CommandInfo{Command::LibraryCreate, "Create1", false, kNone, kLibrary, "&Create"},
-    CommandInfo{Command::LibraryLoad, "Load1", false, kNone, kLibrary, "&Load"},
+    CommandInfo{Command::LibraryCreate, "Create1", true, kNone, kLibrary, "&Create"},
+    CommandInfo{Command::LibraryLoad, "Load1", true, kNone, kLibrary, "&Load"},
     CommandInfo{Command::LibraryLoadOnStartup, "LoadonStartup1", true, kNone, kLibrary,
                 "Load on &Startup", kCheckItem},
-    CommandInfo{Command::LibraryIgnore, "Ignore1", false, kNone, kLibrary, "&Ignore", kCheckItem},
+    CommandInfo{Command::LibraryIgnore, "Ignore1", true, kNone, kLibrary, "&Ignore", kCheckItem},
     // Tools menu.
     CommandInfo{Command::TextEditor, "Texteditor1", true, kNone, kTools, "&Text editor"},
     CommandInfo{Command::UnixToDos, "UnixtoDOSformat1", false, kNone, kTools,
@@ -225,6 +225,8 @@ bool NeedMet(const Session& session, GameNeed need) {
 }
 
 bool CommandEnabled(const Session& session, Command command) {
+    // Save Clipboard waits for a text copy.
+    if (command == Command::SaveClipboard && !session.app.saveClipboardEnabled) return false;
     return IsAvailable(command) && NeedMet(session, InfoOf(command).need);
 }
 

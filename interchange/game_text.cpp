@@ -1,0 +1,328 @@
+#include "interchange/game_text.h"
+
+#include <string>
+#include <vector>
+
+#include "core/notation.h"
+#include "core/position_codes.h"
+#include "game/game_tree.h"
+#include "interchange/text_lines.h"
+
+namespace qor {
+
+GameText GameTextOf(const Session& session) {
+    GameText game;
+    game.root = session.app.rootNode;
+    game.current = session.app.currentNode;
+    game.header = &session.header;
+    game.setUpStart = session.tree.SetUpStart;
+    game.fileName = session.app.gameFileName.Str();
+    Position& start = game.start;
+    start.Board.fill(piece::OffBoard);
+    start.PlyCount = session.tree.SetUpStart && !session.setUp.whiteMove ? 1 : 0;
+    start.CastlingState = game.root != nullptr ? game.root->CastlingState : 0;
+    start.EnPassantFile = 0;
+    if (session.tree.SetUpStart) {
+        for (int f = 1; f <= 8; ++f)
+            for (int r = 1; r <= 8; ++r)
+                start.Put(f, r, session.setUp.board.At(f, r));
+    } else {
+        PlaceInitialPieces(start);
+    }
+    return game;
+}
+
+TextOptions NotationOf(const Session& session) {
+    TextOptions options;
+    options.language = session.app.moveLanguage;
+    options.shortAlgebraic = session.settings.shortAlgebraic;
+    options.internationalAsWell = session.app.internationalAsWell;
+    return options;
+}
+
+std::string_view ResultToken(GameResult result) {
+    switch (result) {
+        case GameResult::WhiteWin:
+            return "1-0";
+        case GameResult::BlackWin:
+            return "0-1";
+        case GameResult::Draw:
+            return "1/2-1/2";
+        case GameResult::Unknown:
+            break;
+    }
+    return "*";
+}
+
+std::string PgnTagLine(std::string_view name, std::string_view value) {
+    std::string line = "[" + std::string(name) + " \"";
+    if (value.empty()) line += '?';
+    for (char c : value) {
+        if (c == '"')
+            line += '\'';
+        else if (c == '\\')
+            line += "\\\\";
+        else
+            line += c;
+    }
+    return line + "\"]";
+}
+
+DaysTotalsResult DaysTotals(const MoveNode& root) {
+    DaysTotalsResult totals;
+    int ply = 1;
+    for (const MoveNode* node = root.FirstChild; node != nullptr && node->IsGameMove;
+         node = node->FirstChild, ++ply) {
+        if (node->DaysTaken <= 0) continue;
+        (ply % 2 == 1 ? totals.white : totals.black) += node->DaysTaken;
+        totals.found = true;
+    }
+    return totals;
+}
+
+bool IsAtLastGameMove(const MoveNode& node) {
+    return node.IsGameMove && NextGameChild(node) == nullptr;
+}
+
+std::string HtmlEscaped(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+namespace {
+
+std::string Translated(std::string_view text, MoveLanguage language) {
+    std::string result(text);
+    if (language == MoveLanguage::English) return result;
+    for (char& c : result)
+        c = DisplayLetter(language, c);
+    return result;
+}
+
+// The PGN form of a stored short form: no blanks, no "e.p.".
+std::string PgnMove(const MoveNode& node) {
+    std::string move;
+    for (char c : node.ShortMove.View()) {
+        if (c != ' ') move += c;
+    }
+    if (const auto at = move.find("e.p."); at != std::string::npos) move.erase(at, 4);
+    return move;
+}
+
+std::string CommentText(const MoveNode& node, bool html) {
+    std::string comment = node.Comment.Str();
+    for (char& c : comment) {
+        if (c == '{') c = '(';
+        if (c == '}') c = ')';
+    }
+    return html ? HtmlEscaped(comment) : comment;
+}
+
+struct MoveLines {
+    std::vector<std::string> lines;
+    std::size_t current = 0;
+    bool anyMove = false;
+    bool lastByWhite = false;  // the last move stands in White's place of its pair
+    int lastNumber = 0;
+};
+
+MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOptions& options) {
+    const bool pgn = options.pgn;
+    const bool linePerPair = !pgn && style != TextStyle::Semicolons;
+    const std::string separator = linePerPair ? "\t" : " ";
+    MoveLines result;
+    std::vector<std::string>& lines = result.lines;
+    auto wrap = [&result, &lines] {
+        if (lines[result.current].size() > 60) {
+            lines.emplace_back();
+            result.current = lines.size() - 1;
+        }
+    };
+
+    // PGN numbers from the start position (ply 0 is White's first move); the other layouts
+    // count the first move as White's whatever the side to move.
+    int ply = pgn ? game.start.PlyCount % 2 : 0;
+    int played = 0;
+    for (const MoveNode* node = NextGameChild(*game.root); node != nullptr;
+         node = NextGameChild(*node), ++played) {
+        ++ply;
+        const int number = (ply + 1) / 2;
+        const bool white = ply % 2 == 1;
+        // The side that really moved decides the numeric code of castling.
+        const bool byBlack = (game.start.PlyCount + played) % 2 == 1;
+        std::string move;
+        std::string international;
+        if (pgn) {
+            move = PgnMove(*node);
+        } else {
+            move =
+                Translated(options.shortAlgebraic ? node->ShortMove.View() : node->LongMove.View(),
+                           options.language);
+            if (!move.empty() && move.front() == ' ') move.erase(0, 1);
+            if (options.internationalAsWell)
+                international = " (" + InternationalDigits(node->LongMove.View(), byBlack) + ")";
+        }
+        const bool withComment = options.comments && !node->Comment.empty();
+        const std::string comment = withComment ? CommentText(*node, options.html) : "";
+
+        if (white) {
+            std::string text =
+                std::to_string(number) + "." + (pgn ? "" : separator) + move + international;
+            if (withComment) text += " {" + comment + "}";
+            if (linePerPair || number == 1) {
+                if (style == TextStyle::Semicolons && !pgn) text += ",";
+                lines.push_back(text);
+                result.current = lines.size() - 1;
+            } else {
+                wrap();
+                lines[result.current] += text;
+                if (style == TextStyle::Semicolons) lines[result.current] += ",";
+            }
+        } else if (pgn && lines.empty()) {
+            // A set-up game with Black to move.
+            std::string text = std::to_string(number) + "... " + move;
+            if (withComment) text += "  {" + comment + "}";
+            lines.push_back(text + " ");
+            result.current = 0;
+        } else if (linePerPair) {
+            std::string& line = lines[static_cast<std::size_t>(number - 1)];
+            line += separator + move + international;
+            if (withComment) line += "  {" + comment + "}";
+        } else {
+            wrap();
+            std::string& line = lines[result.current];
+            line += separator + move + international;
+            if (withComment) line += "  {" + comment + "}";
+            line += pgn ? " " : ";  ";
+        }
+        result.anyMove = true;
+        result.lastByWhite = white;
+        result.lastNumber = number;
+    }
+    if (linePerPair && result.anyMove) result.current = lines.size() - 1;
+    return result;
+}
+
+}  // namespace
+
+std::string RenderGameText(const GameText& game, TextStyle style, const TextOptions& options) {
+    const GameHeader& header = *game.header;
+    const bool pgn = options.pgn;
+    const bool html = options.html && !pgn;
+    const bool linePerPair = !pgn && style != TextStyle::Semicolons;
+    const std::string separator = linePerPair ? "\t" : " ";
+    // PGN is a whole game whatever the correspondence setting: a reader needs the moves.
+    const int pairs = pgn ? kDefaultCorrespondenceMoves : options.correspondenceMoves;
+    auto text = [html](std::string_view field) {
+        return html ? HtmlEscaped(field) : std::string(field);
+    };
+
+    const DaysTotalsResult days = DaysTotals(*game.root);
+    MoveLines moves = BuildMoveLines(game, style, options);
+    const std::string_view result = ResultToken(header.Result);
+    const bool unknown = header.Result == GameResult::Unknown;
+    // In PGN the day totals are a comment, which must come before the termination marker.
+    const bool pgnDays = pgn && days.found;
+    if (pgn && unknown && moves.anyMove && !pgnDays) {
+        moves.lines[moves.current] +=
+            moves.lastByWhite ? " *" : std::to_string(moves.lastNumber + 1) + ".*";
+    }
+
+    TextLines out;
+    if (html)
+        out.Add("<html><head><title>" + HtmlEscaped(game.fileName) +
+                "</title></head><body><center><strong>");
+    if (pgn) {
+        out.Add(PgnTagLine("Event", header.Tournament));
+        out.Add(PgnTagLine("Site", header.Comment));
+        out.Add(PgnTagLine("Date", header.StartDate));
+        out.Add(PgnTagLine("Round", ""));
+        out.Add(PgnTagLine("White", header.White));
+        out.Add(PgnTagLine("Black", header.Black));
+        out.Add(PgnTagLine("Result", result));
+        out.Add(PgnTagLine("TimeControl", header.AdjDate));
+        out.Add(PgnTagLine("ECO", options.eco));
+        if (game.setUpStart) {
+            out.Add(PgnTagLine("SetUp", "1"));
+            out.Add(PgnTagLine("FEN", FenOf(game.start, MoveLanguage::English, nullptr)));
+        }
+        out.Add("");
+    } else {
+        const std::string br = html ? "<br>" : "";
+        if (style != TextStyle::Correspondence) {
+            for (std::string_view field :
+                 {header.Tournament.View(), header.MyRef.View(), header.Comment.View()}) {
+                if (!field.empty()) out.Add(br + text(field));
+            }
+            if (!header.StartDate.empty()) out.Add(br + "Start : " + text(header.StartDate));
+            if (!header.AdjDate.empty()) out.Add(br + "Adj. : " + text(header.AdjDate));
+            if (html) out.Add("<br>");
+        }
+        if (pairs != kJustTheLastMove && (!header.White.empty() || !header.Black.empty()))
+            out.Add(separator + text(header.White) + " - " + text(header.Black));
+        if (html) out.Add("</strong></center><br>");
+    }
+
+    if (style != TextStyle::GameDetails && moves.anyMove) {
+        if (pairs == kJustTheLastMove) {
+            if (game.current != nullptr) {
+                std::string move =
+                    Translated(options.shortAlgebraic ? game.current->ShortMove.View()
+                                                      : game.current->LongMove.View(),
+                               options.language);
+                if (!move.empty() && move.front() == ' ') move.erase(0, 1);
+                out.Add(move);
+            }
+        } else {
+            std::size_t first = 0;
+            if (style == TextStyle::Correspondence) {
+                const std::size_t n =
+                    static_cast<std::size_t>(pairs) + (moves.lastByWhite ? 2u : 1u);
+                if (moves.current >= n) first = moves.current - n;
+            }
+            for (std::size_t i = first; i <= moves.current; ++i)
+                out.Add(moves.lines[i]);
+        }
+    }
+
+    const bool dayLine =
+        days.found && style != TextStyle::Semicolons && style != TextStyle::GameDetails;
+    const std::string dayText = "Total days : White = " + std::to_string(days.white) +
+                                ", Black = " + std::to_string(days.black);
+    if (pgn) {
+        if (pgnDays) out.Add("{" + dayText + "}");
+        if (!unknown || pgnDays || !moves.anyMove) out.Add(std::string(result));
+    } else {
+        if (!html && !unknown) out.Add(std::string(result));
+        if (dayLine) {
+            out.Add("");
+            out.Add(dayText);
+        }
+    }
+    if (pairs != kJustTheLastMove) {
+        out.Add("");
+        out.Add("");
+    }
+    return out.Text();
+}
+
+}  // namespace qor
