@@ -6,6 +6,7 @@
 #include "interchange/board_diagrams.h"
 #include "interchange/game_text.h"
 #include "interchange/save_clipboard.h"
+#include "shell/logic/eco_form.h"
 #include "storage/text_file.h"
 
 namespace qor {
@@ -89,8 +90,8 @@ void CloseClipboardDialog(Session& session, const ClipboardDialog& dialog) {
     session.settings.clipboardOptions = CharactersFromBoxes(dialog.boxes);
 }
 
-std::string EcoCodeFor(const Session&) {
-    return {};
+std::string EcoCodeFor(const Session& session) {
+    return EcoCodeOfOpenGame(session);
 }
 
 void CopyTextToClipboard(Session& session, std::string_view text, bool toEmail,
