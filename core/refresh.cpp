@@ -49,7 +49,11 @@ void AnnounceStalemate(Session& session) {
 
 void GoToStart(Session& session) {
     session.app.currentNode = session.app.rootNode;
-    Position& pos = session.position;
+    session.position = StartPosition(session);
+}
+
+Position StartPosition(const Session& session) {
+    Position pos;
     pos.PlyCount = session.tree.SetUpStart && !session.setUp.whiteMove ? 1 : 0;
     pos.CastlingState = session.app.rootNode != nullptr ? session.app.rootNode->CastlingState : 0;
     pos.EnPassantFile = 0;
@@ -61,6 +65,7 @@ void GoToStart(Session& session) {
     } else {
         PlaceInitialPieces(pos);
     }
+    return pos;
 }
 
 void ApplyMove(Session& session, const Move& move) {

@@ -13,6 +13,9 @@ namespace qor {
 // The position at the start of the game: currentNode := rootNode, the set-up start or the
 // initial position, castling state of the root, no en passant.
 void GoToStart(Session& session);
+// The position GoToStart sets up, left aside for work that replays the game on a board of
+// its own.
+Position StartPosition(const Session& session);
 
 // ApplyMove on the session's position, naming the current node in its error text, and
 // enabling the delete-last-move command.

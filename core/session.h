@@ -150,6 +150,9 @@ class Session {
     // Saves the open game (the Save command); installed by the game-file layer. Returns
     // false when nothing was saved.
     std::function<bool(Session&)> saveGame;
+    // Told at the start of every save, before anything is written (the position library
+    // stops the hits of the file being saved).
+    std::function<void(Session&)> beforeSave;
 
   private:
     View nullView_;

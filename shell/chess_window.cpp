@@ -13,6 +13,7 @@
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
 #include "shell/compress_form.h"
+#include "shell/eco_form.h"
 #include "shell/edit_form.h"
 #include "shell/game_details_dialog.h"
 #include "shell/logic/app_lifecycle.h"
@@ -49,6 +50,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
                                     "AvailVars", FromCp1252(kKillVarHint), false);
     compressForm_ = new TCompressForm(this, session_);
     editForm_ = new TEditForm(this, session_);
+    ecoForm_ = new TECOForm(this, session_);
     resultsForm_ = new TResultsForm(this, session_);
     summaryForm_ = new TGameSummForm(this, session_);
     agesForm_ = new TAgesForm(this, session_, [this](const std::filesystem::path& file) {
@@ -97,6 +99,7 @@ void TChess::BindCommands() {
     BindPanelCommands();
     BindToolCommands();
     BindClipboardCommands();
+    BindLibraryCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -178,6 +181,7 @@ void TChess::FormActivate(bool first) {
     if (first) {
         FirstActivation(session_, arguments_);
         ApplyWindowState();
+        if (session_.settings.loadLibraryOnStartup) LoadLibraryCommand();
     }
     EveryActivation(session_);
     ApplyScreenPosition();

@@ -14,7 +14,8 @@
 //   chess_window_game_commands.cpp    playing from the list, Edit and Move menus
 //   chess_window_view_commands.cpp    View menu, board pictures, language, hints
 //   chess_window_panel_commands.cpp   set-up, last few moves, material, calendar, auto play
-//   chess_window_tool_commands.cpp    Info, Library, Tools and Help items
+//   chess_window_tool_commands.cpp    Info, Tools and Help items
+//   chess_window_library_commands.cpp the Library menu, the hit button and its forms
 //   chess_window_clipboard_commands.cpp  Copy to Clipboard, correspondence moves, Save Clipboard
 #pragma once
 
@@ -26,11 +27,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/session.h"
 #include "core/view.h"
+#include "library/hit_list.h"
+#include "library/position_library.h"
 #include "shell/board_pictures.h"
 #include "shell/logic/commands.h"
 #include "shell/logic/panel_autoplay.h"
@@ -43,6 +47,7 @@ class QActionGroup;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QProgressBar;
 class QTimer;
 class QToolButton;
@@ -61,7 +66,11 @@ class TResultsForm;
 class TSearchForm;
 class TDepthForm;
 class TEditForm;
+class TECOForm;
 class TDifferPanel;
+class THitForm;
+class TLoadingForm;
+class TStatsForm;
 class TLastFewBox;
 class TLingoSelect;
 class TMyClipboard;
@@ -148,6 +157,11 @@ class TChess final : public QMainWindow, public View {
     void BindPanelCommands();
     void BindToolCommands();
     void BindClipboardCommands();
+    void BindLibraryCommands();
+    void CreateLibraryCommand();
+    void LoadLibraryCommand();
+    void LibHitClick();
+    void ShowLibraryHits();
     void ApplyScreenPosition();
     void FormActivate(bool first);
 
@@ -216,6 +230,14 @@ class TChess final : public QMainWindow, public View {
     TCalendarGroup* calendarGroup_ = nullptr;
     AutoPlayWindow autoPlay_;
     QLabel* bakFileSource_ = nullptr;
+    QPlainTextEdit* gameMemo_ = nullptr;
+    QProgressBar* libGauge_ = nullptr;
+    PositionLibrary library_;
+    std::optional<HitList> hits_;
+    QAction* libCount_ = nullptr;
+    TLoadingForm* loadingForm_ = nullptr;
+    THitForm* hitForm_ = nullptr;
+    TStatsForm* statsForm_ = nullptr;
     QTimer* timer_ = nullptr;
 
     std::map<MenuId, QMenu*> menus_;
@@ -238,6 +260,7 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
     TEditForm* editForm_ = nullptr;
+    TECOForm* ecoForm_ = nullptr;
     TResultsForm* resultsForm_ = nullptr;
     TGameSummForm* summaryForm_ = nullptr;
     TAgesForm* agesForm_ = nullptr;

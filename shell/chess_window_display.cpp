@@ -58,6 +58,7 @@ void TChess::Redraw() {
     else
         board_->setToolTip(QString());
     libHit_->setVisible(display->libHitVisible);
+    ShowLibraryHits();
     idMover_->setText(FromCp1252(display->idMover));
     nextMove_->setText(FromCp1252(display->nextMove));
     nextMove2_->setText(FromCp1252(display->nextMove2));

@@ -6,6 +6,7 @@
 #include "shell/about_box.h"
 #include "shell/compress_form.h"
 #include "shell/edit_form.h"
+#include "shell/eco_form.h"
 #include "shell/logic/window_commands.h"
 #include "shell/qt_platform.h"
 #include "shell/report_forms.h"
@@ -17,6 +18,7 @@ namespace qor {
 
 void TChess::BindToolCommands() {
     On(Command::Homepage, [this] { HomepageCommand(session_); });
+    On(Command::Eco, [this] { ecoForm_->Execute(); });
     On(
         Command::LibraryLoadOnStartup, [this] { ToggleLoadOnStartup(session_); },
         [this] { return session_.settings.loadLibraryOnStartup; });

@@ -162,6 +162,7 @@ std::string BackupNameFor(std::string_view name) {
 }
 
 bool WriteGame(Session& session, std::string_view name) {
+    if (session.beforeSave) session.beforeSave(session);
     // A name the program cannot keep in full would send the next save somewhere else.
     if (name.empty() || name.size() > decltype(AppState::gameFileName)::Capacity()) {
         session.platform.ShowMessage("Cannot open " + std::string(name));

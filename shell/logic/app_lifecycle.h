@@ -68,8 +68,8 @@ StartUpResult StartUp(Session& session, const std::filesystem::path& startDirect
 
 // The first activation (once per run): with at least one command-line argument, the first
 // is opened as the game, exactly as given (no change of case), and its folder with a trailing
-// separator becomes gamesDirectory. Arguments exclude the program name. Then the library
-// load on start-up when LoadonStartup1 is checked (a later version; nothing yet).
+// separator becomes gamesDirectory. Arguments exclude the program name. (The window then
+// loads the library when LoadonStartup1 is checked.)
 void FirstActivation(Session& session, const std::vector<std::string>& arguments);
 
 // Every activation, the first included, after FirstActivation: lastAddedNode := none. The

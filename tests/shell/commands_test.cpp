@@ -231,8 +231,7 @@ TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed
 
 TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     NewGame();
-    for (const char* name :
-         {"ImportfromPGNfile", "NewPrint1", "DetailsOfMove", "CreateDoc", "Create1"}) {
+    for (const char* name : {"ImportfromPGNfile", "NewPrint1", "DetailsOfMove", "CreateDoc"}) {
         QAction* action = window->Action(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
@@ -240,7 +239,7 @@ TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     for (const char* name :
          {"New1", "Open", "Create", "Save", "SaveAs", "DetailsOfGame", "Loadbitmaps", "Clipboard1",
           "ShortAlgebraic", "ReversedKnights", "Homepage1", "About1", "TextSearch1", "Ages1",
-          "Results1", "Gamessummary1", "Texteditor1"})
+          "Results1", "Gamessummary1", "Texteditor1", "Create1", "Load1"})
         EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(window->Action("BAKfiles1")->isVisible());
     EXPECT_FALSE(window->Action("Freememory1")->isVisible());

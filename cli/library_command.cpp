@@ -1,0 +1,180 @@
+// qor library build DIR [--depth N] and qor library find DIR ...: Library > Create for the
+// program started in DIR, and the hit list of a position in the library of DIR.
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <ostream>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/game_arguments.h"
+#include "cli/text_output.h"
+#include "core/refresh.h"
+#include "game/game_tree.h"
+#include "library/hit_list.h"
+#include "library/library_build.h"
+#include "library/position_library.h"
+#include "storage/game_file.h"
+
+namespace qor::cli {
+
+namespace {
+
+constexpr int kExitSomeFailed = 1;
+
+namespace fs = std::filesystem;
+
+std::optional<int> WholeNumber(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The folder as the program keeps its start folder: absolute, without a trailing separator.
+std::string AbsoluteFolder(const std::string& argument) {
+    std::string folder = fs::absolute(argument).lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+bool IsFolder(const std::string& argument, std::string_view command, CommandIo& io) {
+    std::error_code error;
+    if (fs::is_directory(argument, error)) return true;
+    io.err << "qor library " << command << ": " << argument << " is not a folder\n";
+    return false;
+}
+
+int RunBuild(const Arguments& args, CommandIo& io) {
+    if (args.size() != 2 && args.size() != 4)
+        return UsageError("library", "give the folder, and --depth N if you like", io);
+    int depth = 24;
+    if (args.size() == 4) {
+        const std::optional<int> value = args[2] == "--depth" ? WholeNumber(args[3]) : std::nullopt;
+        if (!value || *value < 1)
+            return UsageError("library", "the depth is a whole number of at least 1", io);
+        depth = *value;
+    }
+    if (!IsFolder(args[1], "build", io)) return kExitRefused;
+
+    ToolSession tool(io.err);
+    LibraryCreation request;
+    request.startFolder = AbsoluteFolder(args[1]);
+    request.depth = depth;
+    const bool showProgress = &io.err == &std::cerr && isatty(STDERR_FILENO) != 0;
+    if (showProgress) {
+        request.gauge = [&io](int percent) {
+            io.err << "\rBuilding the library: " << percent << "%" << std::flush;
+        };
+    }
+    const LibraryCreationOutcome outcome = CreateLibrary(tool.session, request);
+    if (showProgress) io.err << "\n";
+
+    for (const auto& line : outcome.memoLines)
+        (line.failed ? io.err : io.out) << line.text << "\n";
+    if (!outcome.written) {
+        io.err << outcome.message << "\n";
+        return kExitRefused;
+    }
+    io.out << outcome.message << "\n";
+    return outcome.failures == 0 ? kExitOk : kExitSomeFailed;
+}
+
+// The game of --game FILE at ply N of its game line; false after a message on err.
+bool OpenGameAt(ToolSession& tool, const std::string& file, const std::string& plyText,
+                CommandIo& io) {
+    const std::optional<int> ply = WholeNumber(plyText);
+    if (!ply || *ply < 0) {
+        io.err << "qor library find: the ply is a whole number of at least 0\n";
+        return false;
+    }
+    Session& session = tool.session;
+    NewGame(session, false);
+    session.app.gameFileName = fs::absolute(file).lexically_normal().string();
+    if (!LoadGame(session, false)) return false;
+    session.app.gameActive = true;
+    MoveNode* node = session.app.rootNode;
+    for (int i = 0; i < *ply; ++i) {
+        MoveNode* next = NextGameChild(*node);
+        if (next == nullptr) {
+            io.err << "qor library find: the game line of " << file << " has " << i
+                   << " half-moves\n";
+            return false;
+        }
+        node = next;
+    }
+    GoToNode(session, *node, false);
+    return true;
+}
+
+int RunFind(const Arguments& args, CommandIo& io) {
+    if (args.size() < 2) return UsageError("library", "give the folder and a position", io);
+    const bool byGame = args.size() >= 3 && args[2] == "--game";
+    if (byGame && (args.size() != 6 || args[4] != "--ply"))
+        return UsageError("library", "give --game FILE.qor --ply N", io);
+    if (!IsFolder(args[1], "find", io)) return kExitRefused;
+
+    ToolSession tool(io.err);
+    PositionLibrary library;
+    const LibraryLoadOutcome load =
+        LoadLibrary(library, AbsoluteFolder(args[1]), PlatformFileTimes(tool.platform));
+    if (!load.omittedPaths.empty()) {
+        io.err << "Games changed since Library Create - not included in Hit tests ...\n";
+        for (const std::string& path : load.omittedPaths)
+            io.err << path << "\n";
+    }
+    io.err << load.message << "\n";
+    if (!load.loaded && library.Games().empty()) return kExitRefused;
+
+    if (byGame) {
+        if (!OpenGameAt(tool, args[3], args[5], io)) return kExitRefused;
+    } else if (!SetUpGame(tool.session, SplitPositionArguments(args, 2))) {
+        return kExitRefused;
+    }
+
+    const std::optional<HitList> hits = LookUp(tool.session, library);
+    for (const HitRow& row : hits->rows) {
+        io.out << Utf8FromWindows1252(row.result) << '\t' << row.colour << '\t' << row.folder
+               << '\t' << row.fileName << '\t' << row.nodeId << '\n';
+    }
+    io.out << hits->TotalText() << '\n';
+    return load.loaded ? kExitOk : kExitSomeFailed;
+}
+
+int RunLibrary(const Arguments& args, CommandIo& io) {
+    if (args.empty()) return UsageError("library", "give build or find", io);
+    if (args[0] == "build") return RunBuild(args, io);
+    if (args[0] == "find") return RunFind(args, io);
+    return UsageError("library", "the first word is build or find", io);
+}
+
+const CommandRegistration kLibrary{{
+    .name = "library",
+    .synopsis = "library build DIR [--depth N] | find DIR POSITION",
+    .summary = "Builds the position library of a folder, or lists the games that reached a "
+               "position.",
+    .details =
+        "build: writes DIR/LibFile1.dat and DIR/LibFile2.dat as Library > Create does for the\n"
+        "  program started in DIR: every game file below DIR is read, and the positions after\n"
+        "  half-moves 1 to N - 1 (N is 24 unless given) of the game line and of every\n"
+        "  variation are stored. Prints \"Excluding \" and the path for each game marked as\n"
+        "  excluded, then the closing message. A game left out for another reason (it cannot\n"
+        "  be read, its path is too long) is named on stderr and the exit status is 1; when\n"
+        "  the files cannot be written it is 2. On a terminal stderr shows the progress.\n"
+        "find: loads the library of DIR as Library > Load does (the games changed since it\n"
+        "  was built are named on stderr and left out, then the load message), and prints one\n"
+        "  line per hit, in the order of the hit list: result, colour (after \"? \" for a\n"
+        "  variation move), folder, file name and the move's node Id, separated by tabs; then\n"
+        "  the totals line. The exit status is 0 also when there is no hit; 2 when no library\n"
+        "  loads. POSITION is [FEN] [MOVE...] (see below), or --game FILE.qor --ply N: the\n"
+        "  position after half-move N (0 is the start) of the game line of FILE.qor, whose\n"
+        "  own hits are then not listed.\n",
+    .run = RunLibrary,
+}};
+
+}  // namespace
+
+}  // namespace qor::cli

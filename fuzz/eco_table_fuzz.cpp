@@ -1,0 +1,76 @@
+// The ECO table from outside bytes: ECO.dat and ECO.lib as the program reads them, then the
+// classification of a few fixed games against the table.
+//
+// Input: four bytes (little-endian) give the length of the ECO.dat part, which follows;
+// the rest is ECO.lib. Whatever the bytes, reading either fails cleanly or gives a table,
+// and classifying never throws, never hangs and always agrees with the plain scan.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "cli/game_arguments.h"
+#include "core/refresh.h"
+#include "library/eco_classify.h"
+#include "library/eco_table.h"
+
+namespace {
+
+using namespace qor;
+
+struct FixedGame {
+    cli::ToolSession tool;
+    Position start;
+    explicit FixedGame(std::ostream& err) : tool(err) {}
+};
+
+std::vector<FixedGame*> MakeGames() {
+    static std::ostringstream quiet;
+    const std::vector<cli::PositionArguments> games = {
+        {std::nullopt, {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6", "O-O", "Be7"}},
+        {std::nullopt, {"d4", "Nf6", "c4", "e6", "Nc3", "Bb4", "e3", "O-O"}},
+        {std::nullopt, {"e4", "c5", "Nf3", "d6", "d4", "cxd4", "Nxd4", "Nf6", "Nc3", "a6"}},
+        {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", {"Nf3", "Nc6"}},
+    };
+    std::vector<FixedGame*> made;
+    for (const auto& arguments : games) {
+        auto* game = new FixedGame(quiet);
+        if (!cli::SetUpGame(game->tool.session, arguments)) std::abort();
+        game->start = StartPosition(game->tool.session);
+        made.push_back(game);
+    }
+    return made;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::vector<FixedGame*> games = MakeGames();
+    if (size < 4) return 0;
+    const std::size_t datSize = std::size_t{data[0]} | std::size_t{data[1]} << 8 |
+                                std::size_t{data[2]} << 16 | std::size_t{data[3]} << 24;
+    const std::string_view rest(reinterpret_cast<const char*>(data) + 4, size - 4);
+    const std::string_view dat = rest.substr(0, datSize);
+    const std::string_view lib = rest.substr(dat.size());
+
+    const auto table = ParseEcoTable(dat, lib);
+    if (!table) return 0;
+    // The scan is slow on a whole table; a sample of the keys is enough.
+    const auto& entries = table->Entries();
+    for (std::size_t i = 0; i < entries.size(); i += i < 64 ? 1 : 97) {
+        const auto& key = entries[i].key;
+        if (key && table->Match(*key) != table->MatchByScan(*key)) std::abort();
+    }
+    for (FixedGame* game : games) {
+        const EcoClassification result =
+            ClassifyOpening(*table, *game->tool.session.app.rootNode, game->start);
+        if (!result.message.empty()) std::abort();  // the fixed games always replay
+        for (const std::string& name : result.names) {
+            if (name.size() > kEcoNameWidth) std::abort();
+        }
+        if (result.code.size() > 3) std::abort();
+    }
+    return 0;
+}

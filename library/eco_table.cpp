@@ -1,0 +1,119 @@
+#include "library/eco_table.h"
+
+#include <charconv>
+
+#include "storage/text_file.h"
+
+namespace qor {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<std::int32_t> ParseNumber(std::string_view text) {
+    text = TrimBlanks(text);
+    if (text.empty()) return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<EcoEntry> ParseLine(std::string_view line) {
+    line = line.substr(0, kEcoLineWidth);
+    const std::size_t first = line.find(',');
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::size_t second = line.find(',', first + 1);
+    if (second == std::string_view::npos) return std::nullopt;
+    const auto id = ParseNumber(line.substr(0, first));
+    const auto parent = ParseNumber(line.substr(first + 1, second - first - 1));
+    if (!id || !parent) return std::nullopt;
+    EcoEntry entry;
+    entry.id = *id;
+    entry.parent = *parent;
+    entry.text = line.substr(second + 1);
+    return entry;
+}
+
+std::uint16_t Word(std::string_view bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+}  // namespace
+
+EcoTable::EcoTable(std::vector<EcoEntry> entries) : entries_(std::move(entries)) {
+    // The last entry takes no part in matching; among equal keys the later entry wins.
+    const std::size_t matching = entries_.empty() ? 0 : entries_.size() - 1;
+    byKey_.reserve(matching);
+    for (std::size_t i = 0; i < matching; ++i) {
+        const EcoEntry& entry = entries_[i];
+        if (entry.key && !entry.text.empty()) byKey_[entry.key->Packed()] = i;
+    }
+    byId_.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        byId_.try_emplace(entries_[i].id, i);
+}
+
+const EcoEntry* EcoTable::Match(const LibraryKey& key) const {
+    const auto found = byKey_.find(key.Packed());
+    return found == byKey_.end() ? nullptr : &entries_[found->second];
+}
+
+const EcoEntry* EcoTable::MatchByScan(const LibraryKey& key) const {
+    const EcoEntry* matched = nullptr;
+    for (std::size_t i = 0; i + 1 < entries_.size(); ++i) {
+        const EcoEntry& entry = entries_[i];
+        if (entry.key && *entry.key == key && !entry.text.empty()) matched = &entry;
+    }
+    return matched;
+}
+
+const EcoEntry* EcoTable::FindById(std::int32_t id) const {
+    const auto found = byId_.find(id);
+    return found == byId_.end() ? nullptr : &entries_[found->second];
+}
+
+std::optional<EcoTable> ParseEcoTable(std::string_view datBytes, std::string_view libBytes) {
+    std::vector<EcoEntry> entries;
+    const std::size_t records = libBytes.size() / kEcoRecordSize;
+    for (std::string_view line : SplitLines(datBytes)) {
+        auto entry = ParseLine(line);
+        if (!entry) return std::nullopt;
+        const std::size_t index = entries.size();
+        if (index < records) {
+            const std::size_t at = index * kEcoRecordSize + 8;
+            LibraryKey key;
+            for (int k = 0; k < 4; ++k)
+                key.W[k] = Word(libBytes, at + 2 * static_cast<std::size_t>(k));
+            entry->key = key;
+        }
+        entries.push_back(std::move(*entry));
+    }
+    return EcoTable(std::move(entries));
+}
+
+std::optional<EcoTable> ReadEcoTable(const std::filesystem::path& folder) {
+    const auto dat = ReadWholeFile(folder / std::string(kEcoDatName));
+    const auto lib = ReadWholeFile(folder / std::string(kEcoLibName));
+    if (!dat || !lib) return std::nullopt;
+    return ParseEcoTable(*dat, *lib);
+}
+
+std::string EcoRecordBytes(const LibraryKey& key) {
+    std::string bytes(kEcoRecordSize, '\0');
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t at = 8 + 2 * static_cast<std::size_t>(k);
+        bytes[at] = static_cast<char>(key.W[k] & 0xFF);
+        bytes[at + 1] = static_cast<char>(key.W[k] >> 8);
+    }
+    return bytes;
+}
+
+}  // namespace qor

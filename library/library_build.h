@@ -1,0 +1,58 @@
+// Building the position library: every game file below the start folder is read, and the
+// position after each move up to the depth is stored with the game's number and the move's
+// Id, in "LibFile1.dat" and "LibFile2.dat" of the start folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+#include "library/library_files.h"
+
+namespace qor {
+
+// Appends one entry for every node of the open game's tree at most maxDepth moves below the
+// root (the root itself excluded), in the order in which WalkPostOrderToDepth visits them:
+// the position after the node's move, its Id negated for a variation move. The tree is
+// walked once, each move made on the session's Position and taken back on the way up.
+// Throws FatalError when a stored move cannot be made. The board is left at the root.
+void CollectGamePositions(Session& session, std::int32_t gameNumber, int maxDepth,
+                          std::vector<LibraryEntry>& out);
+
+struct LibraryCreation {
+    std::filesystem::path startFolder;
+    int depth = 24;  // positions after half-moves 1 to depth - 1 are stored
+    // Percent of the files done, after each file.
+    std::function<void(int percent)> gauge;
+};
+
+struct LibraryCreationOutcome {
+    bool written = false;
+    int filesFound = 0;
+    int gamesIncluded = 0;
+    std::int64_t positions = 0;
+    // The lines for GameMemo, in the order of the scan: "Excluding " + path for each game
+    // marked as excluded, and for each game left out for another reason, with the reason.
+    struct MemoLine {
+        std::string text;
+        bool failed = false;  // left out for a reason other than its mark
+    };
+    std::vector<MemoLine> memoLines;
+    int failures = 0;
+    // The closing message, or the message of the file that could not be written.
+    std::string message;
+};
+
+// The closing message: "Library information from " + games + " files, " + positions +
+// " positions." + "  Reload RIDUzure".
+std::string LibraryCreatedMessage(int games, std::int64_t positions);
+
+// The two scans over the start folder (counting, then building) and the two files written
+// whole in its place, through temporary files. Starts with a new game (which offers to save
+// a modified one) and leaves a new game behind. Shows no message itself.
+LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& request);
+
+}  // namespace qor

@@ -1,0 +1,255 @@
+#include "library/position_library.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace qor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Below this many entries a plain stable sort is quicker than the passes over the counts.
+constexpr std::size_t kRadixThreshold = 1 << 16;
+
+// Sorts by key; equal keys end up in the reverse of the given order. Four stable passes of
+// 16 bits each; the first reads the entries from the back, which reverses the ties.
+void SortForLookUp(std::vector<LibraryEntry>& entries) {
+    const std::size_t n = entries.size();
+    if (n < kRadixThreshold) {
+        std::reverse(entries.begin(), entries.end());
+        std::stable_sort(
+            entries.begin(), entries.end(),
+            [](const LibraryEntry& a, const LibraryEntry& b) { return a.key < b.key; });
+        return;
+    }
+    std::vector<LibraryEntry> other(n);
+    std::vector<std::size_t> starts(1 << 16);
+    LibraryEntry* from = entries.data();
+    LibraryEntry* to = other.data();
+    for (int pass = 0; pass < 4; ++pass) {
+        const int shift = 16 * pass;
+        std::fill(starts.begin(), starts.end(), 0);
+        for (std::size_t i = 0; i < n; ++i)
+            ++starts[(from[i].key >> shift) & 0xFFFFu];
+        std::size_t sum = 0;
+        for (std::size_t& start : starts) {
+            const std::size_t count = start;
+            start = sum;
+            sum += count;
+        }
+        if (pass == 0) {
+            for (std::size_t i = n; i-- > 0;)
+                to[starts[from[i].key & 0xFFFFu]++] = from[i];
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                to[starts[(from[i].key >> shift) & 0xFFFFu]++] = from[i];
+        }
+        std::swap(from, to);
+    }
+    // An even number of passes leaves the result where it began.
+}
+
+std::optional<std::string> ReadSmallFile(const fs::path& file) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(std::fopen(file.string().c_str(), "rb"),
+                                                           &std::fclose);
+    if (!handle) return std::nullopt;
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, handle.get());
+        bytes.append(buffer, got);
+        if (got < sizeof buffer) break;
+    }
+    if (std::ferror(handle.get())) return std::nullopt;
+    return bytes;
+}
+
+// A stored path is relative to the start folder; libraries made before that held full paths.
+std::string JoinedPath(const fs::path& startFolder, const std::string& stored) {
+    if (!stored.empty() && stored[0] == '/') return stored;
+    std::string joined = startFolder.string();
+    if (joined.empty() || joined.back() != '/') joined += '/';
+    return joined + stored;
+}
+
+}  // namespace
+
+void PositionLibrary::Release() {
+    games_.clear();
+    games_.shrink_to_fit();
+    entries_.clear();
+    entries_.shrink_to_fit();
+    omitted_ = 0;
+    loaded = false;
+}
+
+const LibraryGame* PositionLibrary::Game(std::int32_t number) const {
+    if (number < 1 || static_cast<std::size_t>(number) > games_.size()) return nullptr;
+    return &games_[static_cast<std::size_t>(number) - 1];
+}
+
+std::span<const LibraryEntry> PositionLibrary::Matches(LibraryKey key) const {
+    const std::uint64_t packed = key.Packed();
+    const auto first =
+        std::lower_bound(entries_.begin(), entries_.end(), packed,
+                         [](const LibraryEntry& e, std::uint64_t k) { return e.key < k; });
+    auto last = first;
+    while (last != entries_.end() && last->key == packed)
+        ++last;
+    return {first, last};
+}
+
+void PositionLibrary::InvalidateSavedGame(std::string_view path) {
+    for (LibraryGame& game : games_) {
+        if (game.path == path) game.saved = true;
+    }
+}
+
+void PositionLibrary::AddGame(LibraryGame game) {
+    if (game.omitted) ++omitted_;
+    games_.push_back(std::move(game));
+}
+
+void PositionLibrary::SetEntries(std::vector<LibraryEntry> fileOrder) {
+    SortForLookUp(fileOrder);
+    entries_ = std::move(fileOrder);
+    entries_.shrink_to_fit();
+}
+
+FileTimeSource PlatformFileTimes(Platform& platform) {
+    return [&platform](const fs::path& file) -> std::optional<std::uint32_t> {
+        const std::optional<DateTime> time = platform.FileModificationTime(file);
+        if (!time) return std::nullopt;
+        return DosDateTime(*time);
+    };
+}
+
+LibraryReader::LibraryReader(const fs::path& startFolder, FileTimeSource fileTimes)
+    : startFolder_(startFolder), fileTimes_(std::move(fileTimes)) {}
+
+bool LibraryReader::ReadGames(PositionLibrary& library, std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (bytes.size() < kGameRecordSize) return false;
+        const std::optional<GameRecord> record = DecodeGameRecord(bytes.substr(0, kGameRecordSize));
+        if (!record) return false;
+        bytes.remove_prefix(kGameRecordSize);
+        const std::optional<GameTextParts> parts = SplitGameText(record->text);
+        LibraryGame game;
+        game.path = JoinedPath(startFolder_, parts->path);
+        game.result = parts->result;
+        game.colour = parts->colour;
+        const std::optional<std::uint32_t> now = fileTimes_(fs::path(game.path));
+        if (!now || *now != record->modificationTime) {
+            game.omitted = true;
+            omitted_.push_back(game.path);
+        }
+        library.AddGame(std::move(game));
+    }
+    return true;
+}
+
+void LibraryReader::ExpectPositions(std::uint64_t count) {
+    // A size the file cannot hold is not worth reserving for.
+    if (count < (std::uint64_t{1} << 32)) entries_.reserve(static_cast<std::size_t>(count));
+}
+
+bool LibraryReader::TakeRecord(const PositionLibrary& library, const char* bytes) {
+    const LibraryEntry entry = DecodePositionRecord(bytes);
+    // The records of a game are contiguous and the games follow the game file's order.
+    const LibraryGame* game = library.Game(entry.gameNumber);
+    if (game == nullptr || entry.nodeId == 0 || entry.gameNumber < lastGame_) return false;
+    lastGame_ = entry.gameNumber;
+    if (!game->omitted) entries_.push_back(entry);
+    return true;
+}
+
+bool LibraryReader::ReadPositions(const PositionLibrary& library, std::string_view bytes) {
+    if (stopped_) return false;
+    if (!partial_.empty()) {
+        const std::size_t wanted = kPositionRecordSize - partial_.size();
+        const std::size_t taken = std::min(wanted, bytes.size());
+        partial_.append(bytes.substr(0, taken));
+        bytes.remove_prefix(taken);
+        if (partial_.size() < kPositionRecordSize) return true;
+        const bool ok = TakeRecord(library, partial_.data());
+        partial_.clear();
+        if (!ok) {
+            stopped_ = true;
+            return false;
+        }
+    }
+    while (bytes.size() >= kPositionRecordSize) {
+        if (!TakeRecord(library, bytes.data())) {
+            stopped_ = true;
+            return false;
+        }
+        bytes.remove_prefix(kPositionRecordSize);
+    }
+    partial_.assign(bytes);
+    return true;
+}
+
+bool LibraryReader::FinishPositions(PositionLibrary& library) {
+    const bool whole = !stopped_ && partial_.empty();
+    partial_.clear();
+    library.SetEntries(std::move(entries_));
+    entries_ = {};
+    return whole;
+}
+
+std::string LibraryInformation(std::int64_t files, std::int64_t positions) {
+    return "Library information from " + std::to_string(files) + " files, " +
+           std::to_string(positions) + " positions.";
+}
+
+std::string LibraryCountCaption(const PositionLibrary& library) {
+    return std::to_string(library.Games().size()) + " Library files";
+}
+
+LibraryLoadOutcome LoadLibrary(PositionLibrary& library, const fs::path& startFolder,
+                               const FileTimeSource& fileTimes) {
+    library.Release();
+    library.ignored = false;
+    LibraryLoadOutcome outcome;
+    LibraryReader reader(startFolder, fileTimes);
+
+    bool ok = false;
+    if (const std::optional<std::string> games = ReadSmallFile(startFolder / kGameFileName)) {
+        ok = reader.ReadGames(library, *games);
+    }
+    if (ok) {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(
+            std::fopen((startFolder / kPositionFileName).string().c_str(), "rb"), &std::fclose);
+        ok = handle != nullptr;
+        if (ok) {
+            std::error_code error;
+            const auto size = fs::file_size(startFolder / kPositionFileName, error);
+            if (!error) reader.ExpectPositions(size / kPositionRecordSize);
+            std::vector<char> buffer(1 << 20);
+            for (;;) {
+                const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), handle.get());
+                if (got > 0 && !reader.ReadPositions(library, {buffer.data(), got})) {
+                    ok = false;
+                    break;
+                }
+                if (got < buffer.size()) break;
+            }
+            if (std::ferror(handle.get())) ok = false;
+        }
+    }
+    // The positions read before a failure stay and take part in look-ups.
+    if (!reader.FinishPositions(library)) ok = false;
+
+    outcome.omittedPaths = reader.OmittedPaths();
+    outcome.loaded = ok;
+    library.loaded = ok;
+    outcome.message = ok ? LibraryInformation(static_cast<std::int64_t>(library.Games().size()) -
+                                                  library.OmittedCount(),
+                                              library.PositionCount())
+                         : std::string(kLibraryLoadFailed);
+    return outcome;
+}
+
+}  // namespace qor

@@ -1,0 +1,75 @@
+// qor eco, run in-process through the tool's dispatcher, over game files written by the
+// program and the shipped table.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/commands.h"
+#include "eco_test_support.h"
+#include "storage_test_support.h"
+
+namespace qor {
+namespace {
+
+struct QorRun {
+    int status = -1;
+    std::string out, err;
+};
+
+QorRun Qor(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    QorRun run;
+    run.status = cli::RunQor(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+std::string Saved(const storage_test::ScratchFolder& folder, std::string_view name,
+                  std::vector<std::string> moves, std::optional<std::string> fen = std::nullopt) {
+    eco_test::Game game(std::move(moves), std::move(fen));
+    const std::string file = (folder / name).string();
+    EXPECT_TRUE(WriteGame(game.session(), file));
+    return file;
+}
+
+TEST(EcoCommand, OneLinePerFileWithCodeNamesAndCaption) {
+    storage_test::ScratchFolder folder;
+    const std::string najdorf = Saved(
+        folder, "najdorf.qor",
+        {"e4", "c5", "Nf3", "d6", "d4", "cxd4", "Nxd4", "Nf6", "Nc3", "a6", "Be3", "e5", "Nb3"});
+    const std::string none = Saved(folder, "none.qor", {});
+    const std::string setUp =
+        Saved(folder, "setup.qor", {"Kd2"}, std::string("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+    const QorRun run = Qor({"eco", "--eco", QOR_SHIPPED_DATA, najdorf, none, setUp});
+    EXPECT_EQ(run.status, cli::kExitOk) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, najdorf +
+                           "\tB90\tSicilian Defence, Najdorf Variation, English Attack\tAfter 6. "
+                           "Bc1-e3\n" +
+                           none + "\t\t\t\n" + setUp + "\t\t\t\n");
+}
+
+TEST(EcoCommand, NamesAFileThatDoesNotLoadAndGoesOn) {
+    storage_test::ScratchFolder folder;
+    const std::string good = Saved(folder, "good.qor", {"e4", "c5"});
+    const std::string missing = (folder / "missing.qor").string();
+    const QorRun run = Qor({"eco", missing, "--eco", QOR_SHIPPED_DATA, good});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, good + "\tB20\tSicilian Defence\tAfter 1...  c7-c5\n");
+    EXPECT_EQ(run.err, missing + ": Cannot restore from this file - absent or corrupt?\n");
+}
+
+TEST(EcoCommand, WithoutTheTableItCannotRun) {
+    storage_test::ScratchFolder folder;
+    const std::string good = Saved(folder, "good.qor", {"e4"});
+    const QorRun run = Qor({"eco", "--eco", folder.path().string(), good});
+    EXPECT_EQ(run.status, cli::kExitRefused);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Files ECO.DAT or ECO.LIB absent or corrupt\n");
+    EXPECT_EQ(Qor({"eco", "--eco", folder.path().string()}).status, cli::kExitUsage);
+    EXPECT_EQ(Qor({"eco", good, "--eco"}).status, cli::kExitUsage);
+}
+
+}  // namespace
+}  // namespace qor

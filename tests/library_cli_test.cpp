@@ -1,0 +1,135 @@
+// qor library build and qor library find, run in-process through the tool's dispatcher.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/commands.h"
+#include "library_test_support.h"
+#include "platform/headless_platform.h"
+
+namespace qor {
+namespace {
+
+using namespace library_test;
+
+struct QorRun {
+    int status = -1;
+    std::string out, err;
+};
+
+QorRun Qor(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    QorRun run;
+    run.status = cli::RunQor(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+class LibraryCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StartGame(session, {"e4", "e5", "Nf3", "Nc6"});
+        SaveAs(session, folder / "one.qor", GameResult::WhiteWin, PlayedAs::White);
+        StartGame(session, {"e4", "c5", "Nf3"});
+        AddVariation(session, 1, {"e5", "Nf3"});
+        SaveAs(session, folder / "club games" / "two.qor", GameResult::Draw, PlayedAs::Black);
+        SaveAs(session, folder / "three.qor", GameResult::Draw, PlayedAs::Black, true);
+    }
+    std::string Folder() const { return folder.path().string(); }
+
+    ScratchFolder folder;
+    HeadlessPlatform platform;
+    Session session{platform};
+};
+
+TEST_F(LibraryCommand, BuildPrintsTheExcludedGamesAndTheClosingMessage) {
+    const QorRun run = Qor({"library", "build", Folder()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Excluding " + (folder / "three.qor").string() +
+                           "\nLibrary information from 2 files, 9 positions.  Reload RIDUzure\n");
+    EXPECT_EQ(DecodeGames(ReadBytes(folder / "LibFile1.dat")).size(), 2u);
+
+    const QorRun shallow = Qor({"library", "build", Folder(), "--depth", "2"});
+    EXPECT_EQ(shallow.status, 0) << shallow.err;
+    EXPECT_NE(shallow.out.find("2 files, 2 positions."), std::string::npos) << shallow.out;
+}
+
+TEST_F(LibraryCommand, FindListsTheHitsInListOrderThenTheTotals) {
+    ASSERT_EQ(Qor({"library", "build", Folder()}).status, 0);
+    const std::string club = (folder / "club games").string() + "/";
+    const QorRun byFen = Qor({"library", "find", Folder(),
+                              "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"});
+    EXPECT_EQ(byFen.status, 0) << byFen.err;
+    EXPECT_EQ(byFen.out,
+              "1-0\tWhite\t" + Folder() + "/\tone.qor\t   5\n" + "1 White, 0 Drawn, 0 Black.\n");
+
+    const QorRun byMoves = Qor({"library", "find", Folder(), "e4", "e5", "Nf3"});
+    EXPECT_EQ(byMoves.status, 0) << byMoves.err;
+    EXPECT_EQ(byMoves.out, "\xC2\xBD-\xC2\xBD\t? Black\t" + club + "\ttwo.qor\t   6\n" +
+                               "1-0\tWhite\t" + Folder() + "/\tone.qor\t   4\n" +
+                               "1 White, 1 Drawn, 0 Black.\n");
+
+    // The game's own hits are not listed.
+    const QorRun byGame =
+        Qor({"library", "find", Folder(), "--game", (folder / "one.qor").string(), "--ply", "3"});
+    EXPECT_EQ(byGame.status, 0) << byGame.err;
+    EXPECT_EQ(byGame.out, "\xC2\xBD-\xC2\xBD\t? Black\t" + club + "\ttwo.qor\t   6\n" +
+                              "0 White, 1 Drawn, 0 Black.\n");
+
+    const QorRun none = Qor({"library", "find", Folder(), "d4"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "0 White, 0 Drawn, 0 Black.\n");
+}
+
+TEST_F(LibraryCommand, FindNamesTheChangedGamesOnStderr) {
+    ASSERT_EQ(Qor({"library", "build", Folder()}).status, 0);
+    std::filesystem::last_write_time(
+        folder / "one.qor",
+        std::filesystem::last_write_time(folder / "one.qor") - std::chrono::hours(48));
+    const QorRun run = Qor({"library", "find", Folder(), "e4"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find((folder / "one.qor").string() + "\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Library information from 1 files, 5 positions."), std::string::npos);
+    EXPECT_EQ(run.out, "\xC2\xBD-\xC2\xBD\tBlack\t" + (folder / "club games").string() +
+                           "/\ttwo.qor\t   2\n0 White, 1 Drawn, 0 Black.\n");
+}
+
+TEST_F(LibraryCommand, AGameLeftOutIsNamedOnStderrWithStatusOne) {
+    const std::filesystem::path deep = folder / "deep" / (std::string(120, 'd') + ".qor");
+    StartGame(session, {"d4"});
+    SaveAs(session, deep, GameResult::Draw, PlayedAs::White);
+    const QorRun run = Qor({"library", "build", Folder()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Excluding " + deep.string() + " ("), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("Library information from 2 files, 9 positions."), std::string::npos);
+}
+
+TEST_F(LibraryCommand, RefusedArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const std::string absent = (folder / "absent").string();
+    const Case cases[] = {
+        {{"library"}, 1},
+        {{"library", "make", Folder()}, 1},
+        {{"library", "build", Folder(), "--depth", "0"}, 1},
+        {{"library", "build", Folder(), "--depth", "x"}, 1},
+        {{"library", "build", absent}, 2},
+        {{"library", "find", Folder(), "e4"}, 2},  // no library built yet
+        {{"library", "find", Folder(), "--game", "x.qor"}, 1},
+    };
+    for (const Case& c : cases) {
+        const QorRun run = Qor(c.args);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.args) << run.err;
+    }
+    ASSERT_EQ(Qor({"library", "build", Folder()}).status, 0);
+    const QorRun tooFar =
+        Qor({"library", "find", Folder(), "--game", (folder / "one.qor").string(), "--ply", "5"});
+    EXPECT_EQ(tooFar.status, 2);
+    EXPECT_NE(tooFar.err.find("has 4 half-moves"), std::string::npos) << tooFar.err;
+}
+
+}  // namespace
+}  // namespace qor
