@@ -16,7 +16,7 @@ namespace {
 TextOptions OptionsFor(const Session& session) {
     TextOptions options = NotationOf(session);
     options.correspondenceMoves = session.app.correspondenceMoves;
-    options.eco = EcoCodeFor(session);
+    options.eco = EcoCodeOfOpenGame(session);
     return options;
 }
 
@@ -88,10 +88,6 @@ void OpenClipboardDialog(const Session& session, ClipboardDialog& dialog) {
 
 void CloseClipboardDialog(Session& session, const ClipboardDialog& dialog) {
     session.settings.clipboardOptions = CharactersFromBoxes(dialog.boxes);
-}
-
-std::string EcoCodeFor(const Session& session) {
-    return EcoCodeOfOpenGame(session);
 }
 
 void CopyTextToClipboard(Session& session, std::string_view text, bool toEmail,

@@ -4,6 +4,7 @@
 
 #include "interchange/game_text.h"
 #include "shell/logic/clipboard_dialog.h"
+#include "shell/logic/eco_form.h"
 
 namespace qor {
 
@@ -15,7 +16,7 @@ void RenderedGameTexts::Put(Session& session, ClipboardGameText text, bool paste
     if (text == ClipboardGameText::Pgn) {
         style = TextStyle::Newlines;
         options.pgn = true;
-        options.eco = EcoCodeFor(session);
+        options.eco = EcoCodeOfOpenGame(session);
     }
     const std::string rendered = RenderGameText(GameTextOf(session), style, options);
     session.platform.SetClipboardText(rendered);
