@@ -120,6 +120,7 @@ void TResultsForm::Execute() {
 
 void TResultsForm::CopyToClipboard() {
     session_.platform.SetClipboardText(clipboardText_);
+    session_.platform.PasteIntoEmailWindow(clipboardText_);
     session_.platform.Sound(Beep::Default);
 }
 

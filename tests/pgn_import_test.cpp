@@ -282,7 +282,9 @@ TEST(ImportMoveText, AnyTextIsSafe) {
         const ImportOutcome outcome = Import(text);
         ASSERT_NE(outcome.game, nullptr);
         EXPECT_EQ(outcome.game->session.tree.NodeCount, outcome.plies + 1);
-        if (outcome.stopped) EXPECT_FALSE(outcome.messages.empty());
+        if (outcome.stopped) {
+            EXPECT_FALSE(outcome.messages.empty());
+        }
     }
 }
 

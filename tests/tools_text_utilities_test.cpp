@@ -121,7 +121,9 @@ TEST(UnixToDosTest, QorUnix2DosReportsTheCountOrTheRefusal) {
         std::ostringstream stdoutStream, stderrStream;
         EXPECT_EQ(cli::RunQor(row.args, stdoutStream, stderrStream), row.status);
         EXPECT_EQ(stdoutStream.str(), row.stdoutText);
-        if (!row.stderrText.empty()) EXPECT_EQ(stderrStream.str(), row.stderrText);
+        if (!row.stderrText.empty()) {
+            EXPECT_EQ(stderrStream.str(), row.stderrText);
+        }
     }
     EXPECT_EQ(ReadBytes(folder.path() / "out.txt"), "a\r\nb\r\nc\r\n");
 }

@@ -46,7 +46,9 @@ SummaryOutcome SummaryCommand(Session& session, const SummaryOptions& options) {
     if (outcome.unreadable)
         session.platform.ShowMessage("I/O error reading " + outcome.unreadable->string(),
                                      MessageKind::Error);
-    session.platform.SetClipboardText(JoinLines(outcome.lines));
+    const std::string text = JoinLines(outcome.lines);
+    session.platform.SetClipboardText(text);
+    session.platform.PasteIntoEmailWindow(text);
     return outcome;
 }
 

@@ -22,7 +22,8 @@ inline constexpr std::string_view kNodeNotFound = "Not found";
 ResultsReport ResultsCommand(Session& session);
 
 // Info > Games summary's Accept: the summary from the program's current folder, on the
-// clipboard. A refusal or an unreadable file is shown as a message.
+// clipboard and pasted into the e-mail window. A refusal or an unreadable file is shown as a
+// message.
 SummaryOutcome SummaryCommand(Session& session, const SummaryOptions& options);
 
 // Tools > Text Search: over the start folder, or the open game's file alone. The messages of
