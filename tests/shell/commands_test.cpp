@@ -231,15 +231,17 @@ TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed
 
 TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     NewGame();
-    for (const char* name : {"ImportfromPGNfile", "NewPrint1", "DetailsOfMove", "CreateDoc"}) {
+    for (const char* name : {"ImportfromPGNfile", "DetailsOfMove", "CreateDoc"}) {
         QAction* action = window->Action(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
     }
     for (const char* name :
-         {"New1", "Open", "Create", "Save", "SaveAs", "DetailsOfGame", "Loadbitmaps", "Clipboard1",
-          "ShortAlgebraic", "ReversedKnights", "Homepage1", "About1", "TextSearch1", "Ages1",
-          "Results1", "Gamessummary1", "Texteditor1", "Create1", "Load1"})
+         {"New1",          "Open",        "Create",      "Save",           "SaveAs",
+          "DetailsOfGame", "Loadbitmaps", "Clipboard1",  "ShortAlgebraic", "ReversedKnights",
+          "Homepage1",     "About1",      "TextSearch1", "Ages1",          "Results1",
+          "Gamessummary1", "Texteditor1", "Create1",     "Load1",          "NewPrint1",
+          "PrintSetup1"})
         EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(window->Action("BAKfiles1")->isVisible());
     EXPECT_FALSE(window->Action("Freememory1")->isVisible());
