@@ -188,6 +188,7 @@ TEST(WindowState, NoGameThenGameOpen) {
     EXPECT_FALSE(state.boardEnabled);
     EXPECT_TRUE(state.infoMenuVisible);
     EXPECT_FALSE(CommandEnabled(session, Command::Save));
+    EXPECT_FALSE(CommandEnabled(session, Command::PrintGame));
     session.app.gameActive = true;
     session.settings.lastFewMoves = true;
     state = WindowStateFor(session);
@@ -195,7 +196,9 @@ TEST(WindowState, NoGameThenGameOpen) {
     EXPECT_TRUE(state.toolbarVisible && state.boardEnabled && state.moveListVisible);
     EXPECT_TRUE(state.lastFewBoxVisible);
     EXPECT_TRUE(CommandEnabled(session, Command::Save));
-    EXPECT_FALSE(CommandEnabled(session, Command::PrintGame));
+    EXPECT_TRUE(CommandEnabled(session, Command::PrintGame));
+    // Needs a game and is not built yet.
+    EXPECT_FALSE(CommandEnabled(session, Command::ExportGenius));
 }
 
 }  // namespace
