@@ -17,7 +17,7 @@ namespace {
 
 // A position from a FEN placement with the side to move and the lost-right bits given.
 Position FromPlacement(std::string_view placement, bool whiteToMove, std::uint32_t lost) {
-    const FenReading reading = ParseFen(placement);
+    const FenReading reading = ParseFenBoard(placement);
     Position position;
     ClearBoard(position);
     for (int i = 0; i < 64; ++i)

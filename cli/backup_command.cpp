@@ -11,6 +11,9 @@ namespace qor::cli {
 
 namespace {
 
+// As for any command where some items failed: each is named on stderr.
+constexpr int kExitSomeFileLeftOut = 1;
+
 DateTime LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -49,7 +52,8 @@ int RunBackup(const Arguments& args, CommandIo& io) {
             io.err << text << "\n";
         }
     }
-    return report.written ? kExitOk : kExitRefused;
+    if (!report.written) return kExitRefused;
+    return report.leftOut.empty() ? kExitOk : kExitSomeFileLeftOut;
 }
 
 const CommandRegistration kBackup{{
@@ -59,8 +63,9 @@ const CommandRegistration kBackup{{
     .details =
         "Writes START-FOLDER/yyyymmdd.bck, named after today, as Tools > Backup does: the\n"
         "settings file, the \"*.tra\" files of START-FOLDER and every game file in it and its\n"
-        "subfolders, then prints its size and number of files. An unreadable file is left\n"
-        "out. When the backup file cannot be written the exit status is 2.\n",
+        "subfolders, then prints its size and number of files. A file that cannot be read,\n"
+        "or whose name holds a line break, is left out and named on stderr, and the exit\n"
+        "status is then 1. When the backup file cannot be written the exit status is 2.\n",
     .run = RunBackup,
 }};
 

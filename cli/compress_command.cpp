@@ -43,9 +43,11 @@ const CommandRegistration kCompress{{
         "Directory does, and prints the grid: a header row, one row per file with its name,\n"
         "old and new size in bytes and new/old in percent, separated by tabs, then the row\n"
         "\"Total (compressed files)\". \"Already\" marks a file compressed before, \"Ignored\"\n"
-        "one that would not get smaller; neither is written. Compressed files open like any\n"
-        "other and are written plain again when the program saves them. A file that cannot\n"
-        "be read or written stops the run (exit status 2); files done stay done.\n",
+        "one that would not get smaller; neither is written. Links are skipped, as backup\n"
+        "skips links to folders: a file a link points to, perhaps outside DIR, is never\n"
+        "rewritten. Compressed files open like any other and are written plain again when\n"
+        "the program saves them. A file that cannot be read or written stops the run (exit\n"
+        "status 2); files done stay done.\n",
     .run = RunCompress,
 }};
 

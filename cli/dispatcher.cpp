@@ -50,7 +50,8 @@ void PrintHelp(std::ostream& out) {
            "\n"
            "Exit status:\n"
            "  0  done\n"
-           "  1  wrong arguments (the usage is printed)\n"
+           "  1  wrong arguments (the usage is printed), or some files failed, each named on\n"
+           "     stderr\n"
            "  2  the program refused a position, a move or a file, or stopped on an internal\n"
            "     error; its message is on stderr, an internal error as \"Error : ...?\"\n";
 }

@@ -1,12 +1,12 @@
 // qor eco [--eco DIR] FILE...: the ECO classification of game files, as Info > ECO names
 // the opening of the open game.
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/eco_folder.h"
 #include "cli/game_arguments.h"
 #include "cli/text_output.h"
 #include "core/refresh.h"
@@ -19,25 +19,6 @@ namespace qor::cli {
 namespace {
 
 constexpr int kExitSomeFileFailed = 1;
-
-// The folder the launcher starts the program in, where it keeps its files.
-std::filesystem::path WorkingFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0')
-        return std::filesystem::path(data) / "qor-chess";
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return std::filesystem::path(home) / ".local" / "share" / "qor-chess";
-    return {};
-}
-
-// The working folder when it holds the table, as the program reads it there; otherwise the
-// table the build ships, which the launcher would copy there.
-std::filesystem::path DefaultEcoFolder() {
-    const std::filesystem::path working = WorkingFolder();
-    std::error_code error;
-    if (!working.empty() && std::filesystem::exists(working / std::string(kEcoDatName), error))
-        return working;
-    return QOR_SHIPPED_DATA;
-}
 
 void PrintRow(const std::string& file, const EcoClassification& result, CommandIo& io) {
     io.out << file << '\t';

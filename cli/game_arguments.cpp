@@ -3,12 +3,12 @@
 #include <ostream>
 #include <string_view>
 
-#include "cli/move_token.h"
 #include "cli/text_output.h"
 #include "core/notation.h"
 #include "core/position_codes.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
+#include "interchange/move_token_reader.h"
 
 namespace qor::cli {
 
@@ -47,17 +47,63 @@ std::string FenLine(std::string_view text) {
     return std::string(text.substr(0, kFenLineLength));
 }
 
-bool PlayMove(Session& session, const std::string& text) {
-    const MoveToken move = MoveTokenFromText(session.position, text);
-    if (move.noMove) {
-        session.platform.ShowMessage("This move (" + text + ") not recognised");
+// The check, mate and annotation marks that may follow a typed move.
+bool OnlyMarks(std::string_view rest) {
+    return rest.find_first_not_of("+#!? ") == std::string_view::npos;
+}
+
+// A token that names a square or is a castling, with an English piece letter or none.
+bool NamesAMove(std::string_view token) {
+    if (token.empty() ||
+        (token[0] != ' ' && std::string_view("KQRBN").find(token[0]) == std::string_view::npos))
+        return false;
+    if (token == " O-O" || token == " O-O-O" || token == " 0-0" || token == " 0-0-0" ||
+        token == " o-o" || token == " o-o-o")
+        return true;
+    for (std::size_t i = 1; i + 1 < token.size(); ++i) {
+        if (token[i] >= 'a' && token[i] <= 'h' && token[i + 1] >= '1' && token[i + 1] <= '8')
+            return true;
+    }
+    return false;
+}
+
+// "12." before a White move, "12..." before a Black one.
+std::string MoveNumberText(const Position& position) {
+    return std::to_string(position.PlyCount / 2 + 1) +
+           (position.SideToMove() == Colour::White ? "." : "...");
+}
+
+bool PlayMove(Session& session, std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    const std::string typed(text);
+    const MoveTokenText read = ReadMoveToken(text, 0);
+    if (!OnlyMarks(text.substr(read.next)) || !NamesAMove(read.token)) {
+        session.platform.ShowMessage(typed + " is not a move");
         return false;
     }
-    session.app.yahooNotation = move.squaresOnly;
-    const TokenMatch match = RecogniseMoveToken(session, move.token, move.suffix);
+    // Squares alone (g1f3, e1g1) are read as the Yahoo option reads them.
+    session.app.yahooNotation = IsSquaresOnly(read.token);
+    const TokenOutcome match = RecogniseMoveToken(session, read.token, read.suffix);
     session.app.yahooNotation = false;
-    if (!match.index) return false;
-    const std::string entry = session.app.legalMoves.longList.at(*match.index);
+    switch (match.verdict) {
+        case TokenVerdict::Found:
+            break;
+        case TokenVerdict::NotRecognised:
+            session.platform.ShowMessage(MoveNumberText(session.position) + " " + typed +
+                                         " is not legal here");
+            return false;
+        case TokenVerdict::Ambiguous:
+            session.platform.ShowMessage(MoveNumberText(session.position) + " " + typed +
+                                         " is ambiguous");
+            return false;
+        case TokenVerdict::UnknownPieceLetter:
+            session.platform.ShowMessage(match.Message());
+            return false;
+    }
+    const std::string entry = session.app.legalMoves.longList.at(match.index);
     AddOrFollowMove(session, entry);
     RebuildLegalMoves(session);
     return true;
@@ -66,8 +112,8 @@ bool PlayMove(Session& session, const std::string& text) {
 }  // namespace
 
 ToolSession::ToolSession(std::ostream& err) : session(platform) {
-    platform.onMessage = [&err](const RecordedMessage& message) {
-        err << Utf8FromWindows1252(message.text) << "\n";
+    platform.onMessage = [this, &err](const RecordedMessage& message) {
+        err << Utf8FromMessage(message.text, fileNames) << "\n";
     };
 }
 
@@ -124,11 +170,13 @@ std::string PositionArgumentsHelp() {
     return "Positions and moves (FEN, MOVE):\n"
            "  FEN   a position in Forsyth-Edwards notation, best quoted as one argument:\n"
            "        \"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\". It is read as File > Import > FEN\n"
-           "        reads it: English piece letters, the side to move and the castling letters;\n"
-           "        the en-passant field and the counters are not read. It must have both\n"
-           "        kings and the side not to move must not be in check; castling rights the\n"
-           "        position cannot have are dropped with the notice \"NB Castling checks\n"
-           "        amended\". Without a FEN the game starts from the initial position.\n"
+           "        reads it: English piece letters, the side to move, the castling letters\n"
+           "        and the en-passant square (kept when the capture is possible); the\n"
+           "        counters are not read. It must have one king of each colour, no pawn on\n"
+           "        the first or last rank and \"w\" or \"b\" as its side to move, and the side\n"
+           "        not to move must not be in check; castling rights the position cannot\n"
+           "        have are dropped with the notice \"NB Castling checks amended\". Without a\n"
+           "        FEN the game starts from the initial position.\n"
            "  MOVE  moves played one after the other from there, as the move-text import\n"
            "        reads them: short algebraic (e4 Nf3 exd5 Nbd7 R1e2 O-O 0-0 o-o), long\n"
            "        (Ng1-f3 Ng1f3) or squares only (g1f3 e2e4, e1g1 castles); promotions as\n"

@@ -22,6 +22,9 @@ class ToolSession {
 
     HeadlessPlatform platform;
     Session session;
+    // Files named on the command line. Their names are the file system's bytes, so a
+    // message that holds one prints it as it is rather than as Windows-1252 text.
+    std::vector<std::string> fileNames;
 };
 
 struct PositionArguments {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/file_problems.h"
 #include "cli/game_arguments.h"
 #include "cli/text_output.h"
 #include "storage/game_file.h"
@@ -14,17 +15,22 @@ namespace {
 int RunResave(const Arguments& args, CommandIo& io) {
     if (args.size() != 2) return UsageError("resave", "give the game file and the new file", io);
     ToolSession tool(io.err);
+    tool.fileNames = args;
     Session& session = tool.session;
     constexpr std::size_t kMaxName = decltype(AppState::gameFileName)::Capacity();
-    if (args[0].size() > kMaxName) {
-        io.err << Utf8FromWindows1252(kRestoreFailed) << "\n";
+    const bool tooLong = args[0].size() > kMaxName;
+    if (tooLong) io.err << Utf8FromWindows1252(kRestoreFailed) << "\n";
+    session.app.gameFileName = args[0];
+    if (tooLong || !LoadGame(session, false)) {
+        io.err << args[0] << ": " << ReadProblem(args[0]) << "\n";
         return kExitRefused;
     }
-    session.app.gameFileName = args[0];
-    if (!LoadGame(session, false)) return kExitRefused;
-    if (!WriteGame(session, args[1])) return kExitRefused;
-    io.out << Utf8FromWindows1252(args[0]) << " -> " << Utf8FromWindows1252(args[1]) << " ("
-           << session.tree.NodeCount << " nodes)\n";
+    std::error_code reason;
+    if (!WriteGame(session, args[1], &reason)) {
+        io.err << args[1] << ": " << WriteProblem(reason) << "\n";
+        return kExitRefused;
+    }
+    io.out << args[0] << " -> " << args[1] << " (" << session.tree.NodeCount << " nodes)\n";
     return kExitOk;
 }
 
@@ -37,7 +43,9 @@ const CommandRegistration kResave{{
                "Save writes a game: plain, with short forms and days taken, CR LF line ends,\n"
                "through a temporary file so that an OUT already there is replaced whole or not\n"
                "at all. IN itself is left as it is. A file that does not load, or an OUT that\n"
-               "cannot be written, gets the program's message on stderr and exit status 2.\n"
+               "cannot be written, gets the program's message on stderr, then the file's name\n"
+               "and the reason (no such file, is a folder, not a game file, path too long, or\n"
+               "the system's reason for a write, such as no space left), and exit status 2.\n"
                "Example: qor resave old/smith.qor smith.qor\n",
     .run = RunResave,
 }};

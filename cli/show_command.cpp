@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/file_problems.h"
 #include "cli/game_arguments.h"
 #include "cli/text_output.h"
 #include "core/position_codes.h"
@@ -152,15 +153,17 @@ int RunShow(const Arguments& args, CommandIo& io) {
     for (const std::string& file : args) {
         if (!firstFile) io.out << "\n";
         firstFile = false;
-        io.out << "File: " << Utf8FromWindows1252(file) << "\n";
+        io.out << "File: " << file << "\n";
         io.out.flush();
         ToolSession tool(io.err);
+        tool.fileNames = {file};
         Session& session = tool.session;
+        // A name the program cannot keep is refused as the reader refuses a file.
+        const bool tooLong = file.size() > decltype(AppState::gameFileName)::Capacity();
+        if (tooLong) io.err << Utf8FromWindows1252(kRestoreFailed) << "\n";
         session.app.gameFileName = file;
-        if (file.size() > decltype(AppState::gameFileName)::Capacity() ||
-            !LoadGame(session, false)) {
-            if (file.size() > decltype(AppState::gameFileName)::Capacity())
-                io.err << Utf8FromWindows1252(kRestoreFailed) << "\n";
+        if (tooLong || !LoadGame(session, false)) {
+            io.err << file << ": " << ReadProblem(file) << "\n";
             anyFailed = true;
             continue;
         }
@@ -179,8 +182,9 @@ const CommandRegistration kShow{{
         "its second line with their meanings, the start position of a set-up game as FEN,\n"
         "the number of nodes and the game line in short algebraic notation. A file written\n"
         "before version 1.3 is shown with the short forms worked out but is not rewritten.\n"
-        "A file that does not load gets the program's messages on stderr, and the next file\n"
-        "is shown; the exit status is then 1.\n"
+        "A file that does not load gets the program's messages on stderr, then its name and\n"
+        "the reason (no such file, is a folder, not a game file, path too long), and the\n"
+        "next file is shown; the exit status is then 1.\n"
         "Example: qor show games/*.qor\n",
     .run = RunShow,
 }};

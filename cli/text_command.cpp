@@ -1,14 +1,19 @@
 // qor text FILE STYLE: the text the Copy to Clipboard dialog puts on the clipboard.
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/eco_folder.h"
 #include "cli/game_file_loading.h"
 #include "cli/text_output.h"
+#include "core/refresh.h"
 #include "interchange/game_text.h"
+#include "library/eco_classify.h"
+#include "library/eco_table.h"
 
 namespace qor::cli {
 
@@ -34,6 +39,7 @@ struct TextArguments {
     bool international = false;
     bool numbers = false;
     bool applets = false;
+    std::optional<std::filesystem::path> ecoFolder;
 };
 
 int RunText(const Arguments& args, CommandIo& io) {
@@ -51,6 +57,9 @@ int RunText(const Arguments& args, CommandIo& io) {
             a.numbers = true;
         } else if (arg == "--applets") {
             a.applets = true;
+        } else if (arg == "--eco") {
+            if (i + 1 >= args.size()) return UsageError("text", "--eco needs a folder", io);
+            a.ecoFolder = args[++i];
         } else if (arg == "--pairs" || arg == "--language") {
             if (i + 1 >= args.size()) return UsageError("text", arg + " needs a value", io);
             const std::string& value = args[++i];
@@ -89,8 +98,9 @@ int RunText(const Arguments& args, CommandIo& io) {
     if (a.international) options.internationalAsWell = true;
     options.correspondenceMoves = a.pairsItem;
     options.comments = a.comments;
-    // The ECO classifier is not part of this tool yet: the tag says "unknown".
-    options.eco.clear();
+    // As the program's PGN: the code of the classified opening, "?" without a table.
+    if (const auto table = ReadEcoTable(a.ecoFolder ? *a.ecoFolder : DefaultEcoFolder()))
+        options.eco = ClassifyOpening(*table, *session.app.rootNode, StartPosition(session)).code;
 
     std::string text;
     if (a.style == "pgn") {
@@ -127,7 +137,7 @@ int RunText(const Arguments& args, CommandIo& io) {
 const CommandRegistration kText{{
     .name = "text",
     .synopsis = "text FILE STYLE [--comments] [--pairs N] [--language L] [--long] "
-                "[--international] [--numbers] [--applets]",
+                "[--international] [--numbers] [--applets] [--eco DIR]",
     .summary = "Prints a game as the Copy to Clipboard dialog copies it.",
     .details =
         "Reads the game file as File > Open does and prints, in UTF-8 with CR LF line ends,\n"
@@ -145,7 +155,8 @@ const CommandRegistration kText{{
         "(3 by default), 0 for just the last move. --language (English, Espanol, Francais,\n"
         "Deutsch), --long and --international replace the game's own notation options.\n"
         "--numbers numbers the variation moves; --applets writes the applet calls of the\n"
-        "HTML page. The ECO tag of the PGN is \"?\".\n"
+        "HTML page. The ECO tag of the PGN names the opening by the ECO table of DIR (by\n"
+        "default the program's own, as qor eco finds it); without a table it is \"?\".\n"
         "Example: qor text game.qor correspondence --pairs 4\n",
     .run = RunText,
 }};

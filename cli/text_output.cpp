@@ -1,5 +1,7 @@
 #include "cli/text_output.h"
 
+#include <algorithm>
+
 #include "core/text_encoding.h"
 
 namespace qor::cli {
@@ -25,6 +27,27 @@ std::string Windows1252FromUtf8(std::string_view text) {
         at += sequence.length;
         const std::optional<unsigned char> byte = Windows1252OfUnicode(sequence.code);
         out += byte ? static_cast<char>(*byte) : '?';
+    }
+    return out;
+}
+
+std::string Utf8FromMessage(std::string_view text, std::span<const std::string> fileNames) {
+    std::string out;
+    while (!text.empty()) {
+        // The earliest file name in what is left, the longest where two start together.
+        std::size_t at = text.size();
+        std::size_t length = 0;
+        for (const std::string& name : fileNames) {
+            if (name.empty()) continue;
+            const std::size_t found = text.find(name);
+            if (found < at || (found == at && found != text.size() && name.size() > length)) {
+                at = found;
+                length = name.size();
+            }
+        }
+        out += Utf8FromWindows1252(text.substr(0, at));
+        out += text.substr(at, length);
+        text.remove_prefix(std::min(text.size(), at + length));
     }
     return out;
 }

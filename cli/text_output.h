@@ -1,6 +1,7 @@
 // Game texts are Windows-1252 bytes; terminals want UTF-8.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,9 @@ std::string Utf8FromWindows1252(std::string_view text);
 // What the user typed, in the program's Windows-1252 texts; a character that code page has
 // no room for, or a byte that is not UTF-8, becomes "?".
 std::string Windows1252FromUtf8(std::string_view text);
+
+// A program message for the terminal: converted as above, except where it holds one of the
+// file names: those are the file system's bytes, UTF-8 already, and are copied as they are.
+std::string Utf8FromMessage(std::string_view text, std::span<const std::string> fileNames);
 
 }  // namespace qor::cli

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "core/position_codes.h"
 
@@ -40,13 +42,49 @@ PieceCode PieceOfLetter(char c) {
     }
 }
 
+// The squares of a reading on a board of their own, rank 8 first.
+void PutSquares(const std::array<PieceCode, 64>& squares, Position& board) {
+    for (std::size_t n = 0; n < squares.size(); ++n) {
+        const int file = static_cast<int>(n % 8) + 1;
+        const int rank = 8 - static_cast<int>(n / 8);
+        board.Put(file, rank, squares[n]);
+    }
+}
+
+// The fields after the board part, split at runs of blanks.
+std::vector<std::string_view> FieldsOf(std::string_view text) {
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        fields.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return fields;
+}
+
+// The file of the en-passant field ("e3", "d6"), when its rank fits the side to move and the
+// capture is possible on the board; 0 otherwise, as for "-".
+int EnPassantFileOf(std::string_view field, const FenReading& reading) {
+    if (field.size() != 2 || field[0] < 'a' || field[0] > 'h') return 0;
+    if (field[1] != (reading.whiteMove ? '6' : '3')) return 0;
+    Position board;
+    ClearBoard(board);
+    PutSquares(reading.squares, board);
+    return PossibleEnPassantFile(board, reading.whiteMove ? Colour::White : Colour::Black,
+                                 field[0] - 'a' + 1);
+}
+
 }  // namespace
 
-FenReading ParseFen(std::string_view line) {
+FenReading ParseFenBoard(std::string_view line) {
     FenReading reading;
-    std::size_t i = 0;
     // The board part runs to the first blank; "/" is not checked against the rank ends.
-    for (; i < line.size() && line[i] != ' '; ++i) {
+    for (std::size_t i = 0; i < line.size() && line[i] != ' '; ++i) {
         const char c = line[i];
         if (c == '/') continue;
         if (c >= '1' && c <= '8') {
@@ -64,24 +102,56 @@ FenReading ParseFen(std::string_view line) {
             reading.squares[static_cast<std::size_t>(reading.squareCount)] = p;
         ++reading.squareCount;
     }
-    if (reading.squareCount != 64) {
+    reading.outcome =
+        reading.squareCount == 64 ? FenOutcome::Read : FenOutcome::MissingExcessPieces;
+    return reading;
+}
+
+FenReading ParseFen(std::string_view line) {
+    FenReading reading = ParseFenBoard(line);
+    if (reading.outcome != FenOutcome::Read) return reading;
+
+    int whiteKings = 0;
+    int blackKings = 0;
+    bool pawnOnEdge = false;
+    for (std::size_t n = 0; n < reading.squares.size(); ++n) {
+        const PieceCode p = reading.squares[n];
+        whiteKings += p == piece::WhiteKing;
+        blackKings += p == piece::BlackKing;
+        // Squares 0 to 7 are rank 8, 56 to 63 rank 1.
+        if ((p == piece::WhitePawn || p == piece::BlackPawn) && (n < 8 || n >= 56))
+            pawnOnEdge = true;
+    }
+    // A second king of one colour is as impossible as a square too many, and the set-up
+    // board refuses it as it refuses a pawn on the first or last rank.
+    if (whiteKings > 1 || blackKings > 1) {
         reading.outcome = FenOutcome::MissingExcessPieces;
         return reading;
     }
-    reading.outcome = FenOutcome::Read;
+    if (pawnOnEdge) {
+        reading.outcome = FenOutcome::InvalidFen;
+        return reading;
+    }
+    const std::size_t i = std::min(line.find(' '), line.size());
     if (i >= line.size()) return reading;  // only the board part
 
-    // line[i] is the blank; the side field follows it, the castling letters are looked for
-    // anywhere from the second character after the side field on.
-    const std::size_t side = i + 1;
-    if (side < line.size() && line[side] == 'b') reading.whiteMove = false;
-    if (side + 2 < line.size()) {
-        const std::string_view rest = line.substr(side + 2);
-        reading.whiteOO = rest.find('K') != std::string_view::npos;
-        reading.whiteOOO = rest.find('Q') != std::string_view::npos;
-        reading.blackOO = rest.find('k') != std::string_view::npos;
-        reading.blackOOO = rest.find('q') != std::string_view::npos;
+    // The side field follows the blank: "w", "b" or nothing at all.
+    const std::vector<std::string_view> fields = FieldsOf(line.substr(i));
+    if (!fields.empty() && fields[0] != "w" && fields[0] != "b") {
+        reading.outcome = FenOutcome::InvalidFen;
+        return reading;
     }
+    if (fields.empty()) return reading;
+    reading.whiteMove = fields[0] == "w";
+    // The castling letters are looked for anywhere after the side field.
+    const std::size_t sideEnd =
+        static_cast<std::size_t>(fields[0].data() - line.data()) + fields[0].size();
+    const std::string_view rest = line.substr(sideEnd);
+    reading.whiteOO = rest.find('K') != std::string_view::npos;
+    reading.whiteOOO = rest.find('Q') != std::string_view::npos;
+    reading.blackOO = rest.find('k') != std::string_view::npos;
+    reading.blackOOO = rest.find('q') != std::string_view::npos;
+    if (fields.size() > 2) reading.enPassantFile = EnPassantFileOf(fields[2], reading);
     return reading;
 }
 
@@ -110,11 +180,7 @@ FenOutcome ReadFenLine(Session& session, std::string_view line) {
     }
 
     SetUpState& setUp = session.setUp;
-    for (std::size_t n = 0; n < reading.squares.size(); ++n) {
-        const int file = static_cast<int>(n % 8) + 1;
-        const int rank = 8 - static_cast<int>(n / 8);
-        setUp.board.Put(file, rank, reading.squares[n]);
-    }
+    PutSquares(reading.squares, setUp.board);
     setUp.whiteKingPlaced = reading.whiteKing;
     setUp.blackKingPlaced = reading.blackKing;
     setUp.whiteMove = reading.whiteMove;
@@ -122,6 +188,7 @@ FenOutcome ReadFenLine(Session& session, std::string_view line) {
     setUp.whiteOOO = reading.whiteOOO;
     setUp.blackOO = reading.blackOO;
     setUp.blackOOO = reading.blackOOO;
+    setUp.enPassantFile = reading.enPassantFile;
     return FenOutcome::Read;
 }
 

@@ -12,9 +12,14 @@ char LowerCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The target square behind a pawn that has just advanced two squares, or "-".
+// The target square behind a pawn that has just advanced two squares, or "-". At the start
+// of the game no move says so; a set-up start may still allow the capture.
 std::string EnPassantTarget(const Position& position, const MoveNode* current) {
-    if (current == nullptr) return "-";
+    if (current == nullptr || current->Parent == nullptr) {
+        if (position.EnPassantFile == 0) return "-";
+        const bool whiteToMove = position.SideToMove() == Colour::White;
+        return SquareName(position.EnPassantFile, whiteToMove ? 6 : 3);
+    }
     const std::string_view move = current->LongMove.View();
     if (move.size() < 6 || move[0] != ' ') return "-";
     const bool whiteToMove = position.SideToMove() == Colour::White;

@@ -240,4 +240,18 @@ inline void GenerateLegal(const BitboardPosition& p, const AttackTables& t, Sink
     }
 }
 
+// What GenerateLegal hands a spelling sink for the one square `from`: the legal moves of the
+// piece of the side to move standing there, nothing for any other square.
+template <class Sink>
+inline void GenerateLegalFrom(const BitboardPosition& p, const AttackTables& t, int from,
+                              Sink& sink) {
+    const detail::LegalFrame f(p, t);
+    if ((f.own & Bit(from)) == 0) return;
+    if (f.doubleCheck) {
+        if (from == f.kingSquare) detail::KingMoves(p, f, t, sink);
+        return;
+    }
+    detail::OnePiece(p, f, t, from, PieceType(p.squares[from]), sink);
+}
+
 }  // namespace qor::bitboard

@@ -75,6 +75,51 @@ std::vector<LegalMove> GenerateLegalMoves(const Position& position) {
     return moves;
 }
 
+std::vector<LegalMove> LegalMovesBetween(const Position& position, int fromFile, int fromRank,
+                                         int toFile, int toRank) {
+    return LinePosition(position).MovesBetween(fromFile, fromRank, toFile, toRank);
+}
+
+LinePosition::LinePosition(const Position& position)
+    : position_(position), fast_(bitboard::ToBitboardPosition(position)) {}
+
+std::vector<LegalMove> LinePosition::MovesBetween(int fromFile, int fromRank, int toFile,
+                                                  int toRank) const {
+    std::vector<LegalMove> moves;
+    if (!fast_) {
+        for (const LegalMove& legal : TrialLegalMoves(position_)) {
+            const Move& m = legal.move;
+            if (m.FromFile == fromFile && m.FromRank == fromRank && m.ToFile == toFile &&
+                m.ToRank == toRank)
+                moves.push_back(legal);
+        }
+        return moves;
+    }
+    const AttackTables& t = bitboard::Tables();
+    const int toSquare = bitboard::SquareOf(toFile, toRank);
+    auto visit = [&](int from, int to, MoveKind kind) {
+        if (to != toSquare) return;
+        BitboardPosition after = *fast_;
+        bitboard::MakeMove(after, from, to, kind);
+        moves.push_back(
+            {MakeRulesMove(from, to, kind), fast_->squares[from], bitboard::InCheck(after, t)});
+    };
+    bitboard::OrderedMoves<decltype(visit)> ordered(*fast_, t, visit);
+    bitboard::GenerateLegalFrom(*fast_, t, bitboard::SquareOf(fromFile, fromRank), ordered);
+    return moves;
+}
+
+void LinePosition::Make(const Move& move) {
+    if (fast_) {
+        bitboard::MakeMove(*fast_, bitboard::SquareOf(move.FromFile, move.FromRank),
+                           bitboard::SquareOf(move.ToFile, move.ToRank), move.Kind);
+        ++position_.PlyCount;
+        return;
+    }
+    ApplyMove(position_, move, 0);
+    fast_ = bitboard::ToBitboardPosition(position_);
+}
+
 std::uint64_t Perft(const Position& position, int depth) {
     if (depth <= 0) return 1;
     if (const auto fast = bitboard::ToBitboardPosition(position))

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <optional>
+
+#include "core/bitboard_position.h"
 #include "core/position.h"
 
 namespace qor {
@@ -23,6 +26,29 @@ struct LegalMove {
 // The legal moves of the side to move, in generation order, each with its check flag.
 // Throws FatalError when a king is missing (as IsKingAttacked does).
 std::vector<LegalMove> GenerateLegalMoves(const Position& position);
+
+// The legal moves from one square to another (castling: the king's squares), in generation
+// order, each with its check flag: the same entries GenerateLegalMoves has for them. Up to
+// four entries (the promotions); none when no legal move joins the squares.
+std::vector<LegalMove> LegalMovesBetween(const Position& position, int fromFile, int fromRank,
+                                         int toFile, int toRank);
+
+// A position for walks that make many moves down many lines (the check of a game tree read
+// from a file). It keeps the generator's own form from move to move, so a step costs neither
+// a conversion nor a generation of every move.
+class LinePosition {
+  public:
+    explicit LinePosition(const Position& position);
+    Colour SideToMove() const { return position_.SideToMove(); }
+    // LegalMovesBetween of the position.
+    std::vector<LegalMove> MovesBetween(int fromFile, int fromRank, int toFile, int toRank) const;
+    // Makes a move that MovesBetween gave.
+    void Make(const Move& move);
+
+  private:
+    Position position_;  // the board while outside the fast form; the side to move always
+    std::optional<bitboard::BitboardPosition> fast_;
+};
 
 // Number of leaf positions `depth` half-moves below the position.
 std::uint64_t Perft(const Position& position, int depth);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/session.h"
 
@@ -64,15 +65,34 @@ std::string InternationalDigits(std::string_view longForm, bool byBlack);
 std::string MovePrefix(const MoveNode& node);
 
 // Reading a move token cut from outside text: character 0 the piece letter or a blank, then
-// the squares with "x" or "-" as written; the promotion suffix (" =Q") apart. `index` is the
-// entry of the LegalMoveList that matches; otherwise the message ("Unknown piece letter : ",
-// " is ambiguous", "not recognised") has been shown through the platform (the import then
-// stops) and is also returned in `message`. Any text is safe to give.
-struct TokenMatch {
-    std::optional<std::size_t> index;
-    std::string message;
+// the squares with "x" or "-" as written; the promotion suffix (" =Q") apart. The outcome
+// names the entry of the LegalMoveList that matches, or why none does; the caller shows its
+// Message() (the window and the importer as the program's own text, qor in its own words).
+// Any text is safe to give. With the Yahoo option a move written by its squares alone also
+// finds a castling by the king's squares (e1g1), and its separator need not say "x".
+enum class TokenVerdict : std::uint8_t { Found, Ambiguous, NotRecognised, UnknownPieceLetter };
+
+struct TokenOutcome {
+    TokenVerdict verdict = TokenVerdict::NotRecognised;
+    std::size_t index = 0;  // with Found: the matching entry
+    // The token as written with its suffix ("M"), or the unknown piece letter.
+    std::string text;
+
+    bool Found() const { return verdict == TokenVerdict::Found; }
+    // "This move (M) not recognised", "M is ambiguous", "Unknown piece letter : X"; empty
+    // when found.
+    std::string Message() const;
+    bool operator==(const TokenOutcome&) const = default;
 };
-TokenMatch RecogniseMoveToken(const Session& session, std::string_view token,
-                              std::string_view promotionSuffix);
+
+// Over the long list of the session's LegalMoveList, in its move language and Yahoo option.
+TokenOutcome RecogniseMoveToken(const Session& session, std::string_view token,
+                                std::string_view promotionSuffix);
+
+// The same over any list of entries (marker, blank, long form) of a position whose side to
+// move is `side`.
+TokenOutcome RecogniseMoveToken(const std::vector<std::string>& entries, Colour side,
+                                std::string_view token, std::string_view promotionSuffix,
+                                MoveLanguage language, bool yahoo);
 
 }  // namespace qor

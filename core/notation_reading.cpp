@@ -1,9 +1,11 @@
 // Reading move texts back: a displayed list item into a pattern over its long entry, and a
 // move token from outside text into an entry of the LegalMoveList.
 #include <algorithm>
+#include <optional>
 
 #include "core/notation.h"
 #include "core/notation_chars.h"
+#include "core/token_pattern.h"
 
 namespace qor {
 
@@ -16,17 +18,10 @@ namespace {
 
 constexpr std::string_view kForeignPieceLetters = "TRACKFLCDS";
 
-bool IsKingSideCastling(std::string_view candidate) {
-    return candidate == " O-O" || candidate == " O-O +" || candidate == " O-O #";
-}
-bool IsQueenSideCastling(std::string_view candidate) {
-    return candidate.starts_with(" O-O-O");
-}
-
 // Characters 3 to 14 of an entry: its long form.
 std::string_view Candidate(std::string_view entry) {
     if (entry.size() <= 2) return {};
-    return entry.substr(2, 12);
+    return entry.substr(2, token_pattern::kCandidateWidth);
 }
 
 // Short notation (piece letter, then squares as written) into the pattern piece letter,
@@ -46,11 +41,6 @@ std::string ShortTokenPattern(std::string_view token) {
         }
     }
     return {token[0], fromFile, fromRank, separator, toFile, toRank};
-}
-
-TokenMatch Refuse(const Session& session, std::string message) {
-    session.platform.ShowMessage(message);
-    return {std::nullopt, std::move(message)};
 }
 
 }  // namespace
@@ -93,73 +83,131 @@ std::string PatternFromDisplay(const Session& session, std::string_view text, st
     return result;
 }
 
-TokenMatch RecogniseMoveToken(const Session& session, std::string_view tokenText,
-                              std::string_view promotionSuffix) {
+std::string TokenOutcome::Message() const {
+    switch (verdict) {
+        case TokenVerdict::Found:
+            return {};
+        case TokenVerdict::Ambiguous:
+            return text + " is ambiguous";
+        case TokenVerdict::NotRecognised:
+            return "This move (" + text + ") not recognised";
+        case TokenVerdict::UnknownPieceLetter:
+            return "Unknown piece letter : " + text;
+    }
+    return {};
+}
+
+namespace token_pattern {
+
+bool IsKingSideCastling(std::string_view candidate) {
+    return candidate == " O-O" || candidate == " O-O +" || candidate == " O-O #";
+}
+bool IsQueenSideCastling(std::string_view candidate) {
+    return candidate.starts_with(" O-O-O");
+}
+
+namespace {
+
+// Yahoo games write a castling as the king's move: e1g1, e8-c8.
+MoveKind CastlingBySquares(std::string_view pattern, Colour side) {
+    if (pattern.size() < 6) return MoveKind::Plain;
+    const char home = side == Colour::White ? '1' : '8';
+    if (pattern[1] != 'e' || pattern[2] != home || pattern[5] != home) return MoveKind::Plain;
+    if (pattern.size() > 6) return MoveKind::Plain;  // a promotion suffix names no castling
+    if (pattern[4] == 'g') return MoveKind::CastleKingSide;
+    if (pattern[4] == 'c') return MoveKind::CastleQueenSide;
+    return MoveKind::Plain;
+}
+
+}  // namespace
+
+std::variant<TokenPattern, TokenOutcome> Prepare(std::string_view tokenText,
+                                                 std::string_view promotionSuffix,
+                                                 MoveLanguage language, bool yahoo, Colour side) {
     std::string token(tokenText);
     if (token == " 0-0-0" || token == " o-o-o") {
         token = " O-O-O";
     } else if (token == " 0-0" || token == " o-o") {
         token = " O-O";
     }
-    const bool kingSideCastling = token == " O-O";
+    TokenPattern result;
+    result.kingSideCastling = token == " O-O";
 
     // Squares run together (Ng1f3, e2e4) get their hyphen. Such a token does not say whether
     // the move captures, so its separator matches "-" and "x" alike: e4d5 finds e4xd5.
-    std::optional<std::size_t> insertedSeparator;
+    std::optional<std::size_t> separator;
     if (!Contains(token, 'x') && !Contains(token, '-')) {
         for (std::size_t i = 2; i < token.size(); ++i) {
             if (!IsRankDigit(token[i])) continue;
             if (i + 2 < token.size()) {
                 token.insert(i + 1, 1, '-');
-                insertedSeparator = i + 1;
+                separator = i + 1;
             }
             break;
         }
     }
 
-    const std::string shown = token + std::string(promotionSuffix);
-    const std::string notRecognised = "This move (" + shown + ") not recognised";
-    if (token.empty()) return Refuse(session, notRecognised);
+    result.shown = token + std::string(promotionSuffix);
+    if (token.empty()) return TokenOutcome{TokenVerdict::NotRecognised, 0, result.shown};
 
-    if (token.size() < 6 && CharAt(token, 1) != 'O') {
+    const bool shortNotation = token.size() < 6 && CharAt(token, 1) != 'O';
+    if (shortNotation) {
         token = ShortTokenPattern(token);
-    } else if (insertedSeparator) {
-        token[*insertedSeparator] = '~';
+    } else if (separator) {
+        token[*separator] = '~';
     }
     token += promotionSuffix;
 
-    if (session.app.moveLanguage != MoveLanguage::English) {
+    if (language != MoveLanguage::English) {
         for (char& c : token) {
             if (c < 'A' || c > 'Z') continue;
             if (Contains(kForeignPieceLetters, c)) {
                 c = EnglishLetter(c);
             } else if (c != 'O') {
-                return Refuse(session, std::string("Unknown piece letter : ") + c);
+                return TokenOutcome{TokenVerdict::UnknownPieceLetter, 0, std::string(1, c)};
             }
         }
     }
 
-    // Yahoo games name moves by their squares alone.
-    if (session.app.yahooNotation) token[0] = '~';
-
-    const std::vector<std::string>& entries = session.app.legalMoves.longList;
-    std::optional<std::size_t> match;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string_view candidate = Candidate(entries[i]);
-        if (kingSideCastling) {
-            // O-O is a prefix of O-O-O; it must never stand for the queen-side castling.
-            if (IsKingSideCastling(candidate)) {
-                match = i;
-                break;
-            }
-            if (IsQueenSideCastling(candidate)) continue;
+    if (yahoo) {
+        // Yahoo games name moves by their squares alone: the piece letter is ignored, and so
+        // is the separator of a move written with both squares.
+        token[0] = '~';
+        if (!shortNotation && token.size() >= 6 && IsFileLetter(token[1]) &&
+            IsRankDigit(token[2]) && (token[3] == '-' || token[3] == 'x' || token[3] == '~') &&
+            IsFileLetter(token[4]) && IsRankDigit(token[5])) {
+            token[3] = '~';
+            result.castlingBySquares = CastlingBySquares(token, side);
         }
-        if (!MatchPattern(token, candidate)) continue;
-        if (match) return Refuse(session, shown + " is ambiguous");
-        match = i;
     }
-    if (!match) return Refuse(session, notRecognised);
-    return {match, {}};
+    result.pattern = std::move(token);
+    return result;
+}
+
+bool Accepts(const TokenPattern& pattern, std::string_view candidate) {
+    if (pattern.castlingBySquares == MoveKind::CastleKingSide && IsKingSideCastling(candidate))
+        return true;
+    if (pattern.castlingBySquares == MoveKind::CastleQueenSide && IsQueenSideCastling(candidate))
+        return true;
+    return MatchPattern(pattern.pattern, candidate);
+}
+
+}  // namespace token_pattern
+
+TokenOutcome RecogniseMoveToken(const std::vector<std::string>& entries, Colour side,
+                                std::string_view token, std::string_view promotionSuffix,
+                                MoveLanguage language, bool yahoo) {
+    auto prepared = token_pattern::Prepare(token, promotionSuffix, language, yahoo, side);
+    if (auto* refused = std::get_if<TokenOutcome>(&prepared)) return std::move(*refused);
+    const auto& pattern = std::get<token_pattern::TokenPattern>(prepared);
+    return token_pattern::Search(pattern, entries.size(),
+                                 [&entries](std::size_t i) { return Candidate(entries[i]); });
+}
+
+TokenOutcome RecogniseMoveToken(const Session& session, std::string_view token,
+                                std::string_view promotionSuffix) {
+    return RecogniseMoveToken(session.app.legalMoves.longList, session.position.SideToMove(), token,
+                              promotionSuffix, session.app.moveLanguage, session.app.yahooNotation);
 }
 
 }  // namespace qor

@@ -115,6 +115,23 @@ void ApplyMove(Position& position, const Move& move, int currentNodeId) {
     ++position.PlyCount;
 }
 
+int PossibleEnPassantFile(const Position& position, Colour toMove, int file) {
+    if (file < 1 || file > 8) return 0;
+    const bool white = toMove == Colour::White;
+    const int pawnRank = white ? 5 : 4;
+    const int step = white ? 1 : -1;  // from the pawn back towards where it started
+    const PieceCode taker = white ? piece::WhitePawn : piece::BlackPawn;
+    const PieceCode pawn = white ? piece::BlackPawn : piece::WhitePawn;
+    if (position.At(file, pawnRank) != pawn) return 0;
+    if (position.At(file, pawnRank + step) != piece::Empty ||
+        position.At(file, pawnRank + 2 * step) != piece::Empty)
+        return 0;
+    // Off-board neighbours of the a- and h-files are border squares, never a pawn.
+    if (position.At(file - 1, pawnRank) != taker && position.At(file + 1, pawnRank) != taker)
+        return 0;
+    return file;
+}
+
 bool IsSquareAttacked(const Position& pos, int f, int r, Colour by) {
     const Colour defender = Opponent(by);
     // Pawns of `by` attack towards the defender's side.

@@ -45,6 +45,12 @@ bool IsKingAttacked(const Position& position, Colour colour);
 // True if the square is attacked by any piece of the colour `by`.
 bool IsSquareAttacked(const Position& position, int file, int rank, Colour by);
 
+// The file of an en-passant capture that the side to move could make on this board, taken
+// as a record of the last move: the enemy pawn on `file` stands on its double-step square
+// with the two squares it passed empty, and a pawn of the side to move stands beside it.
+// Returns `file` when all that holds, else 0 (as ApplyMove leaves EnPassantFile).
+int PossibleEnPassantFile(const Position& position, Colour toMove, int file);
+
 // "a1" style name of a square.
 std::string SquareName(int file, int rank);
 

@@ -43,15 +43,18 @@ namespace qor {
 // ---- Reading a FEN -------------------------------------------------------------------------
 
 enum class FenOutcome {
-    Read,                 // the set-up board and boxes now hold the position
-    InvalidFen,           // "Invalid FEN : " + line
-    MissingExcessPieces,  // "Missing/excess pieces"
-    NoClipboardText,      // "Clipboard setting?"
+    Read,  // the set-up board and boxes now hold the position
+    // "Invalid FEN : " + line: a character that is no piece letter, digit 1-8, "/" or blank;
+    // a pawn on the first or last rank; a side field other than "w" or "b"
+    InvalidFen,
+    // "Missing/excess pieces": not 64 squares, or a second king of one colour
+    MissingExcessPieces,
+    NoClipboardText,  // "Clipboard setting?"
 };
 
-// What a FEN line says, before anything is put on the set-up board. Only the board part,
-// the side to move and the castling letters are read; the en-passant field and both
-// counters are not.
+// What a FEN line says, before anything is put on the set-up board: the board part, the
+// side to move, the castling letters and the en-passant field; the two counters are not
+// read.
 struct FenReading {
     FenOutcome outcome = FenOutcome::InvalidFen;
     // Squares in reading order: rank 8 from a to h, then rank 7, and so on.
@@ -64,11 +67,17 @@ struct FenReading {
     bool whiteOOO = false;
     bool blackOO = false;
     bool blackOOO = false;
+    // The file of the en-passant field when that capture is possible on the board, else 0.
+    int enPassantFile = 0;
 };
 
 // Reads a line without touching any state. Any text is safe: a board part with more than
 // 64 squares is counted but never stored past the 64th.
 FenReading ParseFen(std::string_view line);
+
+// The board part alone (up to the first blank), checked only for its characters and its 64
+// squares: a board that no game can reach, such as one with two white kings, is read too.
+FenReading ParseFenBoard(std::string_view line);
 
 // The first line of the clipboard text (ended by CR or LF), cut to 255 characters; nullopt
 // when the clipboard holds no text.
@@ -76,13 +85,14 @@ std::optional<std::string> FenLineFromClipboard(Session& session);
 
 // The parts of entering set-up mode that are plain state: CastlingState := 0, White to move,
 // the castling boxes cleared, gameFileName emptied, lastAddedNode := none, set-up mode on,
-// SetUpStart := true, the set-up board emptied, no active item and no king placed.
+// SetUpStart := true, the set-up board emptied, no en-passant file, no active item and no
+// king placed.
 void PrepareSetUpState(Session& session);
 
 // Puts the position of a FEN line on the set-up board: the squares, both kings-placed flags,
 // White to move unless the side field is "b", and each castling box checked exactly when
-// its letter occurs after the side field. A refused line shows its message and changes
-// nothing.
+// its letter occurs after the side field, and the en-passant file. A refused line shows its message
+// and changes nothing.
 FenOutcome ReadFenLine(Session& session, std::string_view line);
 
 // File > Import > FEN without its window and game-tree steps (see the top of this file).
@@ -103,7 +113,8 @@ struct SetUpCheck {
 
 // The checks of the OK button: both kings, the side not to move not in check, then the
 // castling boxes amended to what the position supports ("NB Castling checks amended" when a
-// checked box had to be cleared) and turned into lost-right bits.
+// checked box had to be cleared) and turned into lost-right bits. An en-passant file from a
+// FEN is dropped when the board edited since no longer allows the capture.
 SetUpCheck CheckSetUp(Session& session);
 
 // ---- Writing the position ------------------------------------------------------------------

@@ -56,7 +56,7 @@ Position StartPosition(const Session& session) {
     Position pos;
     pos.PlyCount = session.tree.SetUpStart && !session.setUp.whiteMove ? 1 : 0;
     pos.CastlingState = session.app.rootNode != nullptr ? session.app.rootNode->CastlingState : 0;
-    pos.EnPassantFile = 0;
+    pos.EnPassantFile = session.tree.SetUpStart ? session.setUp.enPassantFile : 0;
     pos.Board.fill(piece::OffBoard);
     if (session.tree.SetUpStart) {
         for (int f = 1; f <= 8; ++f)

@@ -54,6 +54,10 @@ struct AppState {
     MoveNode* currentNode = nullptr;
     MoveNode* lastAddedNode = nullptr;
     bool modified = false;
+    // The save question of the command under way was answered No: the game may be replaced
+    // without asking again, and stays modified until it is (or is saved). The window clears
+    // it after every command, so it never outlasts the command that asked.
+    bool saveDeclined = false;
     bool gameActive = false;
     ViewOrientation viewSide = ViewOrientation::White;
     bool whiteAtBottom = true;
@@ -124,6 +128,9 @@ struct SetUpState {
     bool whiteOOO = false;
     bool blackOO = false;
     bool blackOOO = false;
+    // The file of the pawn the side to move may take en passant at the start (from a FEN or
+    // a game file); 0 for none, and always 0 for a board built square by square.
+    int enPassantFile = 0;
     bool whiteKingPlaced = false;
     bool blackKingPlaced = false;
     PieceCode activeItem = piece::Empty;

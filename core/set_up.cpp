@@ -7,6 +7,7 @@ void PrepareSetUpState(Session& session) {
     SetUpState& setUp = session.setUp;
     setUp.whiteMove = true;
     setUp.whiteOO = setUp.whiteOOO = setUp.blackOO = setUp.blackOOO = false;
+    setUp.enPassantFile = 0;
     session.app.gameFileName = "";
     session.app.lastAddedNode = nullptr;
     session.app.setUpMode = true;
@@ -51,6 +52,9 @@ SetUpCheck CheckSetUp(Session& session) {
             break;
         }
     }
+
+    setUp.enPassantFile = PossibleEnPassantFile(
+        board, setUp.whiteMove ? Colour::White : Colour::Black, setUp.enPassantFile);
 
     std::uint32_t state = 0;
     if (!whiteKingHome) state |= castling::WhiteKingMoved;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ struct FixedGame {
     explicit FixedGame(std::ostream& err) : tool(err) {}
 };
 
-std::vector<FixedGame*> MakeGames() {
+std::vector<std::unique_ptr<FixedGame>> MakeGames() {
     static std::ostringstream quiet;
     const std::vector<cli::PositionArguments> games = {
         {std::nullopt, {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6", "O-O", "Be7"}},
@@ -34,12 +35,12 @@ std::vector<FixedGame*> MakeGames() {
         {std::nullopt, {"e4", "c5", "Nf3", "d6", "d4", "cxd4", "Nxd4", "Nf6", "Nc3", "a6"}},
         {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", {"Nf3", "Nc6"}},
     };
-    std::vector<FixedGame*> made;
+    std::vector<std::unique_ptr<FixedGame>> made;
     for (const auto& arguments : games) {
-        auto* game = new FixedGame(quiet);
+        auto game = std::make_unique<FixedGame>(quiet);
         if (!cli::SetUpGame(game->tool.session, arguments)) std::abort();
         game->start = StartPosition(game->tool.session);
-        made.push_back(game);
+        made.push_back(std::move(game));
     }
     return made;
 }
@@ -47,7 +48,7 @@ std::vector<FixedGame*> MakeGames() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<FixedGame*> games = MakeGames();
+    static const std::vector<std::unique_ptr<FixedGame>> games = MakeGames();
     if (size < 4) return 0;
     const std::size_t datSize = std::size_t{data[0]} | std::size_t{data[1]} << 8 |
                                 std::size_t{data[2]} << 16 | std::size_t{data[3]} << 24;
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto& key = entries[i].key;
         if (key && table->Match(*key) != table->MatchByScan(*key)) std::abort();
     }
-    for (FixedGame* game : games) {
+    for (const auto& game : games) {
         const EcoClassification result =
             ClassifyOpening(*table, *game->tool.session.app.rootNode, game->start);
         if (!result.message.empty()) std::abort();  // the fixed games always replay

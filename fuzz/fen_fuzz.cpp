@@ -4,8 +4,8 @@
 // No FatalError may come from any of it: the reader and the checks take any text, and a
 // position they accept is one whose kings and castling rights the rules can rely on.
 // Generation and perft on each position must agree with the literal make-and-test
-// generator of the tests, which odd positions (pawns on the edge ranks, extra kings, nine
-// queens) put to the test.
+// generator of the tests, which odd positions (nine queens, en-passant chances next to pins)
+// put to the test.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,7 +36,8 @@ std::string_view FirstLine(std::string_view text) {
     return text.substr(0, 255);
 }
 
-// What MakeFen writes must read back as the same position: board, side and castling.
+// What MakeFen writes must read back as the same position: board, side, castling and the
+// en-passant file.
 void CheckRoundTrip(Session& session) {
     const std::string fen = MakeFen(session);
     const FenReading back = ParseFen(fen);
@@ -59,6 +60,9 @@ void CheckRoundTrip(Session& session) {
         back.blackOO != (!blackKing && (lost & castling::BlackKingRookGone) == 0) ||
         back.blackOOO != (!blackKing && (lost & castling::BlackQueenRookGone) == 0)) {
         Finding("FEN round trip changed the castling rights: " + fen);
+    }
+    if (back.enPassantFile != position.EnPassantFile) {
+        Finding("FEN round trip changed the en-passant file: " + fen);
     }
 }
 

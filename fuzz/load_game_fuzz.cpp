@@ -2,8 +2,8 @@
 // it, plain or compressed, in every layout.
 //
 // Nothing may escape the reader: no FatalError, no hang, no sanitizer report. A game that
-// loads must be a proper tree whose node count is right, and writing it gives a file that
-// loads to the same text again.
+// loads must be a proper tree whose node count is right, every node of it can be visited
+// without a FatalError, and writing it gives a file that loads to the same text again.
 #include <unistd.h>
 
 #include <cstddef>
@@ -72,6 +72,18 @@ int CheckedNodeCount(const Session& session) {
     return count;
 }
 
+// Every node of a loaded game can be visited as the analysis document or the backtrack list
+// visits it, landing on that node (a few hundred of them; inputs are small).
+void VisitEveryNode(Session& session) {
+    std::vector<MoveNode*> nodes;
+    WalkPostOrder(session.app.rootNode, [&](MoveNode& n) { nodes.push_back(&n); });
+    if (nodes.size() > 300) nodes.resize(300);
+    for (MoveNode* node : nodes) {
+        GoToNode(session, *node, false);
+        if (session.app.currentNode != node) Finding("a visit landed on another node");
+    }
+}
+
 // Loads the input file; returns the game's text when it loaded.
 std::optional<std::string> Load(bool bulk) {
     HeadlessPlatform platform;
@@ -90,7 +102,10 @@ std::optional<std::string> Load(bool bulk) {
     }
     if (CheckedNodeCount(session) != session.tree.NodeCount) Finding("NodeCount is wrong");
     if (bulk && session.app.currentNode != session.app.rootNode) Finding("bulk load moved");
-    return FormatGame(session);
+    std::string text = FormatGame(session);
+    session.app.refreshSuspended = false;
+    VisitEveryNode(session);
+    return text;
 }
 
 void Run(std::string_view bytes) {

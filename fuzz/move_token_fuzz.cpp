@@ -6,7 +6,8 @@
 // the token, then optionally a line feed and the suffix. A typed input is instead a move as
 // typed on qor's command line, turned into token and suffix as qor turns it.
 //
-// Outside text may only ever produce the import's messages, never a FatalError.
+// Outside text may only ever produce the import's messages, never a FatalError, and the
+// match over the generated moves must agree with the match over the list's texts.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +18,13 @@
 #include <vector>
 
 #include "cli/game_arguments.h"
-#include "cli/move_token.h"
 #include "core/fatal_error.h"
+#include "core/move_matching.h"
+#include "core/movegen.h"
 #include "core/notation.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
+#include "interchange/move_token_reader.h"
 #include "platform/headless_platform.h"
 
 namespace {
@@ -88,11 +91,10 @@ void Run(std::uint8_t selector, std::string_view text) {
     std::string token;
     std::string suffix;
     if (typed) {
-        cli::MoveToken move = cli::MoveTokenFromText(session.position, text);
-        if (move.noMove) return;
+        MoveTokenText move = ReadMoveToken(text, 0);
         token = std::move(move.token);
         suffix = std::move(move.suffix);
-        yahoo = move.squaresOnly;
+        yahoo = IsSquaresOnly(token);
     } else {
         const std::size_t split = text.find('\n');
         token = text.substr(0, split);
@@ -100,22 +102,24 @@ void Run(std::uint8_t selector, std::string_view text) {
     }
     session.app.moveLanguage = language;
     session.app.yahooNotation = yahoo;
-    const TokenMatch match = RecogniseMoveToken(session, token, suffix);
+    const TokenOutcome match = RecogniseMoveToken(session, token, suffix);
+    // The bulk import reads the generated moves instead of the list: the same outcome.
+    MoveChoice choice(session.position);
+    const TokenOutcome fast = MatchMoveToken(choice, token, suffix, language, yahoo);
     session.app.moveLanguage = MoveLanguage::English;
     session.app.yahooNotation = false;
-    const std::size_t shown = prepared.platform.messages.size();
-    if (!match.index) {
-        if (shown == 0) Finding("a token was refused without a message");
+    if (!(fast == match)) Finding("the two ways of matching disagree on a token");
+    if (!match.Found()) {
+        if (match.Message().empty()) Finding("a token was refused without a message");
         return;
     }
-    if (shown != 0) Finding("a recognised token showed a message");
     const std::vector<std::string>& entries = session.app.legalMoves.longList;
-    if (*match.index >= entries.size()) Finding("the match lies outside the move list");
+    if (match.index >= entries.size()) Finding("the match lies outside the move list");
 
     // Played as the import plays it, on a session of its own.
     PreparedSession player;
     SetUp(player.session, kPositions[index]);
-    AddOrFollowMove(player.session, entries[*match.index]);
+    AddOrFollowMove(player.session, entries[match.index]);
     RebuildLegalMoves(player.session);
 }
 

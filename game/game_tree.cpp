@@ -51,7 +51,7 @@ void LinkChild(MoveNode& parent, MoveNode& node) {
 
 void NewGame(Session& session, bool redraw) {
     AppState& app = session.app;
-    if (!app.refreshSuspended && app.modified) {
+    if (!app.refreshSuspended && app.modified && !app.saveDeclined) {
         const Answer answer =
             session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNo);
         if (answer == Answer::Yes) {
@@ -73,37 +73,46 @@ void NewGame(Session& session, bool redraw) {
     GoToStart(session);
     if (redraw) session.view->Redraw();
     app.modified = false;
+    app.saveDeclined = false;
     session.view->SetDeleteLastMoveEnabled(false);
 }
 
-void AddOrFollowMove(Session& session, std::string_view entry) {
+MoveNode& AddNewMoveNode(Session& session, const Move& move, std::string_view longForm,
+                         std::string_view shortForm) {
     AppState& app = session.app;
     MoveNode& current = *app.currentNode;
-    const std::string_view moveText = entry.size() > 2 ? entry.substr(2) : std::string_view{};
-    const Move move = DecodeLongMove(session, entry);
-
-    MoveNode* node = nullptr;
-    if (!entry.empty() && entry[0] == kNewMoveMarker) {
-        // The short form comes from the move list of the position before the move, so it is
-        // taken before anything changes.
-        const std::string shortForm = ShortFormOf(session, moveText);
-        node = new MoveNode;
-        node->Id = ++session.tree.HighestId;
-        ++session.tree.NodeCount;
-        node->IsGameMove = current.FirstChild == nullptr ? current.IsGameMove : 0;
-        LinkChild(current, *node);
-        node->LongMove = moveText;
-        node->ShortMove = shortForm;
-        app.lastAddedNode = node;
-        app.modified = true;
-        session.view->NodeCountChanged(session.tree.NodeCount);
-    } else {
-        node = &FindChild(session, moveText, true);
-    }
+    auto* node = new MoveNode;
+    node->Id = ++session.tree.HighestId;
+    ++session.tree.NodeCount;
+    node->IsGameMove = current.FirstChild == nullptr ? current.IsGameMove : 0;
+    LinkChild(current, *node);
+    node->LongMove = longForm;
+    node->ShortMove = shortForm;
+    app.lastAddedNode = node;
+    app.modified = true;
+    session.view->NodeCountChanged(session.tree.NodeCount);
 
     ApplyMove(session, move);
     node->CastlingState = static_cast<std::uint8_t>(session.position.CastlingState);
     app.currentNode = node;
+    return *node;
+}
+
+void AddOrFollowMove(Session& session, std::string_view entry) {
+    const std::string_view moveText = entry.size() > 2 ? entry.substr(2) : std::string_view{};
+    const Move move = DecodeLongMove(session, entry);
+
+    if (!entry.empty() && entry[0] == kNewMoveMarker) {
+        // The short form comes from the move list of the position before the move, so it is
+        // taken before anything changes.
+        const std::string shortForm = ShortFormOf(session, moveText);
+        AddNewMoveNode(session, move, moveText, shortForm);
+        return;
+    }
+    MoveNode* node = &FindChild(session, moveText, true);
+    ApplyMove(session, move);
+    node->CastlingState = static_cast<std::uint8_t>(session.position.CastlingState);
+    session.app.currentNode = node;
 }
 
 MoveNode& FindChild(Session& session, std::string_view text, bool byLong) {

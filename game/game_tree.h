@@ -16,14 +16,21 @@ namespace qor {
 using NodeVisitor = std::function<void(MoveNode&)>;
 
 // Empties the tree and creates a fresh root; offers to save a modified game first unless
-// bulk work is running. With a set-up start the root takes its castling state from
-// session.position.CastlingState, where the set-up (or the file reader) has put it.
+// bulk work is running or the command's save question was already answered No
+// (saveDeclined, which it clears with modified). With a set-up start the root takes its castling
+// state from session.position.CastlingState, where the set-up (or the file reader) has put it.
 void NewGame(Session& session, bool redraw);
 
 // Plays one LegalMoveList entry from currentNode and makes its node current, creating the
 // node when the entry's marker says it is new. The move list must be that of the current
 // position (the short form of a new node is looked up in it).
 void AddOrFollowMove(Session& session, std::string_view entry);
+
+// Plays a move known to be legal from currentNode as a new child node with the given long
+// and short forms and makes it current, as AddOrFollowMove does for a new entry; for callers
+// that name moves without the LegalMoveList (bulk imports).
+MoveNode& AddNewMoveNode(Session& session, const Move& move, std::string_view longForm,
+                         std::string_view shortForm);
 
 // The child of currentNode with this long (or short) form; a long form showing a known mate
 // ("#") still finds its node. FatalError "L/Missing from tree - " or "S/Missing from tree - "

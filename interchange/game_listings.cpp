@@ -25,13 +25,14 @@ int Depth(const MoveNode& node) {
     return depth;
 }
 
-std::string DisplayMove(const MoveNode& node, const TextOptions& options) {
+std::string DisplayMove(const MoveNode& node, const TextOptions& options, bool html) {
     std::string move(options.shortAlgebraic ? node.ShortMove.View() : node.LongMove.View());
     if (options.language != MoveLanguage::English) {
         for (char& c : move)
             c = DisplayLetter(options.language, c);
     }
-    return move;
+    // The stored texts come from a file; on a page they are text, never markup.
+    return html ? HtmlEscaped(move) : move;
 }
 
 // The text of GameDetails for the top of a listing.
@@ -133,7 +134,7 @@ class VariationListing {
             if (white || !inGameText_) line_ += moveNumber + (html_ ? " " : ".  ");
             if (!white && !(html_ && inGameText_)) line_ += "... ";
             inGameText_ = true;
-            line_ += " " + DisplayMove(node, options_);
+            line_ += " " + DisplayMove(node, options_, html_);
             if (html_ && variations_.appletCalls) {
                 ApplyMove(board_, DecodeLongMoveIn(board_, "  " + node.LongMove.Str()), node.Id);
                 line_ += "\"><param name=FEN value=\"" + FenOf(board_, options_.language, &node) +
@@ -151,7 +152,7 @@ class VariationListing {
             const int depth = Depth(node);
             if ((variations_.variationNumbers || html_) && depth % 2 == 1)
                 number = std::to_string(depth / 2 + 1) + " ";
-            line_ += " " + number + DisplayMove(node, options_);
+            line_ += " " + number + DisplayMove(node, options_, html_);
         }
 
         const bool showComment =

@@ -1,6 +1,7 @@
 #include "interchange/game_text.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/notation.h"
@@ -118,14 +119,25 @@ std::string Translated(std::string_view text, MoveLanguage language) {
     return result;
 }
 
-// The PGN form of a stored short form: no blanks, no "e.p.".
-std::string PgnMove(const MoveNode& node) {
-    std::string move;
-    for (char c : node.ShortMove.View()) {
-        if (c != ' ') move += c;
-    }
+bool IsSanCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '=' || c == '+' || c == '#';
+}
+
+// A move text as one PGN token: no blanks, no "e.p.", and nothing a PGN reader would take
+// for a comment, a variation or the end of the game (a damaged file can hold anything).
+std::string PgnToken(std::string_view stored) {
+    std::string move(stored);
     if (const auto at = move.find("e.p."); at != std::string::npos) move.erase(at, 4);
+    std::erase_if(move, [](char c) { return !IsSanCharacter(c); });
     return move;
+}
+
+// The PGN form of a move: its short form, or its long form (which the reader has checked)
+// when nothing of the short form is left.
+std::string PgnMove(const MoveNode& node) {
+    std::string move = PgnToken(node.ShortMove.View());
+    return move.empty() ? PgnToken(node.LongMove.View()) : move;
 }
 
 std::string CommentText(const MoveNode& node, bool html) {
@@ -178,6 +190,7 @@ MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOption
                 Translated(options.shortAlgebraic ? node->ShortMove.View() : node->LongMove.View(),
                            options.language);
             if (!move.empty() && move.front() == ' ') move.erase(0, 1);
+            if (options.html) move = HtmlEscaped(move);
             if (options.internationalAsWell)
                 international = " (" + InternationalDigits(node->LongMove.View(), byBlack) + ")";
         }

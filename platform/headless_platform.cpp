@@ -73,7 +73,9 @@ void RecordingPrinter::StretchPicture(const Rect& rect, const Bitmap& picture) {
                     std::to_string(picture.height));
 }
 
-HeadlessPlatform::HeadlessPlatform() = default;
+HeadlessPlatform::HeadlessPlatform() {
+    SetEmailWindow([this](std::string_view text) { emailPastes.emplace_back(text); });
+}
 
 std::vector<std::string> HeadlessPlatform::MessageTexts() const {
     std::vector<std::string> texts;

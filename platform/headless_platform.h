@@ -73,6 +73,9 @@ class HeadlessPlatform final : public Platform {
     std::vector<FileDialogOptions> dialogsShown;
     std::vector<int> helpTopics;
     std::vector<std::string> clipboardHistory;
+    // Texts pasted into the e-mail window, in order (unless another e-mail window has been
+    // installed); with nobody moving its caret they stand one after the other.
+    std::vector<std::string> emailPastes;
     int pendingEventCalls = 0;
 
     std::optional<std::string> clipboard;

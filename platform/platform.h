@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,6 +92,8 @@ class Platform {
     virtual ~Platform() = default;
 
     virtual void ShowMessage(std::string_view text, MessageKind kind = MessageKind::Plain) = 0;
+    // A question closed without an answer (Escape, or the box's close button) answers
+    // Cancel whatever its buttons, except a box of one button, which answers that button.
     virtual Answer Confirm(std::string_view text, Buttons buttons,
                            MessageKind kind = MessageKind::Confirmation) = 0;
     virtual void Sound(Beep beep) = 0;
@@ -99,6 +102,16 @@ class Platform {
     virtual std::optional<std::string> ClipboardText() = 0;
     virtual void SetClipboardText(std::string_view text) = 0;
     virtual void SetClipboardBitmap(const Bitmap& picture) = 0;
+    // Pastes a text (the one just put on the clipboard) into the e-mail composition window
+    // at its caret, replacing any selection; the window itself is not shown. The window
+    // that holds the e-mail text installs itself with SetEmailWindow; until then a paste
+    // goes nowhere.
+    void PasteIntoEmailWindow(std::string_view text) {
+        if (emailWindow_) emailWindow_(text);
+    }
+    void SetEmailWindow(std::function<void(std::string_view)> paste) {
+        emailWindow_ = std::move(paste);
+    }
 
     // nullopt when the user cancels.
     virtual std::optional<std::filesystem::path> OpenFileDialog(
@@ -120,6 +133,9 @@ class Platform {
     virtual Date Today() = 0;
     virtual DateTime Now() = 0;
     virtual std::optional<DateTime> FileModificationTime(const std::filesystem::path& file) = 0;
+
+  private:
+    std::function<void(std::string_view)> emailWindow_;
 };
 
 }  // namespace qor

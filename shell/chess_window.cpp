@@ -19,11 +19,14 @@
 #include "shell/logic/app_lifecycle.h"
 #include "shell/logic/panel_autoplay.h"
 #include "shell/logic/panel_calendar.h"
+#include "shell/logic/rendered_game_texts.h"
 #include "shell/logic/report_commands.h"
+#include "shell/logic/set_up_panel.h"
 #include "shell/logic/window_commands.h"
 #include "shell/panel_forms.h"
 #include "shell/report_forms.h"
 #include "shell/restore_form.h"
+#include "shell/select_pgn_form.h"
 #include "shell/set_up_panel_widget.h"
 #include "shell/text_codec.h"
 #include "shell/tree_dialogs.h"
@@ -37,6 +40,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     BuildControls();
     BuildMenus();
     BuildToolbar();
+    gameTexts_ = std::make_unique<RenderedGameTexts>();
     BindCommands();
     newGameEntry_ = new TNewGameEntry(this);
     detailsEditor_ = newGameEntry_;
@@ -77,8 +81,10 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     connect(autoplayForm_, &TAutoplay::HelpRequested, this,
             [this] { platform_.ShowHelp(kAutoPlayHelpTopic); });
     lingoSelect_ = new TLingoSelect(this);
+    selectPgnForm_ = new TSelectPGNForm(this, session_, *lingoSelect_);
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
+    CreateTextWindows();
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer");
     timer_->setInterval(kTimerInterval);
@@ -98,8 +104,10 @@ void TChess::BindCommands() {
     BindViewCommands();
     BindPanelCommands();
     BindToolCommands();
+    BindImportCommands();
     BindClipboardCommands();
     BindLibraryCommands();
+    BindTextCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -119,7 +127,7 @@ bool TChess::Handles(Command command) const {
 }
 
 void TChess::RunCommand(Command command, int recentNumber) {
-    if (!IsAvailable(command)) {
+    if (!IsAvailable(command) || (session_.app.setUpMode && !AvailableWhileSettingUp(command))) {
         platform_.Sound(Beep::Warning);
         return;
     }
@@ -128,6 +136,9 @@ void TChess::RunCommand(Command command, int recentNumber) {
         handler->second.run(recentNumber);
     else
         platform_.Sound(Beep::Warning);  // listed as available but not bound in this window
+    // A No to the command's save question allowed this command, and no later one, to
+    // replace the game.
+    session_.app.saveDeclined = false;
     if (!closing_) ApplyWindowState();
 }
 
@@ -150,6 +161,7 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
     calendar_ = StartCalendar(platform_.Today());
     ShowCalendar();
     InstallSaveCommand(session_);
+    LoadShortcutTexts(session_, shortcuts_);
     date_->setText(FromCp1252(started.dateCaption));
     setWindowTitle(FromCp1252(started.caption));
     client_->adjustSize();
@@ -206,7 +218,10 @@ void TChess::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
-    if (created_) CloseMainWindow(session_);
+    if (created_) {
+        CloseMainWindow(session_);
+        SaveShortcutTextsIfChanged(session_, shortcuts_);
+    }
     ReleaseResources();
     event->accept();
 }

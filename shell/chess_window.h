@@ -17,6 +17,8 @@
 //   chess_window_tool_commands.cpp    Info, Tools and Help items
 //   chess_window_library_commands.cpp the Library menu, the hit button and its forms
 //   chess_window_clipboard_commands.cpp  Copy to Clipboard, correspondence moves, Save Clipboard
+//   chess_window_text_commands.cpp    move details, stamps, analysis document, e-mail window,
+//                                     shortcut texts, signature, Unix to DOS
 #pragma once
 
 #include <QMainWindow>
@@ -37,10 +39,13 @@
 #include "library/position_library.h"
 #include "shell/board_pictures.h"
 #include "shell/logic/commands.h"
+#include "shell/logic/game_text_clipboard.h"
 #include "shell/logic/panel_autoplay.h"
 #include "shell/logic/panel_calendar.h"
 #include "shell/logic/panel_last_few.h"
 #include "shell/logic/set_up_panel.h"
+#include "tools/email_composition.h"
+#include "tools/shortcut_texts.h"
 
 class QAction;
 class QActionGroup;
@@ -61,6 +66,7 @@ class TAutoplay;
 class TCalendarGroup;
 class TAgesForm;
 class TCompressForm;
+class TSelectPGNForm;
 class TGameSummForm;
 class TResultsForm;
 class TSearchForm;
@@ -82,6 +88,10 @@ class LineChoiceDialog;
 class TNewGameEntry;
 class ValidBox;
 class GameDetailsEditor;
+class TEmailForm;
+class TShortcutForm;
+class TMoveDetails;
+class Tdoc;
 
 class TChess final : public QMainWindow, public View {
     Q_OBJECT
@@ -114,6 +124,9 @@ class TChess final : public QMainWindow, public View {
     // The pop-up menu as it was opened last, and where.
     QMenu* LastPopup() const { return popup_; }
     QPoint LastPopupPosition() const { return popupPosition_; }
+
+    // The e-mail composition window's text and caret, while it is closed.
+    const EmailComposition& Email() const { return email_; }
 
     // The move language dialog, as View > Language and the imports show it.
     void ChooseMoveLanguage();
@@ -156,12 +169,17 @@ class TChess final : public QMainWindow, public View {
     void BindViewCommands();
     void BindPanelCommands();
     void BindToolCommands();
+    void BindImportCommands();
+    // After an import: the game-open state, the caption with the imported name, the board.
+    void ShowImportedGame();
     void BindClipboardCommands();
     void BindLibraryCommands();
     void CreateLibraryCommand();
     void LoadLibraryCommand();
     void LibHitClick();
     void ShowLibraryHits();
+    void BindTextCommands();
+    void CreateTextWindows();
     void ApplyScreenPosition();
     void FormActivate(bool first);
 
@@ -216,6 +234,7 @@ class TChess final : public QMainWindow, public View {
     QToolButton* libHit_ = nullptr;
     QLabel* saving_ = nullptr;
     QLabel* nodesInUse_ = nullptr;
+    QLabel* startHint_ = nullptr;
     QWidget* progressPanel_ = nullptr;
     QLabel* progressCaption_ = nullptr;
     QProgressBar* gauge_ = nullptr;
@@ -260,6 +279,8 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* backtrack_ = nullptr;
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
+    TSelectPGNForm* selectPgnForm_ = nullptr;
+    std::filesystem::path lastGeniusFolder_;  // of the last .gam file opened or saved
     TEditForm* editForm_ = nullptr;
     TECOForm* ecoForm_ = nullptr;
     TResultsForm* resultsForm_ = nullptr;
@@ -274,6 +295,13 @@ class TChess final : public QMainWindow, public View {
     TMyClipboard* myClipboard_ = nullptr;
     TSetClipForm* setClipForm_ = nullptr;
     GameDetailsEditor* detailsEditor_ = nullptr;
+    EmailComposition email_;
+    ShortcutTexts shortcuts_;
+    std::unique_ptr<GameTextClipboard> gameTexts_;
+    TEmailForm* emailForm_ = nullptr;
+    TShortcutForm* shortcutForm_ = nullptr;
+    TMoveDetails* moveDetails_ = nullptr;
+    Tdoc* document_ = nullptr;
     QPointer<QMenu> popup_;
     QPoint popupPosition_;
 };

@@ -9,6 +9,7 @@ namespace qor {
 void TChess::BindClipboardCommands() {
     ClipboardTargets targets;
     targets.boardPicture = [this] { return BitmapOf(board_->Picture()); };
+    targets.pasteToEmail = [this](std::string_view text) { platform_.PasteIntoEmailWindow(text); };
     myClipboard_ = new TMyClipboard(this, session_, std::move(targets));
     setClipForm_ = new TSetClipForm(this, session_);
     auto clipboardDialog = [this] {

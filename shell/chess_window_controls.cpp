@@ -129,6 +129,14 @@ void TChess::BuildControls() {
     connect(comment_, &CommentMemo::TextEdited, this,
             [this](const QString& text) { CommentChanged(session_, ToCp1252(text)); });
 
+    // How to begin, over the empty grey area until a game is open.
+    startHint_ = MakeLabel(client_, "StartHint", QRect(56, 176, 520, 64), true);
+    startHint_->setWordWrap(true);
+    startHint_->setText(FromCp1252(kStartHint));
+    QPalette hintText = startHint_->palette();
+    hintText.setColor(QPalette::WindowText, Qt::white);
+    startHint_->setPalette(hintText);
+
     // The hidden node count label of the tree.
     nodesInUse_ = MakeLabel(client_, "NodesInUse", QRect(416, 320, 200, 16));
     nodesInUse_->hide();

@@ -37,6 +37,7 @@ void TChess::ApplyWindowState() {
     validBox_->setEnabled(state.moveListVisible && autoPlay_.validBoxVisible);
     comment_->setVisible(state.commentVisible);
     comment_->setEnabled(state.commentVisible);
+    startHint_->setVisible(state.startHintVisible);
     // NextGame goes with the move list, which auto play hides.
     if (!state.gameOpen || !autoPlay_.validBoxVisible) nextGame_->hide();
 

@@ -34,14 +34,15 @@ MouseButton ButtonOf(Qt::MouseButton button) {
 }
 }  // namespace
 
-void TChess::BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers) {
+void TChess::BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     // Set-up mode takes clicks before any game is open.
     if (!WindowStateFor(session_).boardEnabled) return;
     if (button == Qt::RightButton) {
         OpenPopup(board_, pixel);
         return;
     }
-    const PickResult pick = BoardMouseDown(session_, pixel.x(), pixel.y(), ButtonOf(button));
+    const PickResult pick =
+        BoardMouseDown(session_, pixel.x(), pixel.y(), ButtonOf(button), MapModifiers(modifiers));
     if (pick.outcome == PickOutcome::SetUpSquare)
         SetUpBoardClick(session_, pick.square.file, pick.square.rank);
 }

@@ -5,8 +5,8 @@
 
 #include "shell/about_box.h"
 #include "shell/compress_form.h"
-#include "shell/edit_form.h"
 #include "shell/eco_form.h"
+#include "shell/edit_form.h"
 #include "shell/logic/window_commands.h"
 #include "shell/qt_platform.h"
 #include "shell/report_forms.h"

@@ -49,7 +49,10 @@ void CommentMemo::keyPressEvent(QKeyEvent* event) {
 
 void CommentMemo::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || !source->hasText()) return;
-    QString text = source->text();
+    PasteText(source->text());
+}
+
+void CommentMemo::PasteText(QString text) {
     text.replace('\r', ' ').replace('\n', ' ').replace('\f', ' ');
     const int room = Room();
     if (room <= 0) return;

@@ -14,6 +14,9 @@ class CommentMemo final : public QPlainTextEdit {
     explicit CommentMemo(QWidget* parent);
     // Shows a text without reporting it as the user's change.
     void ShowText(const QString& text);
+    // Pastes a text at the caret as the user's change: line breaks become blanks, and only
+    // as much as the limit leaves room for goes in.
+    void PasteText(QString text);
     // Asked before a typed character goes in: false refuses it (the limit is reached).
     std::function<bool()> onKeyPress;
     std::function<void()> onEscape;

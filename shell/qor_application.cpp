@@ -4,6 +4,7 @@
 
 #include "core/fatal_error.h"
 #include "shell/chess_window.h"
+#include "storage/recovery_file.h"
 
 namespace qor {
 
@@ -20,14 +21,23 @@ bool QorApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void QorApplication::Stop(const std::string& boxText) {
-    if (platform != nullptr) platform->Confirm(boxText, Buttons::Yes, MessageKind::Error);
+    // The game in progress is written before anything else, so that not even a program killed
+    // at the error box takes the work since the last save with it.
+    RecoverySave recovery;
+    if (window != nullptr) recovery = SaveRecoveryCopy(window->GetSession());
+    if (platform != nullptr) {
+        platform->Confirm(boxText, Buttons::Yes, MessageKind::Error);
+        if (recovery.needed)
+            platform->ShowMessage(recovery.message,
+                                  recovery.file ? MessageKind::Information : MessageKind::Warning);
+    }
     if (window != nullptr) window->ReleaseResources();
     if (end) {
         end();
         return;
     }
     // At once: no settings file, no questions; every game file was written whole or not at
-    // all.
+    // all, and the game in progress went into its recovery file.
     std::_Exit(EXIT_FAILURE);
 }
 

@@ -1,5 +1,6 @@
 // The application object: where an event that ends in a FatalError (or any other exception
-// escaping a handler) is caught, its box shown and the program ended.
+// escaping a handler) is caught, the game in progress saved to a recovery file beside its own
+// (SaveRecoveryCopy), the box shown, then where the game went, and the program ended.
 #pragma once
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -333,8 +334,10 @@ Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind k
             escape = QMessageBox::Yes;
             break;
         case Buttons::YesNo:
-            set = QMessageBox::Yes | QMessageBox::No;
-            escape = QMessageBox::No;
+            // Closed without an answer, the box answers Cancel through a button not shown,
+            // so that a closed save question cancels its command instead of saying No.
+            set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            escape = QMessageBox::Cancel;
             break;
         case Buttons::YesNoCancel:
             set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -354,11 +357,13 @@ Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind k
             break;
     }
     box.setStandardButtons(set);
+    if (buttons == Buttons::YesNo) box.button(QMessageBox::Cancel)->hide();
     box.setEscapeButton(escape);
     box.setDefaultButton(buttons == Buttons::OkCancel || buttons == Buttons::Ok ? QMessageBox::Ok
                                                                                 : QMessageBox::Yes);
     box.exec();
-    // A box closed by the window manager answers as its escape button.
+    // A box closed by the window manager answers as its escape button: Cancel, or the one
+    // button of a box that has only one.
     const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
     return AnswerOf(clicked != QMessageBox::NoButton ? clicked : escape);
 }

@@ -20,6 +20,15 @@ class ValidBox final : public QListWidget {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // The second click of a double click lands on the list the first one refreshed: it
+    // plays nothing, whether it comes as a press or as the double-click event.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    bool SecondClickOfADoubleClick(const QMouseEvent* event) const;
+    quint64 lastPressTime_ = 0;
+    QPoint lastPressPoint_;
+    bool pressedBefore_ = false;
 };
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "storage/backup_format.h"
 #include "storage/file_commands.h"
@@ -27,11 +28,15 @@ class BackupWriter {
   public:
     explicit BackupWriter(const BackupDisplay& display) : display_(display) {}
 
-    // Copies one file as an entry; false (and nothing written) when it cannot be read.
+    // Copies one file as an entry; false (nothing written, the file noted as left out) when
+    // it cannot be read.
     bool Copy(std::string_view header, std::string_view name, const fs::path& file,
               std::size_t lineLength) {
         const std::optional<std::string> bytes = ReadWholeFile(file);
-        if (!bytes) return false;
+        if (!bytes) {
+            leftOut_.push_back(VisibleName(file.string()) + " - it cannot be read");
+            return false;
+        }
         const std::size_t before = out_.size();
         out_ += header;
         out_ += name;
@@ -46,10 +51,18 @@ class BackupWriter {
 
     void CopyFound(const fs::path& start, const fs::path& file) {
         Call(display_.source, file.string());
-        Copy(kFoundEntryHeader, EntryNameBelow(start, file), file, std::string::npos);
+        const std::string name = EntryNameBelow(start, file);
+        // The header is one line: a name with a line break in it would come back as another
+        // name, and its file's first line as a header.
+        if (name.find_first_of("\r\n") != std::string::npos) {
+            leftOut_.push_back(VisibleName(file.string()) + " - its name holds a line break");
+            return;
+        }
+        Copy(kFoundEntryHeader, name, file, std::string::npos);
     }
 
     const std::string& Text() const { return out_; }
+    const std::vector<std::string>& LeftOut() const { return leftOut_; }
     std::uint64_t Total() const { return total_; }
     int Files() const { return files_; }
 
@@ -58,9 +71,31 @@ class BackupWriter {
     std::string out_;
     std::uint64_t total_ = 0;
     int files_ = 0;
+    std::vector<std::string> leftOut_;
 };
 
 }  // namespace
+
+std::string VisibleName(std::string_view name) {
+    std::string text;
+    for (char c : name) {
+        if (c == '\r') {
+            text += "\\r";
+        } else if (c == '\n') {
+            text += "\\n";
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::string LeftOutMessage(const std::vector<std::string>& leftOut) {
+    std::string message = "Left out of the backup:";
+    for (const std::string& line : leftOut)
+        message += "\n" + line;
+    return message;
+}
 
 std::string BackupSizeMessage(std::string_view file, std::uint64_t total, int files) {
     std::string message = "Size of " + std::string(file) + " is " + std::to_string(total) + ", " +
@@ -72,12 +107,12 @@ std::string BackupSizeMessage(std::string_view file, std::uint64_t total, int fi
 }
 
 BackupReport BackupAll(Session& session, const BackupDisplay& display) {
-    // The game in memory goes into the backup only as far as it has been saved.
-    OfferToSaveGame(session);
-
     const fs::path start = PathFromName(session.app.startDirectory.View());
     BackupReport report;
     report.file = start / BackupFileName(session.platform.Today());
+    // The game in memory goes into the backup only as far as it has been saved; a question
+    // closed without an answer, or a save that did not happen, leaves it all undone.
+    if (!OfferToSaveGame(session)) return report;
     Call(display.caption, report.file.string());
 
     BackupWriter writer(display);
@@ -97,10 +132,13 @@ BackupReport BackupAll(Session& session, const BackupDisplay& display) {
     Call(display.hide);
     report.total = writer.Total();
     report.files = writer.Files();
+    report.leftOut = writer.LeftOut();
     report.written = ReplaceFileContents(report.file, writer.Text());
     if (report.written) {
         report.message = BackupSizeMessage(report.file.string(), report.total, report.files);
         session.platform.ShowMessage(report.message);
+        if (!report.leftOut.empty())
+            session.platform.ShowMessage(LeftOutMessage(report.leftOut), MessageKind::Warning);
     } else {
         report.message = "Cannot create " + report.file.string();
         session.platform.ShowMessage(report.message, MessageKind::Error);

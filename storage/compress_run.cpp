@@ -20,8 +20,10 @@ std::string CompressRatioText(std::int64_t newSize, std::int64_t oldSize) {
 
 std::vector<std::string> CompressibleFiles(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const fs::path& file : FilesWithExtension(folder, ".qor"))
-        names.push_back(file.filename().string());
+    for (const fs::path& file : FilesWithExtension(folder, ".qor")) {
+        std::error_code error;
+        if (!fs::is_symlink(file, error)) names.push_back(file.filename().string());
+    }
     return names;
 }
 
@@ -41,6 +43,13 @@ CompressionRun::Outcome CompressionRun::CompressFile(const fs::path& path) {
     rows_.push_back({path.string(), "", "", ""});
     const std::size_t row = rows_.size() - 1;
     RowChanged(row);
+    // A link became one after the listing: it is left alone like the links never listed.
+    std::error_code error;
+    if (fs::is_symlink(path, error)) {
+        rows_[row].ratio = kLinkSkipped;
+        RowChanged(row);
+        return Outcome::Finished;
+    }
 
     const std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {

@@ -29,6 +29,8 @@ inline constexpr int kCompressHelpTopic = 42;
 inline constexpr std::string_view kCompressTotalRow = "Total (compressed files)";
 inline constexpr std::string_view kAlreadyCompressed = "Already";
 inline constexpr std::string_view kNotCompressed = "Ignored";
+// A link in the folder is never followed: the file it points to may lie anywhere.
+inline constexpr std::string_view kLinkSkipped = "Link";
 // The grid keeps this many of its last rows in view.
 inline constexpr int kCompressVisibleRows = 16;
 
@@ -44,7 +46,9 @@ struct CompressRow {
 // new × 100 / old with one decimal in a field of width 4 (" 5.0", "45.3", "100.0").
 std::string CompressRatioText(std::int64_t newSize, std::int64_t oldSize);
 
-// The game files the dialog's file list shows for a folder: "*.QOR" in any case, sorted.
+// The game files the dialog's file list shows for a folder: "*.QOR" in any case, sorted;
+// links are left out, as the backup leaves out links to folders, so a run never rewrites a
+// file outside the folder.
 std::vector<std::string> CompressibleFiles(const std::filesystem::path& folder);
 
 class CompressionRun {

@@ -49,7 +49,9 @@ bool OfferToSaveGame(Session& session) {
     const Answer answer =
         session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNo);
     if (answer == Answer::Yes) return SaveCommand(session);
-    session.app.modified = false;
+    if (answer == Answer::Cancel) return false;  // the question closed without an answer
+    // No lets the command replace the game; one that keeps it open leaves it modified.
+    session.app.saveDeclined = true;
     return true;
 }
 

@@ -13,8 +13,10 @@ inline constexpr std::string_view kGamesFilter = "Games (*.qor)|*.qor";
 inline constexpr std::string_view kOpenFilter = "Games (*.qor)|*.qor|All (*.*)|*.*";
 
 // If the game is modified: "Game in progress - Save current game?" (Yes/No). Yes saves with
-// the Save command, No clears modified. False only when Yes was answered and nothing was
-// saved, so that the caller keeps the game instead of throwing it away.
+// the Save command; No sets saveDeclined, so that NewGame replaces the game without asking
+// again, while the game stays modified until then. False when the question was closed without an
+// answer, or Yes was answered and nothing was saved: the caller then keeps the game as it is and
+// does nothing more.
 bool OfferToSaveGame(Session& session);
 
 // WriteGame to gameFileName, or the Save As command for a game without a name. True when the

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/session.h"
 
@@ -26,8 +27,9 @@ std::string FormatGame(Session& session);
 // save never harms the file already there; with the backup setting the previous file is
 // kept under BackupNameFor(name). On success gameFileName := name, modified is cleared and
 // the file goes to the top of the recent-files list. On failure the message "Cannot open " +
-// name, and gameFileName and modified keep their values.
-bool WriteGame(Session& session, std::string_view name);
+// name, and gameFileName and modified keep their values; with `reason`, the system's error
+// is left there too (a name longer than the program keeps is filename_too_long).
+bool WriteGame(Session& session, std::string_view name, std::error_code* reason = nullptr);
 
 // The name the backup setting keeps the previous file under: the file name up to and
 // including its first ".", then "bak" (the folder is never part of the cut).
@@ -38,9 +40,12 @@ std::string BackupNameFor(std::string_view name);
 // or "Elapsed" where they apply), gameFileName is cleared and, if the reading got as far as
 // the nodes, the tree is the empty game of NewGame. While refreshSuspended is set (bulk
 // work) a game excluded from the library is read no further than its flag line and the
-// board stays at the root. A file written before version 1.3 gets its short forms and is
-// saved at once through session.saveGame (InstallSaveCommand); a session without a Save
-// command leaves the file as it is. Returns whether the game was read.
+// board stays at the root. Every move is checked against its position: a game-line move
+// that does not fit fails the load, a variation move that does not fit is left out with the
+// moves below it and the number left out is shown (the file itself is not changed). A file
+// written before version 1.3 gets its short forms and is saved at once through
+// session.saveGame (InstallSaveCommand), unless moves were left out; a session without a
+// Save command leaves the file as it is. Returns whether the game was read.
 bool LoadGame(Session& session, bool showProgress);
 
 // "QOR Chess : " + gameFileName, or "Analysing : " + gameFileName during bulk work.

@@ -3,9 +3,9 @@
 // The file is read into memory once; the first pass over its node lines builds the nodes
 // and notes each line's link Ids, the second resolves them through an Id table in which the
 // earlier of two lines with the same Id wins. Before anything walks the tree, its links are
-// checked to form one proper tree, and the moves of the game line are checked against their
-// positions, so a damaged file fails the load with the one message instead of hanging,
-// crashing or ending the program.
+// checked to form one proper tree, and every move is checked against its position: a
+// damaged structure or game line fails the load with the one message instead of hanging,
+// crashing or ending the program; a variation move that does not fit is left out.
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -24,6 +24,7 @@
 #include "storage/recent_files.h"
 #include "storage/text_file.h"
 #include "storage/tree_links.h"
+#include "storage/tree_moves_check.h"
 
 namespace qor {
 
@@ -111,6 +112,7 @@ struct SetUpStart {
     Position board;
     bool whiteMove = true;
     std::uint32_t castlingState = 0;
+    int enPassantFile = 0;
 };
 
 // Link Ids of one node line; kNotANumber where the field was not a number.
@@ -207,10 +209,11 @@ class GameLoader {
         std::vector<LineLinks> links = ReadNodes(count);
         Gauge(5);
         LinkNodes(links);
+        const int leftOut = CheckMoves();
         Gauge(100);
         AddToRecentFiles(session_);
 
-        if (!flags_.shortForms) UpgradeOldFile();
+        if (!flags_.shortForms) UpgradeOldFile(leftOut == 0);
         if (!app_.refreshSuspended && !ReplayGameLine(session_)) throw EQOR(kCorrupt);
         app_.gameActive = true;
         Finish();
@@ -275,7 +278,8 @@ class GameLoader {
         return *count;
     }
 
-    // Step 5: the 64 squares, then the side to move and the castling state. Only positions
+    // Step 5: the 64 squares, then the side to move, the castling state and an optional
+    // en-passant target. Only positions
     // the set-up panel could have accepted are taken: anything else would trip the rules
     // later on.
     SetUpStart ReadSetUpLines() {
@@ -300,22 +304,33 @@ class GameLoader {
         if (!castling || *castling > 63) throw EQOR(kCorrupt);
         start.castlingState = static_cast<std::uint32_t>(*castling);
         if (!SetUpIsPlayable(start)) throw EQOR(kCorrupt);
+        // The en-passant target, when there is one, counts only where the capture is
+        // possible, as a FEN's does.
+        side = SkipBlanks(side);
+        if (side.size() >= 2 && side[0] >= 'a' && side[0] <= 'h' &&
+            side[1] == (start.whiteMove ? '6' : '3')) {
+            start.enPassantFile = PossibleEnPassantFile(
+                start.board, start.whiteMove ? Colour::White : Colour::Black, side[0] - 'a' + 1);
+        }
         return start;
     }
 
-    // Both kings, the side not to move not in check, and every castling right backed by its
-    // king and rook on their home squares.
+    // One king of each colour, no pawn on the first or last rank, the side not to move not in
+    // check, and every castling right backed by its king and rook on their home squares.
     static bool SetUpIsPlayable(const SetUpStart& start) {
         Position position = start.board;
         int whiteKings = 0;
         int blackKings = 0;
         for (int file = 1; file <= 8; ++file) {
             for (int rank = 1; rank <= 8; ++rank) {
-                whiteKings += position.At(file, rank) == piece::WhiteKing;
-                blackKings += position.At(file, rank) == piece::BlackKing;
+                const PieceCode p = position.At(file, rank);
+                whiteKings += p == piece::WhiteKing;
+                blackKings += p == piece::BlackKing;
+                if ((p == piece::WhitePawn || p == piece::BlackPawn) && (rank == 1 || rank == 8))
+                    return false;
             }
         }
-        if (whiteKings == 0 || blackKings == 0) return false;
+        if (whiteKings != 1 || blackKings != 1) return false;
         position.PlyCount = start.whiteMove ? 0 : 1;
         position.CastlingState = start.castlingState;
         if (IsKingAttacked(position, start.whiteMove ? Colour::Black : Colour::White)) return false;
@@ -348,6 +363,7 @@ class GameLoader {
         if (setUp) {
             session_.setUp.board = setUp->board;
             session_.setUp.whiteMove = setUp->whiteMove;
+            session_.setUp.enPassantFile = setUp->enPassantFile;
             session_.position.CastlingState = setUp->castlingState;
         }
         app_.modified = false;  // the caller has asked about saving already
@@ -513,15 +529,27 @@ class GameLoader {
         linked_ = true;
     }
 
+    // Every move against its position, once, before anything replays the tree: a game-line
+    // move that does not fit fails the load; a variation move that does not fit is left out
+    // with the moves below it, and the user is told how many went. Returns that number.
+    int CheckMoves() {
+        const TreeMovesCheck check = CheckTreeMoves(session_);
+        if (!check.gameLineFits) throw EQOR(kCorrupt);
+        if (check.leftOut > 0)
+            session_.platform.ShowMessage(LeftOutMovesMessage(check.leftOut), MessageKind::Warning);
+        return check.leftOut;
+    }
+
     // Step 14: short forms for a file written before version 1.3, saved at once in the
     // current layout by the installed Save command (a session without one, such as a
-    // read-only look at a file, leaves the file as it is).
-    void UpgradeOldFile() {
+    // read-only look at a file, leaves the file as it is). A game that lost moves to the
+    // check is not saved behind the user's back: the file stays as it was until they save.
+    void UpgradeOldFile(bool save) {
         if (!ComputeShortFormsOfOldFile(session_)) throw EQOR(kCorrupt);
         // The old layout had no short form for the root either.
         app_.rootNode->ShortMove = "Start";
         flags_.shortForms = true;
-        if (session_.saveGame) session_.saveGame(session_);
+        if (save && session_.saveGame) session_.saveGame(session_);
         // Bulk work expects the board at the root, where the upgrade did not leave it.
         if (app_.refreshSuspended) GoToStart(session_);
     }

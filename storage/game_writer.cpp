@@ -146,6 +146,12 @@ std::string FormatGame(Session& session) {
         out += kLineEnd;
         out += session.setUp.whiteMove ? 'T' : 'F';
         AppendNumber(out, app.rootNode != nullptr ? app.rootNode->CastlingState : 0);
+        // A start that allows an en-passant capture names its target square after a blank;
+        // readers that stop after the number lose only that capture.
+        if (session.setUp.enPassantFile != 0) {
+            out += ' ';
+            out += SquareName(session.setUp.enPassantFile, session.setUp.whiteMove ? 6 : 3);
+        }
         out += kLineEnd;
     }
 
@@ -161,17 +167,21 @@ std::string BackupNameFor(std::string_view name) {
     return std::string(name.substr(0, dot + 1)) + "bak";
 }
 
-bool WriteGame(Session& session, std::string_view name) {
+bool WriteGame(Session& session, std::string_view name, std::error_code* reason) {
     if (session.beforeSave) session.beforeSave(session);
     // A name the program cannot keep in full would send the next save somewhere else.
     if (name.empty() || name.size() > decltype(AppState::gameFileName)::Capacity()) {
+        if (reason != nullptr) {
+            *reason = std::make_error_code(name.empty() ? std::errc::no_such_file_or_directory
+                                                        : std::errc::filename_too_long);
+        }
         session.platform.ShowMessage("Cannot open " + std::string(name));
         return false;
     }
     const std::string text = FormatGame(session);
     std::optional<std::filesystem::path> backup;
     if (session.settings.backupFiles) backup = PathFromName(BackupNameFor(name));
-    if (!ReplaceFileContents(PathFromName(name), text, backup)) {
+    if (!ReplaceFileContents(PathFromName(name), text, backup, reason)) {
         session.platform.ShowMessage("Cannot open " + std::string(name));
         return false;
     }

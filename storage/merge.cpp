@@ -80,6 +80,7 @@ bool SameStart(const Session& session, const KeptGame& a) {
     if (session.tree.SetUpStart != a.tree.SetUpStart) return false;
     if (!session.tree.SetUpStart) return true;
     if (session.setUp.whiteMove != a.setUp.whiteMove) return false;
+    if (session.setUp.enPassantFile != a.setUp.enPassantFile) return false;
     if (session.app.rootNode->CastlingState != a.root->CastlingState) return false;
     for (int file = 1; file <= 8; ++file) {
         for (int rank = 1; rank <= 8; ++rank) {
@@ -195,6 +196,7 @@ bool MergeCommand(Session& session) {
     if (app.modified) {
         const Answer answer =
             session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNo);
+        if (answer == Answer::Cancel) return false;  // closed without an answer
         if (answer == Answer::Yes) {
             if (!SaveCommand(session)) return false;
         } else {

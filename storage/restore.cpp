@@ -240,15 +240,30 @@ RestoreResult RestoreDialog::RestoreSelected() {
             content += "\r\n";
         }
 
+        // A file that cannot be written is named and the others still come back: after a
+        // disaster every file that can be had matters.
+        auto cannotWrite = [&] {
+            platform.ShowMessage(path + " could not be written - the restore goes on without it",
+                                 MessageKind::Warning);
+            result.failed.push_back(name);
+        };
         const fs::path folder = target->file.parent_path();
         if (!fs::is_directory(folder, error)) {
             platform.ShowMessage("Creating " + target->shown.parent_path().string() + " for " +
                                  path);
-            // One level only, as the command always did.
-            if (!fs::create_directory(folder, error) || error) return problem();
+            // Every missing level: the resolved folder lies below the start folder, and so
+            // does each level on the way to it.
+            fs::create_directories(folder, error);
+            if (!fs::is_directory(folder, error)) {
+                cannotWrite();
+                continue;
+            }
         }
         // Through a temporary file and a rename: a failure leaves the file there as it was.
-        if (!ReplaceFileContents(target->file, content)) return problem();
+        if (!ReplaceFileContents(target->file, content)) {
+            cannotWrite();
+            continue;
+        }
         ++result.restored;
     }
     platform.ShowMessage(std::to_string(result.restored) + " files restored");

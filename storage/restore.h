@@ -34,8 +34,9 @@ std::optional<RestoreTarget> ResolveRestoreTarget(const std::filesystem::path& s
 
 struct RestoreResult {
     int restored = 0;      // files written
-    bool stopped = false;  // Cancel, an entry not found or a file problem ended it early
+    bool stopped = false;  // Cancel, an entry not found or an unreadable backup ended it early
     std::vector<std::string> refused;  // entry names that would have left the start folder
+    std::vector<std::string> failed;   // entry names whose file or folder could not be written
 };
 
 class RestoreDialog {
@@ -68,7 +69,9 @@ class RestoreDialog {
     std::string TotalSizeText() const;
     bool RestoreEnabled() const { return restoreEnabled_; }
 
-    // "Restore selected files".
+    // "Restore selected files". Missing folders are created, every level of them; a file
+    // that cannot be written is named (path + " could not be written - the restore goes on
+    // without it") and the restore goes on with the next.
     RestoreResult RestoreSelected();
 
   private:

@@ -4,12 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 namespace qor {
 
@@ -22,53 +28,206 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// Temporary files are named "~" + 16 hex digits naming the target + "." + 8 random hex digits
+// + ".tmp": 30 bytes whatever the target's name, so a target whose name uses up the 255 bytes
+// a file name may have can still be written, and the files of one target can be told apart
+// from those of another without reading them. Earlier versions named them "~" + the
+// target's name + "." + 8 hex digits + ".tmp"; leftovers of that form are cleared as well.
+constexpr std::size_t kRandomDigits = 8;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+std::string Hex(std::uint64_t value, int digits) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = kDigits[value & 15];
+    return text;
+}
+
+// FNV-1a over the bytes of the target's name: the same on every run and every build.
+std::string TargetTag(const fs::path& target) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : target.filename().string()) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return Hex(hash, 16);
+}
+
+bool IsHexDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// True for the name of a temporary file of the target: "~" + prefix + "." + 8 hex digits +
+// ".tmp", with the prefix the target's tag or (as earlier versions named them) its name.
+bool IsTemporaryNameOf(std::string_view name, std::string_view prefix) {
+    const std::size_t size = 1 + prefix.size() + 1 + kRandomDigits + kTemporaryEnd.size();
+    if (name.size() != size || name[0] != '~' || name.substr(1, prefix.size()) != prefix)
+        return false;
+    std::string_view rest = name.substr(1 + prefix.size());
+    return rest[0] == '.' && IsHexDigits(rest.substr(1, kRandomDigits)) &&
+           rest.substr(1 + kRandomDigits) == kTemporaryEnd;
+}
+
 // A name in the target's folder that nobody else uses: hidden, with a random part so that
 // two programs saving side by side do not meet.
 fs::path TemporaryNameBeside(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
     const unsigned number = seed ^ (counter.fetch_add(1) * 2654435761u);
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", number);
     fs::path name = target;
-    name.replace_filename("~" + target.filename().string() + suffix);
+    name.replace_filename("~" + TargetTag(target) + "." + Hex(number, kRandomDigits) +
+                          std::string(kTemporaryEnd));
     return name;
 }
 
-// Creates a new file (never an existing one) and writes the bytes; false on any failure.
-bool WriteNewFile(const fs::path& file, std::string_view bytes) {
+// A write cut off (the program killed, the machine off) leaves its temporary file behind,
+// as big as the file was to be. Each write of a target removes those of its own target that
+// nobody has written to for a while: a write in progress keeps its file fresh, and one that
+// has been stopped for so long fails safely at its rename.
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+
+// The temporary-looking names of a folder, listed at most once a minute: a run that writes
+// every file of a big folder (compression, a restore) must not list the folder once per file.
+class TemporaryNames {
+  public:
+    std::vector<fs::path> Of(const fs::path& folder) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto now = std::chrono::steady_clock::now();
+        Listing& listing = listings_[folder.string()];
+        if (!listing.listed || now - listing.when >= kStaleAfter) {
+            listing = {true, now, List(folder)};
+            // Listings of folders left behind are dropped now and then.
+            if (listings_.size() > 64) {
+                std::erase_if(listings_, [now](const auto& entry) {
+                    return now - entry.second.when >= kStaleAfter;
+                });
+            }
+        }
+        return listing.names;
+    }
+
+  private:
+    struct Listing {
+        bool listed = false;
+        std::chrono::steady_clock::time_point when;
+        std::vector<fs::path> names;
+    };
+
+    static std::vector<fs::path> List(const fs::path& folder) {
+        std::vector<fs::path> names;
+        std::error_code error;
+        fs::directory_iterator it(folder, error);
+        if (error) return names;
+        for (const fs::directory_iterator end; it != end; it.increment(error)) {
+            if (error) break;
+            const std::string name = it->path().filename().string();
+            if (name.size() > kTemporaryEnd.size() + 1 && name[0] == '~' &&
+                name.ends_with(kTemporaryEnd))
+                names.push_back(it->path());
+        }
+        return names;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> listings_;
+};
+
+void RemoveStaleTemporaries(const fs::path& target) {
+    static TemporaryNames temporaryNames;
+    const std::string tag = TargetTag(target);
+    const std::string name = target.filename().string();
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::path& file : temporaryNames.Of(folder)) {
+        const std::string entry = file.filename().string();
+        if (!IsTemporaryNameOf(entry, tag) && !IsTemporaryNameOf(entry, name)) continue;
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(file, error))) continue;
+        const auto written = fs::last_write_time(file, error);
+        if (error || now - written < kStaleAfter) continue;
+        fs::remove(file, error);
+    }
+}
+
+// The error of the last failed C library call, or `fallback` when it left none.
+std::error_code LastError(std::errc fallback = std::errc::io_error) {
+    return errno != 0 ? std::error_code(errno, std::generic_category())
+                      : std::make_error_code(fallback);
+}
+
+// Creates a new file (never an existing one) and writes the bytes; the reason on failure.
+std::error_code WriteNewFile(const fs::path& file, std::string_view bytes) {
+    errno = 0;
     FileHandle handle(std::fopen(file.string().c_str(), "wbx"));
-    if (!handle) return false;
+    if (!handle) return LastError();
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) != bytes.size())
-        return false;
-    if (std::fflush(handle.get()) != 0) return false;
-    return std::fclose(handle.release()) == 0;
+        return LastError();
+    if (std::fflush(handle.get()) != 0) return LastError();
+    if (std::fclose(handle.release()) != 0) return LastError();
+    return {};
 }
 
 // Writes a temporary file and renames it over the target. The temporary file is removed on
 // failure.
-bool WriteAndRename(const fs::path& target, std::string_view bytes,
-                    const std::optional<fs::perms>& perms) {
+std::error_code WriteAndRename(const fs::path& target, std::string_view bytes,
+                               const std::optional<fs::perms>& perms) {
+    RemoveStaleTemporaries(target);
+    std::error_code failure = std::make_error_code(std::errc::file_exists);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const fs::path temporary = TemporaryNameBeside(target);
         std::error_code error;
         if (fs::exists(temporary, error)) continue;
-        if (!WriteNewFile(temporary, bytes)) {
+        failure = WriteNewFile(temporary, bytes);
+        if (failure) {
             fs::remove(temporary, error);
             // A name taken in the meantime is worth another try; anything else is not.
             if (fs::exists(temporary, error)) continue;
-            return false;
+            return failure;
         }
         if (perms) fs::permissions(temporary, *perms, error);
         fs::rename(temporary, target, error);
         if (error) {
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            return false;
+            return error;
         }
-        return true;
+        return {};
     }
-    return false;
+    return failure;
+}
+
+// ReplaceFileContents with the reason of a failure.
+std::error_code Replace(const fs::path& requested, std::string_view bytes,
+                        const std::optional<fs::path>& backup) {
+    std::error_code error;
+    // Saving through a link replaces the file it points to, not the link.
+    fs::path target = requested;
+    if (fs::is_symlink(target, error)) {
+        fs::path resolved = fs::canonical(target, error);
+        if (error) return error;
+        target = resolved;
+    }
+    if (target.filename().empty() || fs::is_directory(target, error))
+        return std::make_error_code(std::errc::is_a_directory);
+
+    std::optional<fs::perms> perms;
+    const bool exists = fs::exists(target, error);
+    if (exists) {
+        perms = fs::status(target, error).permissions();
+        if (error) return error;
+        // A file made read-only stays protected: the rename must not get round that.
+        if ((*perms & fs::perms::owner_write) == fs::perms::none)
+            return std::make_error_code(std::errc::permission_denied);
+    }
+
+    if (backup && exists && !fs::equivalent(target, *backup, error)) {
+        auto previous = ReadWholeFile(target);
+        if (!previous) return std::make_error_code(std::errc::io_error);
+        if (const std::error_code failed = WriteAndRename(*backup, *previous, perms)) return failed;
+    }
+    return WriteAndRename(target, bytes, perms);
 }
 
 }  // namespace
@@ -122,32 +281,11 @@ fs::path PathFromName(std::string_view name) {
     return fs::path(std::string(name));
 }
 
-bool ReplaceFileContents(const fs::path& requested, std::string_view bytes,
-                         const std::optional<fs::path>& backup) {
-    std::error_code error;
-    // Saving through a link replaces the file it points to, not the link.
-    fs::path target = requested;
-    if (fs::is_symlink(target, error)) {
-        fs::path resolved = fs::canonical(target, error);
-        if (error) return false;
-        target = resolved;
-    }
-    if (target.filename().empty()) return false;
-    if (fs::is_directory(target, error)) return false;
-
-    std::optional<fs::perms> perms;
-    const bool exists = fs::exists(target, error);
-    if (exists) {
-        perms = fs::status(target, error).permissions();
-        // A file made read-only stays protected: the rename must not get round that.
-        if (error || (*perms & fs::perms::owner_write) == fs::perms::none) return false;
-    }
-
-    if (backup && exists && !fs::equivalent(target, *backup, error)) {
-        auto previous = ReadWholeFile(target);
-        if (!previous || !WriteAndRename(*backup, *previous, perms)) return false;
-    }
-    return WriteAndRename(target, bytes, perms);
+bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
+                         const std::optional<fs::path>& backup, std::error_code* reason) {
+    const std::error_code error = Replace(target, bytes, backup);
+    if (reason != nullptr) *reason = error;
+    return !error;
 }
 
 }  // namespace qor

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace qor {
@@ -23,11 +24,15 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 std::filesystem::path PathFromName(std::string_view name);
 
 // Writes the bytes to a temporary file in the target's folder and renames it over the
-// target, so that a failure at any point leaves the old file as it was. With a backup name,
+// target, so that a failure at any point leaves the old file as it was; temporary files of
+// the same target left by an earlier write that was cut off (a minute or more untouched) are
+// removed first. The temporary name has 30 bytes, whatever the target's. With a backup name,
 // an existing target is first copied there (in the same careful way). False on any failure;
 // nothing of the attempt is left behind. A read-only target is refused, as writing into it
-// would be.
+// would be. With `reason`, a failure leaves there the system's error (no space left,
+// permission denied, is a directory, ...), a success an empty code.
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
-                         const std::optional<std::filesystem::path>& backup = std::nullopt);
+                         const std::optional<std::filesystem::path>& backup = std::nullopt,
+                         std::error_code* reason = nullptr);
 
 }  // namespace qor

@@ -200,7 +200,7 @@ TEST_F(BackupRestoreTest, AModifiedGameIsOfferedForSavingFirst) {
     platform.QueueAnswer(Answer::No);
     BackupAll(session);
     EXPECT_EQ(QuestionTexts(), (std::vector<std::string>{"Game in progress - Save current game?"}));
-    EXPECT_FALSE(session.app.modified);
+    EXPECT_TRUE(session.app.modified) << "the game stays open, with its unsaved changes";
     EXPECT_TRUE(fs::exists(BackupPath()));
 }
 
@@ -217,6 +217,51 @@ TEST_F(BackupRestoreTest, ABackupThatCannotBeWrittenSaysSoAndLeavesAnEarlierOneO
     EXPECT_FALSE(report.written);
     EXPECT_EQ(platform.MessageTexts(),
               (std::vector<std::string>{"Cannot create " + BackupPath().string()}));
+}
+
+// ---- Files left out (mended: left out without a word, and names with a line break made
+// an entry that came back under another name) ---------------------------------------------
+
+// A file that is there but cannot be read, even by root: reading the memory of a process
+// from its start fails.
+void PutUnreadable(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("/proc/self/mem", file);
+}
+
+TEST_F(BackupRestoreTest, EveryFileLeftOutIsNamed) {
+    Put("good.qor", kTiny);
+    PutUnreadable(start / "unreadable.qor");
+    PutUnreadable(start / "fig.tra");
+    Put("a\rb.qor", kTiny);
+    Put("Corr\nGames/g.qor", kTiny);
+    const BackupReport report = BackupAll(session);
+    ASSERT_TRUE(report.written);
+    EXPECT_EQ(report.files, 1);
+    EXPECT_EQ(ReadBytes(BackupPath()), "%%\\good.qor\r\n" + kTiny);
+    const std::string s = start.string();
+    const std::vector<std::string> leftOut = {
+        s + "/fig.tra - it cannot be read", s + "/a\\rb.qor - its name holds a line break",
+        s + "/unreadable.qor - it cannot be read",
+        s + "/Corr\\nGames/g.qor - its name holds a line break"};
+    EXPECT_EQ(report.leftOut, leftOut);
+    const std::vector<std::string> messages = platform.MessageTexts();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], report.message);
+    EXPECT_EQ(messages[1], "Left out of the backup:\n" + leftOut[0] + "\n" + leftOut[1] + "\n" +
+                               leftOut[2] + "\n" + leftOut[3]);
+    EXPECT_EQ(platform.messages.back().kind, MessageKind::Warning);
+}
+
+TEST_F(BackupRestoreTest, QorBackupNamesTheFilesLeftOutAndEndsWithStatus1) {
+    Put("good.qor", kTiny);
+    PutUnreadable(start / "unreadable.qor");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(cli::RunQor({"backup", start.string()}, out, err), 1);
+    EXPECT_EQ(err.str(), "Left out of the backup:\n" + (start / "unreadable.qor").string() +
+                             " - it cannot be read\n");
+    EXPECT_NE(out.str().find(", 1 files."), std::string::npos) << out.str();
 }
 
 // ---- Lines beginning with "%" (mended: they used to cut the file short) ------------------
@@ -347,39 +392,56 @@ TEST_F(BackupRestoreTest, CancelStopsTheWholeRestore) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(BackupRestoreTest, OnlyOneMissingFolderLevelIsCreated) {
+// ---- Restoring into an empty folder (mended: only one folder level was made, and the first
+// file that could not be written stopped the restore) ------------------------------------
+
+TEST_F(BackupRestoreTest, EveryMissingFolderLevelIsCreated) {
     WriteBytes(folder / "backup.bck",
-               "%%\\one\\a.qor\r\na\r\n%%\\two\\levels\\b.qor\r\nb\r\n%%\\c.qor\r\nc\r\n");
+               "%%\\games\\2024\\x.qor\r\nx\r\n%%\\games\\2024\\y.qor\r\ny\r\n"
+               "%%\\Corr Games\\2023\\Cup (2)\\z.qor\r\nz\r\n%%\\c.qor\r\nc\r\n");
     const RestoreResult result = RestoreAll(folder / "backup.bck");
-    EXPECT_TRUE(result.stopped);
-    EXPECT_EQ(result.restored, 1);
-    EXPECT_EQ(ReadBytes(start / "one" / "a.qor"), "a\r\n");
-    const std::string one = (start / "one").string();
-    const std::string levels = (start / "two" / "levels").string();
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.restored, 4);
+    EXPECT_EQ(ReadBytes(start / "games" / "2024" / "x.qor"), "x\r\n");
+    EXPECT_EQ(ReadBytes(start / "games" / "2024" / "y.qor"), "y\r\n");
+    EXPECT_EQ(ReadBytes(start / "Corr Games" / "2023" / "Cup (2)" / "z.qor"), "z\r\n");
+    EXPECT_EQ(ReadBytes(start / "c.qor"), "c\r\n");
+    const std::string games = (start / "games" / "2024").string();
+    const std::string cup = (start / "Corr Games" / "2023" / "Cup (2)").string();
     EXPECT_EQ(platform.MessageTexts(),
-              (std::vector<std::string>{"Creating " + one + " for " + one + "/a.qor",
-                                        "Creating " + levels + " for " + levels + "/b.qor",
-                                        "Unidentified file problem - please report"}));
-    EXPECT_FALSE(fs::exists(start / "c.qor"));
+              (std::vector<std::string>{"Creating " + games + " for " + games + "/x.qor",
+                                        "Creating " + cup + " for " + cup + "/z.qor",
+                                        "4 files restored"}));
 }
 
-TEST_F(BackupRestoreTest, AFileThatCannotBeReplacedStopsTheRestoreAndStaysAsItWas) {
+TEST_F(BackupRestoreTest, AFileThatCannotBeWrittenIsNamedAndTheOthersFollow) {
     Put("b.qor", "old b\r\n");
     fs::permissions(start / "b.qor", fs::perms::owner_read);
-    WriteBytes(folder / "backup.bck", "%%\\a.qor\r\na\r\n%%\\b.qor\r\nb\r\n%%\\c.qor\r\nc\r\n");
+    Put("blocked", "a file where a folder should be");
+    WriteBytes(folder / "backup.bck",
+               "%%\\a.qor\r\na\r\n%%\\b.qor\r\nb\r\n%%\\blocked\\deeper\\d.qor\r\nd\r\n"
+               "%%\\c.qor\r\nc\r\n");
     const RestoreResult result = RestoreAll(folder / "backup.bck", {Answer::Yes});
-    EXPECT_TRUE(result.stopped);
-    EXPECT_EQ(result.restored, 1);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.restored, 2);
+    EXPECT_EQ(result.failed, (std::vector<std::string>{"\\b.qor", "\\blocked\\deeper\\d.qor"}));
+    EXPECT_EQ(ReadBytes(start / "a.qor"), "a\r\n");
     EXPECT_EQ(ReadBytes(start / "b.qor"), "old b\r\n");
-    EXPECT_FALSE(fs::exists(start / "c.qor"));
+    EXPECT_EQ(ReadBytes(start / "c.qor"), "c\r\n");
+    const std::string b = (start / "b.qor").string();
+    const std::string deeper = (start / "blocked" / "deeper").string();
     EXPECT_EQ(platform.MessageTexts(),
-              (std::vector<std::string>{"Unidentified file problem - please report"}));
-    // Nothing of the attempt is left beside the files.
+              (std::vector<std::string>{
+                  b + " could not be written - the restore goes on without it",
+                  "Creating " + deeper + " for " + deeper + "/d.qor",
+                  deeper + "/d.qor could not be written - the restore goes on without it",
+                  "2 files restored"}));
+    // Nothing of the attempts is left beside the files.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(start))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"a.qor", "b.qor"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.qor", "b.qor", "blocked", "c.qor"}));
 }
 
 TEST_F(BackupRestoreTest, AnEntryGoneFromTheBackupSinceItWasListedStopsTheRestore) {
@@ -434,6 +496,7 @@ TEST_F(BackupRestoreTest, NamesLeavingTheStartFolderAreRefusedAndTheOthersRestor
     const std::vector<std::string> refused = {"\\..\\escaped.qor",
                                               "\\games\\..\\..\\escaped.qor",
                                               "\\link\\x.qor",
+                                              "\\link\\new\\deeper\\x.qor",
                                               "\\sneaky.qor",
                                               "\\",
                                               "",

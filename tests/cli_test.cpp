@@ -170,15 +170,29 @@ TEST(QorMoves, FenFieldsMayFollowAsSeparateArguments) {
     EXPECT_TRUE(HasLineStartingWith(quoted.out, kNew + " Ke1-f1"));
 }
 
-TEST(QorMoves, FenReadingIgnoresTheEnPassantField) {
-    // A FEN of the position after 1. e4 d5 2. e5 f5 would allow exf6 e.p.; its target field
-    // is not read, so no en-passant entry appears.
-    const QorRun run =
-        Qor({"moves", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3"});
+// The FEN after 1. e4 d5 2. e5 f5 allows exf6 e.p. and reaches what the moves reach.
+const std::string kEnPassantFen = "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3";
+
+TEST(QorMoves, FenEnPassantFieldAllowsTheCapture) {
+    const QorRun run = Qor({"moves", kEnPassantFen});
     ASSERT_EQ(run.status, kExitOk) << run.err;
-    EXPECT_FALSE(HasLineStartingWith(run.out, kNew + "  e5xf6 e.p."));
-    const QorRun played = Qor({"moves", "e4", "d5", "e5", "f5"});
-    EXPECT_TRUE(HasLineStartingWith(played.out, kNew + "  e5xf6 e.p."));
+    EXPECT_TRUE(HasLineStartingWith(run.out, kNew + "  e5xf6 e.p."));
+    EXPECT_EQ(run.out, Qor({"moves", "e4", "d5", "e5", "f5"}).out);
+    // A target square whose capture the board does not allow is no capture.
+    const QorRun stale =
+        Qor({"moves", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq c6"});
+    ASSERT_EQ(stale.status, kExitOk) << stale.err;
+    EXPECT_EQ(stale.out.find("e.p."), std::string::npos);
+}
+
+TEST(QorFen, EnPassantFieldOfTheFenIsWrittenBack) {
+    const QorRun run = Qor({"fen", kEnPassantFen});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    // The counters are not read: the set-up start counts from zero at move one.
+    EXPECT_EQ(Lines(run.out).at(0),
+              "FEN: rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 1");
+    const QorRun black = Qor({"fen", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1"});
+    EXPECT_EQ(Lines(black.out).at(0), "FEN: 4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1");
 }
 
 TEST(QorMoves, AmendedCastlingIsANoticeAndTheListFollows) {
@@ -231,19 +245,31 @@ INSTANTIATE_TEST_SUITE_P(
                     {"4k3/8/8/8/8/8/8/4K2X w - - 0 1"},
                     "Invalid FEN : 4k3/8/8/8/8/8/8/4K2X w - - 0 1"},
         RefusalCase{"TooFewSquares", {"4k3/8/8/8/8/8/8/4K w - - 0 1"}, "Missing/excess pieces"},
-        RefusalCase{"IllegalMove", {"e4", "e5", "Ke3"}, "This move (Ke3) not recognised"},
-        RefusalCase{"PawnCannotGoThere", {"e5"}, "This move ( e5) not recognised"},
-        RefusalCase{"SquaresOfNoMove", {"e2e5"}, "This move ( e2-e5) not recognised"},
-        RefusalCase{"NotAMoveAtAll", {"hello"}, "This move (hello) not recognised"},
-        RefusalCase{"OnlyAnnotation", {"!?"}, "This move (!?) not recognised"},
-        RefusalCase{"MovesInOneArgument", {"e4 e5"}, "This move ( e4- e5) not recognised"},
-        RefusalCase{"Ambiguous", {"d4", "d5", "Nf3", "Nf6", "Nd2"}, "Nd2 is ambiguous"},
+        RefusalCase{"EightKingsASide",
+                    {"kkkkkkkk/8/8/8/8/8/8/KKKKKKKK w - - 0 1"},
+                    "Missing/excess pieces"},
+        RefusalCase{"PawnOnTheLastRank",
+                    {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+                    "Invalid FEN : P3k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+        RefusalCase{"SideLetterNeitherWNorB",
+                    {"4k3/8/8/8/8/8/8/4K3 x - - 0 1"},
+                    "Invalid FEN : 4k3/8/8/8/8/8/8/4K3 x - - 0 1"},
+        RefusalCase{"IllegalMove", {"e4", "e5", "Ke3"}, "2. Ke3 is not legal here"},
+        RefusalCase{"PawnCannotGoThere", {"e5"}, "1. e5 is not legal here"},
+        RefusalCase{"IllegalBlackMove", {"e4", "Ke6"}, "1... Ke6 is not legal here"},
+        RefusalCase{"SquaresOfNoMove", {"e2e5"}, "1. e2e5 is not legal here"},
+        RefusalCase{"NotAMoveAtAll", {"hello"}, "hello is not a move"},
+        RefusalCase{"NoSuchPiece", {"Zf3"}, "Zf3 is not a move"},
+        RefusalCase{"OnlyAnnotation", {"!?"}, "!? is not a move"},
+        RefusalCase{"MovesInOneArgument", {"e4 e5"}, "e4 e5 is not a move"},
+        RefusalCase{"Ambiguous", {"d4", "d5", "Nf3", "Nf6", "Nd2"}, "3. Nd2 is ambiguous"},
         RefusalCase{"RefusedAfterTheFen",
                     {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "Kf3"},
-                    "This move (Kf3) not recognised"}),
+                    "1. Kf3 is not legal here"}),
     [](const ::testing::TestParamInfo<RefusalCase>& param) { return param.param.name; });
 
 struct PerftCase {
+    const char* name;
     std::vector<std::string> args;
     std::string count;
 };
@@ -257,16 +283,23 @@ TEST_P(QorPerftCounts, PrintTheLeafCount) {
     EXPECT_EQ(run.err, "");
 }
 
-// Published counts; the FENs carry no en-passant target, which the reader would ignore.
+// Published counts, and the position after 1. e4 d5 2. e5 f5 from its FEN and its moves.
 INSTANTIATE_TEST_SUITE_P(
     Counts, QorPerftCounts,
     ::testing::Values(
-        PerftCase{{"0"}, "1"}, PerftCase{{"1"}, "20"}, PerftCase{{"3"}, "8902"},
-        PerftCase{{"1", "e4"}, "20"}, PerftCase{{"1", "e4", "e5"}, "29"},
-        PerftCase{{"2", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
+        PerftCase{"InitialDepth0", {"0"}, "1"}, PerftCase{"InitialDepth1", {"1"}, "20"},
+        PerftCase{"InitialDepth3", {"3"}, "8902"}, PerftCase{"AfterE4", {"1", "e4"}, "20"},
+        PerftCase{"AfterE4E5", {"1", "e4", "e5"}, "29"},
+        PerftCase{"Kiwipete",
+                  {"2", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
                   "2039"},
-        PerftCase{{"3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}, "2812"},
-        PerftCase{{"2", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8", "w", "-", "-", "0", "1"}, "191"}));
+        PerftCase{"RookEndgame", {"3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}, "2812"},
+        PerftCase{"RookEndgameFieldsApart",
+                  {"2", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8", "w", "-", "-", "0", "1"},
+                  "191"},
+        PerftCase{"EnPassantFromTheFen", {"3", kEnPassantFen}, "21637"},
+        PerftCase{"EnPassantFromTheMoves", {"3", "e4", "d5", "e5", "f5"}, "21637"}),
+    [](const ::testing::TestParamInfo<PerftCase>& param) { return std::string(param.param.name); });
 
 TEST(QorPerft, WrongDepthIsAUsageError) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -324,6 +357,16 @@ TEST(Qor, FatalErrorPrintsTheErrorTextAndExitsTwo) {
     EXPECT_EQ(run.status, kExitRefused);
     EXPECT_EQ(run.out, "partial\n");
     EXPECT_EQ(run.err, "Error : 17:e4 Nothing on this square?\n");
+}
+
+TEST(QorText, FileNamesInAMessageStayAsTheyAre) {
+    const std::vector<std::string> names = {"/tmp/\xC3\xBC.qor", "/tmp/\xC3\xBC.qor.bak"};
+    // The text around the names is Windows-1252, the names are UTF-8 already.
+    EXPECT_EQ(Utf8FromMessage("Cannot open /tmp/\xC3\xBC.qor", names),
+              "Cannot open /tmp/\xC3\xBC.qor");
+    EXPECT_EQ(Utf8FromMessage("\xFC /tmp/\xC3\xBC.qor.bak \xFC", names),
+              "\xC3\xBC /tmp/\xC3\xBC.qor.bak \xC3\xBC");
+    EXPECT_EQ(Utf8FromMessage("\xFC", {}), "\xC3\xBC");
 }
 
 TEST(QorText, Windows1252BecomesUtf8) {

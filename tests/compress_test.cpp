@@ -373,13 +373,38 @@ TEST_F(CompressTest, AFileThatCannotBeWrittenStopsTheRunAndStaysAsItWas) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.qor", "b.qor", "c.qor"}));
 }
 
-TEST_F(CompressTest, AGameReachedThroughALinkIsReplacedWhereItLies) {
-    fs::create_directory(folder / "store");
-    WriteRandomGame(folder / "store" / "real.qor", 51, 300);
-    fs::create_symlink(folder / "store" / "real.qor", folder / "link.qor");
-    ASSERT_EQ(RunOver({"link.qor"}), CompressionRun::Outcome::Finished);
+// Mended: a link was followed and the file it pointed to, outside the folder, rewritten.
+TEST_F(CompressTest, LinksAreSkipped) {
+    ScratchFolder elsewhere;
+    WriteRandomGame(elsewhere / "real.qor", 51, 300);
+    const std::string real = ReadBytes(elsewhere / "real.qor");
+    fs::create_symlink(elsewhere / "real.qor", folder / "link.qor");
+    WriteRandomGame(folder / "own.qor", 52, 300);
+    EXPECT_EQ(CompressibleFiles(folder.path()), std::vector<std::string>{"own.qor"});
+
+    // One that became a link after the listing is left alone as well.
+    ASSERT_EQ(RunOver({"link.qor", "own.qor"}), CompressionRun::Outcome::Finished);
+    EXPECT_EQ(Row(0), (CompressRow{(folder / "link.qor").string(), "", "", "Link"}));
+    EXPECT_EQ(ReadBytes(elsewhere / "real.qor"), real);
     EXPECT_TRUE(fs::is_symlink(folder / "link.qor"));
-    EXPECT_NE(Lines(folder / "store" / "real.qor")[1].find('C'), std::string::npos);
+    EXPECT_NE(Lines(folder / "own.qor")[1].find('C'), std::string::npos);
+
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(cli::RunQor({"compress", folder.path().string()}, out, err), cli::kExitOk);
+    EXPECT_EQ(out.str().find("link.qor"), std::string::npos) << out.str();
+    EXPECT_EQ(ReadBytes(elsewhere / "real.qor"), real);
+}
+
+// Mended: the temporary file's name was the file's own and 14 bytes more, too long for a
+// name of 242 bytes or more.
+TEST_F(CompressTest, AFileWhoseNameUsesAllItsBytesIsCompressed) {
+    const std::string name = std::string(251, 'g') + ".qor";
+    WriteBytes(folder / name, ReadBytes(Fixture("plain.qor")));
+    ASSERT_EQ(RunOver({name}), CompressionRun::Outcome::Finished)
+        << ::testing::PrintToString(platform.MessageTexts());
+    EXPECT_EQ(ReadBytes(folder / name), ReadBytes(Fixture("compressed.qor")));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
 }
 
 // ---- qor compress ----------------------------------------------------------------------

@@ -48,6 +48,8 @@ TEST(QorText, EachStyleInUtf8) {
     } cases[] = {
         {{"pgn"}, "[Black \"M\xc3\xbcller, Karl\"]"},
         {{"pgn"}, "1.c4 f5 2.Nc3 e5 3.d3 Nf6 4.c5 h5 "},
+        {{"pgn"}, "[ECO \"A10\"]"},  // the shipped table: English Opening, Anglo-Dutch
+        {{"pgn", "--eco", "/no/such/folder"}, "[ECO \"?\"]"},
         {{"pgn", "--comments"}, "4.c5 {3 Apr 99} h5 "},
         {{"newlines"}, "2.\tSc3\te5"},
         {{"newlines", "--language", "English"}, "2.\tNc3\te5"},

@@ -273,6 +273,21 @@ TEST_F(GameTextTest, PgnMovesLoseBlanksAndEnPassant) {
     EXPECT_EQ(RenderLines(TextStyle::Newlines)[2], "3.\texd6 e.p.\tBf5");
 }
 
+TEST_F(GameTextTest, DamagedMoveTextsCannotBreakThePgnOrThePage) {
+    // A file can hold any short form; the reader checks only the long form.
+    PlayLine(session, {"e4", "e5", "Nf3"});
+    MoveNode& e4 = *session.app.rootNode->FirstChild;
+    e4.ShortMove = " e4}{ 1-0 \xff";
+    e4.FirstChild->ShortMove = "<b>\"";
+    e4.FirstChild->FirstChild->ShortMove = "{}";
+    // Each move stays one token; one with nothing left falls back to its long form.
+    EXPECT_EQ(MoveText(), (std::vector<std::string>{"1.e41-0 b 2.Ng1-f3 *"}));
+    GameText game = GameTextOf(session);
+    const std::string html = RenderMovesWithVariations(game, Options(), {}, true);
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_NE(html.find("&lt;b&gt;&quot;"), std::string::npos);
+}
+
 TEST_F(GameTextTest, DaysTotalsCountOnlyRecordedDaysAboveZero) {
     PlayLine(session, {"e4", "e5", "Nf3", "Nc6"});
     MoveNode* n = session.app.rootNode->FirstChild;

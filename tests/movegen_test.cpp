@@ -309,6 +309,40 @@ TEST(MoveGenerator, RandomPlacementsMatchTheReference) {
     }
 }
 
+// The moves between two squares are the list's entries for them, check flags included, on
+// boards of either form; every square of the side to move is tried against every square.
+TEST(MoveGenerator, MovesBetweenTwoSquaresAreTheListsEntriesForThem) {
+    std::mt19937 rng(99);
+    for (int i = 0; i < 300; ++i) {
+        const Position position = RandomPlacement(rng);
+        const Outcome listed = Attempt(GenerateLegalMoves, position);
+        if (!listed.error.empty()) continue;
+        for (int fromFile = 1; fromFile <= 8; ++fromFile) {
+            for (int fromRank = 1; fromRank <= 8; ++fromRank) {
+                const PieceCode piece = position.At(fromFile, fromRank);
+                const bool own = position.SideToMove() == Colour::White ? IsWhitePiece(piece)
+                                                                        : IsBlackPiece(piece);
+                if (!own) continue;
+                for (int to = 0; to < 64; ++to) {
+                    const int toFile = to / 8 + 1;
+                    const int toRank = to % 8 + 1;
+                    std::vector<LegalMove> expected;
+                    for (const LegalMove& legal : listed.moves) {
+                        const Move& m = legal.move;
+                        if (m.FromFile == fromFile && m.FromRank == fromRank &&
+                            m.ToFile == toFile && m.ToRank == toRank)
+                            expected.push_back(legal);
+                    }
+                    ASSERT_EQ(LegalMovesBetween(position, fromFile, fromRank, toFile, toRank),
+                              expected)
+                        << Describe(position) << " from " << SquareName(fromFile, fromRank)
+                        << " to " << SquareName(toFile, toRank);
+                }
+            }
+        }
+    }
+}
+
 // Random games from the standard test positions, compared at every ply.
 TEST(MoveGenerator, RandomGamesMatchTheReference) {
     const char* const starts[] = {

@@ -29,10 +29,10 @@ class EditingTest : public ::testing::Test {
         for (std::string_view move : moves) {
             const bool piece = move[0] >= 'A' && move[0] <= 'Z' && move[0] != 'O';
             const std::string token = piece ? std::string(move) : " " + std::string(move);
-            const TokenMatch match = RecogniseMoveToken(session, token, "");
-            EXPECT_TRUE(match.index.has_value()) << move;
-            if (!match.index) break;
-            AddOrFollowMove(session, session.app.legalMoves.longList[*match.index]);
+            const TokenOutcome match = RecogniseMoveToken(session, token, "");
+            EXPECT_TRUE(match.Found()) << move;
+            if (!match.Found()) break;
+            AddOrFollowMove(session, session.app.legalMoves.longList[match.index]);
             RebuildLegalMoves(session);
         }
         session.app.moveLanguage = language;

@@ -305,6 +305,7 @@ TEST_F(FilesTest, MergedTreesHoldEveryLineOfBothOnce) {
 // ---- Next numbered file and the most recent file reversed -----------------------------------
 
 struct NumberCase {
+    const char* label;
     std::string name;
     std::optional<std::string> next;
 };
@@ -317,14 +318,22 @@ TEST_P(NextNumberedName, CountsUpTheFirstDigitsAfterTheLastSeparator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NextNumberedName,
-    ::testing::Values(NumberCase{"C:\\corr\\g7.qor", "C:\\corr\\g8.qor"},
-                      NumberCase{"C:\\corr\\game09.qor", "C:\\corr\\game10.qor"},
-                      NumberCase{"C:\\corr\\game099.qor", "C:\\corr\\game100.qor"},
-                      NumberCase{"C:\\corr\\game999.qor", "C:\\corr\\game1000.qor"},
-                      NumberCase{"/home/me/corr/round2game5.qor", "/home/me/corr/round3game5.qor"},
-                      NumberCase{"game12345678901234567899.qor", "game12345678901234567900.qor"},
-                      NumberCase{"7", "8"}, NumberCase{"C:\\corr2\\game.qor", std::nullopt},
-                      NumberCase{"/games2/game.qor", std::nullopt}, NumberCase{"", std::nullopt}));
+    ::testing::Values(
+        NumberCase{"OneDigit", "C:\\corr\\g7.qor", "C:\\corr\\g8.qor"},
+        NumberCase{"LeadingZeroKept", "C:\\corr\\game09.qor", "C:\\corr\\game10.qor"},
+        NumberCase{"CarryIntoTheZero", "C:\\corr\\game099.qor", "C:\\corr\\game100.qor"},
+        NumberCase{"CarryAddsADigit", "C:\\corr\\game999.qor", "C:\\corr\\game1000.qor"},
+        NumberCase{"FirstDigitsOnly", "/home/me/corr/round2game5.qor",
+                   "/home/me/corr/round3game5.qor"},
+        NumberCase{"BeyondSixtyFourBits", "game12345678901234567899.qor",
+                   "game12345678901234567900.qor"},
+        NumberCase{"DigitsAlone", "7", "8"},
+        NumberCase{"DigitsOnlyInTheFolder", "C:\\corr2\\game.qor", std::nullopt},
+        NumberCase{"DigitsOnlyInTheUnixFolder", "/games2/game.qor", std::nullopt},
+        NumberCase{"EmptyName", "", std::nullopt}),
+    [](const ::testing::TestParamInfo<NumberCase>& param) {
+        return std::string(param.param.label);
+    });
 
 TEST_F(FilesTest, NextNumberedFileOpensTheFollowingGame) {
     const std::string g7 = WriteFile("g7.qor", {"e4"});

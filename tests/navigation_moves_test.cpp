@@ -57,11 +57,11 @@ class NavigationTest : public ::testing::Test {
             const std::string token = piece ? std::string(move) : " " + std::string(move);
             const MoveLanguage language = session.app.moveLanguage;
             session.app.moveLanguage = MoveLanguage::English;
-            const TokenMatch match = RecogniseMoveToken(session, token, suffix);
+            const TokenOutcome match = RecogniseMoveToken(session, token, suffix);
             session.app.moveLanguage = language;
-            EXPECT_TRUE(match.index.has_value()) << move;
-            if (!match.index) return nullptr;
-            AddOrFollowMove(session, session.app.legalMoves.longList[*match.index]);
+            EXPECT_TRUE(match.Found()) << move;
+            if (!match.Found()) return nullptr;
+            AddOrFollowMove(session, session.app.legalMoves.longList[match.index]);
             RebuildLegalMoves(session);
         }
         return session.app.currentNode;

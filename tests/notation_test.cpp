@@ -520,17 +520,17 @@ TEST_F(NotationTest, RecogniseMoveTokens) {
         session.app.moveLanguage = c.language;
         session.app.yahooNotation = c.yahoo;
         platform.messages.clear();
-        const TokenMatch result = RecogniseMoveToken(session, c.token, c.suffix);
+        const TokenOutcome result = RecogniseMoveToken(session, c.token, c.suffix);
         if (!c.longForm.empty()) {
-            ASSERT_TRUE(result.index.has_value()) << result.message;
-            EXPECT_EQ(LongAt(*result.index), c.longForm);
-            EXPECT_TRUE(result.message.empty());
-            EXPECT_TRUE(platform.messages.empty());
+            ASSERT_TRUE(result.Found()) << result.Message();
+            EXPECT_EQ(LongAt(result.index), c.longForm);
+            EXPECT_TRUE(result.Message().empty());
         } else {
-            EXPECT_FALSE(result.index.has_value());
-            EXPECT_EQ(result.message, c.message);
-            EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{std::string(c.message)});
+            EXPECT_FALSE(result.Found());
+            EXPECT_EQ(result.Message(), c.message);
         }
+        // The caller shows the message; recognising shows nothing.
+        EXPECT_TRUE(platform.messages.empty());
     }
 }
 
@@ -552,11 +552,11 @@ TEST_F(NotationTest, RecogniseMoveTokenTakesAnyText) {
         if (round % 5 == 0) suffix = std::string(" =") + alphabet[pick(random)];
         session.app.moveLanguage = static_cast<MoveLanguage>(round % 4);
         session.app.yahooNotation = round % 7 == 0;
-        const TokenMatch result = RecogniseMoveToken(session, token, suffix);
-        if (result.index) {
-            EXPECT_LT(*result.index, session.app.legalMoves.longList.size());
+        const TokenOutcome result = RecogniseMoveToken(session, token, suffix);
+        if (result.Found()) {
+            EXPECT_LT(result.index, session.app.legalMoves.longList.size());
         } else {
-            EXPECT_FALSE(result.message.empty());
+            EXPECT_FALSE(result.Message().empty());
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/position_codes.h"
+#include "game/game_tree.h"
 #include "platform/headless_platform.h"
 
 namespace qor {
@@ -85,6 +86,7 @@ struct FenReadCase {
     std::string board;  // expected set-up board afterwards
     Boxes boxes;
     bool whiteKing, blackKing;
+    int enPassantFile = 0;
 };
 
 const Boxes kAllBoxes{true, true, true, true, true};
@@ -125,6 +127,36 @@ const FenReadCase kFenReadCases[] = {
      "....k.../....K.../......../......../......../......../......../........", kNoBoxes, true,
      true},
     {"NoKings", "8/8/8/8/8/8/8/8 w - -", FenOutcome::Read, kEmptyBoard, kNoBoxes, false, false},
+    // The en-passant field counts where the board allows the capture.
+    {"EnPassantByWhite", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", FenOutcome::Read,
+     "....k.../......../......../...pP.../......../......../......../....K...", kNoBoxes, true,
+     true, 4},
+    {"EnPassantByBlack",
+     "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1",
+     FenOutcome::Read,
+     "....k.../......../......../......../...pP.../......../......../....K...",
+     {false, false, false, false, false},
+     true,
+     true,
+     5},
+    {"EnPassantOnTheAFile", "4k3/8/8/pP6/8/8/8/4K3 w - a6", FenOutcome::Read,
+     "....k.../......../......../pP....../......../......../......../....K...", kNoBoxes, true,
+     true, 1},
+    {"EnPassantOnTheHFile", "4k3/8/8/6Pp/8/8/8/4K3 w - h6", FenOutcome::Read,
+     "....k.../......../......../......Pp/......../......../......../....K...", kNoBoxes, true,
+     true, 8},
+    {"EnPassantWithoutATaker", "4k3/8/8/3p4/8/8/8/4K3 w - d6 0 1", FenOutcome::Read,
+     "....k.../......../......../...p..../......../......../......../....K...", kNoBoxes, true,
+     true, 0},
+    {"EnPassantRankOfTheOtherSide", "4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", FenOutcome::Read,
+     "....k.../......../......../...pP.../......../......../......../....K...", kNoBoxes, true,
+     true, 0},
+    {"EnPassantOverAnOccupiedSquare", "4k3/3n4/8/3pP3/8/8/8/4K3 w - d6 0 1", FenOutcome::Read,
+     "....k.../...n..../......../...pP.../......../......../......../....K...", kNoBoxes, true,
+     true, 0},
+    {"EnPassantNotASquare", "4k3/8/8/3pP3/8/8/8/4K3 w - x6 0 1", FenOutcome::Read,
+     "....k.../......../......../...pP.../......../......../......../....K...", kNoBoxes, true,
+     true, 0},
     {"DeutschLetters", "tsldklst/bbbbbbbb/8/8/8/8/BBBBBBBB/TSLDKLST w KQkq - 0 1",
      FenOutcome::InvalidFen, kEmptyBoard, kNoBoxes, false, false},
     {"Digit9", "rnbqkbnr/pppppppp/9/7/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", FenOutcome::InvalidFen,
@@ -142,6 +174,30 @@ const FenReadCase kFenReadCases[] = {
     {"EmptyLine", "", FenOutcome::MissingExcessPieces, kEmptyBoard, kNoBoxes, false, false},
     {"LeadingBlank", " rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
      FenOutcome::MissingExcessPieces, kEmptyBoard, kNoBoxes, false, false},
+    // Boards no game can reach, refused as the set-up board refuses them.
+    {"TwoWhiteKings", "4k3/8/8/8/8/8/8/3KK3 w - - 0 1", FenOutcome::MissingExcessPieces,
+     kEmptyBoard, kNoBoxes, false, false},
+    {"EightKingsASide", "kkkkkkkk/8/8/8/8/8/8/KKKKKKKK w - - 0 1", FenOutcome::MissingExcessPieces,
+     kEmptyBoard, kNoBoxes, false, false},
+    {"WhitePawnOnTheLastRank", "4k2P/8/8/8/8/8/8/4K3 w - - 0 1", FenOutcome::InvalidFen,
+     kEmptyBoard, kNoBoxes, false, false},
+    {"BlackPawnOnTheFirstRank", "4k3/8/8/8/8/8/8/p3K3 b - - 0 1", FenOutcome::InvalidFen,
+     kEmptyBoard, kNoBoxes, false, false},
+    {"WhitePawnOnTheFirstRank", "4k3/8/8/8/8/8/8/4K2P w - - 0 1", FenOutcome::InvalidFen,
+     kEmptyBoard, kNoBoxes, false, false},
+    {"SideLetterX", "4k3/8/8/8/8/8/8/4K3 x - - 0 1", FenOutcome::InvalidFen, kEmptyBoard, kNoBoxes,
+     false, false},
+    {"SideLetterUpperCase", "4k3/8/8/8/8/8/8/4K3 W - - 0 1", FenOutcome::InvalidFen, kEmptyBoard,
+     kNoBoxes, false, false},
+    {"SideFieldTooLong", "4k3/8/8/8/8/8/8/4K3 wb - - 0 1", FenOutcome::InvalidFen, kEmptyBoard,
+     kNoBoxes, false, false},
+    {"BlanksBetweenFields",
+     "4k3/8/8/8/8/8/8/4K3   b   -",
+     FenOutcome::Read,
+     "....k.../......../......../......../......../......../......../....K...",
+     {false, false, false, false, false},
+     true,
+     true},
 };
 
 class FenRead : public PositionCodes, public ::testing::WithParamInterface<FenReadCase> {};
@@ -154,6 +210,7 @@ TEST_P(FenRead, PutsTheLineOnTheSetUpBoard) {
     EXPECT_EQ(BoxesOf(session.setUp), c.boxes);
     EXPECT_EQ(session.setUp.whiteKingPlaced, c.whiteKing);
     EXPECT_EQ(session.setUp.blackKingPlaced, c.blackKing);
+    EXPECT_EQ(session.setUp.enPassantFile, c.enPassantFile);
 
     Messages expected;
     if (c.outcome == FenOutcome::InvalidFen) expected.push_back("Invalid FEN : " + c.line);
@@ -180,14 +237,83 @@ TEST(FenParse, DeutschPawnLetterReadsAsBishop) {
     EXPECT_EQ(reading.squares[52], piece::WhiteBishop);
 }
 
+// What the reader must make of the initial FEN with one byte inserted at `at` (cut there
+// when `cut`): refused with which message, or read as the initial position with all four
+// castling boxes checked or none.
+struct ByteExpectation {
+    FenOutcome outcome;
+    bool castling = false;
+};
+
+ByteExpectation ExpectedReading(std::size_t at, unsigned char c, bool cut) {
+    constexpr std::size_t kBoardEnd = 43;  // the blank after the board part
+    constexpr std::size_t kSide = 44;
+    if (cut) {
+        if (at < kBoardEnd) return {FenOutcome::MissingExcessPieces};
+        return {FenOutcome::Read, at > kSide + 2};  // the letters follow "w "
+    }
+    if (at <= kBoardEnd) {
+        if (c == '/') return {FenOutcome::Read, true};
+        // A blank inside the board part ends it short; after it, it only widens the gap.
+        if (c == ' ')
+            return at == kBoardEnd ? ByteExpectation{FenOutcome::Read, true}
+                                   : ByteExpectation{FenOutcome::MissingExcessPieces};
+        if (std::string_view("PRNBQKprnbqk12345678").find(static_cast<char>(c)) !=
+            std::string_view::npos)
+            return {FenOutcome::MissingExcessPieces};
+        return {FenOutcome::InvalidFen};
+    }
+    // Beside the "w" any byte but a blank makes a side field that is neither "w" nor "b".
+    if (at == kSide || at == kSide + 1) {
+        return c == ' ' ? ByteExpectation{FenOutcome::Read, true}
+                        : ByteExpectation{FenOutcome::InvalidFen};
+    }
+    return {FenOutcome::Read, true};  // among the castling letters and beyond
+}
+
+// Every byte at a few places of a FEN line, and the line cut there. The reader refuses the
+// text with its one message and an empty board, or reads the expected position, accepts
+// it, and the FEN written from it reads back as the same position.
 TEST(FenParse, EveryByteIsSafe) {
-    std::string line = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    const std::string line = kInitialFen;
+    const Boxes allCastling{true, true, true, true, true};
     for (int c = 0; c < 256; ++c) {
-        for (std::size_t at : {std::size_t{0}, std::size_t{20}, std::size_t{44}, line.size()}) {
+        for (std::size_t at : {std::size_t{0}, std::size_t{20}, std::size_t{43}, std::size_t{44},
+                               std::size_t{45}, std::size_t{46}, std::size_t{50}, line.size()}) {
             std::string variant = line;
             variant.insert(at, 1, static_cast<char>(c));
-            (void)ParseFen(variant);
-            (void)ParseFen(std::string_view(variant).substr(0, at));
+            for (const bool cut : {false, true}) {
+                const std::string text = cut ? variant.substr(0, at) : variant;
+                SCOPED_TRACE("byte " + std::to_string(c) + " at " + std::to_string(at) +
+                             (cut ? ", cut there" : ""));
+                const ByteExpectation expected =
+                    ExpectedReading(at, static_cast<unsigned char>(c), cut);
+                HeadlessPlatform platform;
+                Session session(platform);
+                PrepareSetUpState(session);
+                const FenOutcome outcome = ReadFenLine(session, text);
+                ASSERT_EQ(outcome, expected.outcome);
+                if (outcome != FenOutcome::Read) {
+                    EXPECT_EQ(platform.MessageTexts().size(), 1u);
+                    EXPECT_EQ(BoardText(session.setUp.board), kEmptyBoard);
+                    continue;
+                }
+                EXPECT_EQ(BoardText(session.setUp.board), kInitialBoard);
+                EXPECT_EQ(BoxesOf(session.setUp), expected.castling ? allCastling : kNoBoxes);
+                EXPECT_EQ(session.setUp.enPassantFile, 0);
+
+                const SetUpCheck check = CheckSetUp(session);
+                ASSERT_EQ(check.verdict, SetUpVerdict::Accepted);
+                session.app.setUpMode = false;
+                session.position.CastlingState = check.castlingState;
+                NewGame(session, false);
+                const std::string fen = MakeFen(session);
+                PrepareSetUpState(session);
+                ASSERT_EQ(ReadFenLine(session, fen), FenOutcome::Read) << fen;
+                EXPECT_EQ(BoardText(session.setUp.board), kInitialBoard) << fen;
+                EXPECT_EQ(BoxesOf(session.setUp), expected.castling ? allCastling : kNoBoxes)
+                    << fen;
+            }
         }
     }
 }
@@ -400,6 +526,31 @@ TEST_P(SetUpAccept, ChecksAndAmends) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, SetUpAccept, ::testing::ValuesIn(kSetUpCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// An en-passant capture read from a FEN lasts only while the board edited on the panel
+// still allows it.
+TEST_F(PositionCodes, SetUpKeepsTheEnPassantFileOnlyWhileTheCaptureIsPossible) {
+    struct Edit {
+        const char* name;
+        int file, rank;  // square emptied on the panel before OK, 0 for none
+        bool whiteMove;
+        int expected;
+    };
+    const Edit edits[] = {{"Unchanged", 0, 0, true, 4},
+                          {"TakerRemoved", 5, 5, true, 0},
+                          {"PawnRemoved", 4, 5, true, 0},
+                          {"OtherSideToMove", 0, 0, false, 0}};
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        platform.messages.clear();
+        PrepareSetUpState(session);
+        ASSERT_EQ(ReadFenLine(session, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1"), FenOutcome::Read);
+        if (edit.file != 0) session.setUp.board.Put(edit.file, edit.rank, piece::Empty);
+        session.setUp.whiteMove = edit.whiteMove;
+        ASSERT_EQ(CheckSetUp(session).verdict, SetUpVerdict::Accepted);
+        EXPECT_EQ(session.setUp.enPassantFile, edit.expected);
+    }
+}
 
 // ---- Writing the FEN -------------------------------------------------------------------------
 

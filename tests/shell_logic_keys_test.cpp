@@ -7,6 +7,7 @@
 #include "platform/headless_platform.h"
 #include "shell/logic/key_map.h"
 #include "shell/logic/menus.h"
+#include "support/test_names.h"
 
 namespace qor {
 namespace {
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Home needs a game", Key::Home, kNone, false, false, kNothing},
         KeyCase{"Shift+F9 delete last move", Key::F9, kShift, true, false,
                 Runs(Command::DeleteLastMove)},
-        KeyCase{"F8 stamp, not built", Key::F8, kNone, true, false, kNotAvailable},
+        KeyCase{"F8 stamp", Key::F8, kNone, true, false, Runs(Command::StampGamePgn)},
         KeyCase{"F5 without a game does nothing, silently", Key::F5, kNone, false, false, kNothing},
         KeyCase{"Shift+F10 count dialog", Key::F10, kShift, true, false,
                 Runs(Command::CorrespondenceMovesCount)},
@@ -92,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                 Runs(Command::SaveWithSignal)},
         KeyCase{"comment: F4 new game", Key::F4, kNone, true, true, Runs(Command::NewGame)},
         KeyCase{"comment: Page Up reaches the map", Key::PageUp, kNone, true, true,
-                Runs(Command::BackOneMove)}));
+                Runs(Command::BackOneMove)}),
+    [](const ::testing::TestParamInfo<KeyCase>& param) {
+        return testing::TestNameFrom(param.param.what);
+    });
 
 TEST(KeyMapRules, F3WaitsForAutoPlay) {
     HeadlessPlatform platform;
@@ -100,6 +104,46 @@ TEST(KeyMapRules, F3WaitsForAutoPlay) {
     session.app.gameActive = true;
     session.app.autoplayRunning = true;
     EXPECT_EQ(DecideKey(session, Key::F3, kNone, false), kNothing);
+}
+
+// The set-up board is no game position: the keys of navigation, saving and the game's own
+// commands do nothing until the position is set up; the others keep their meaning.
+TEST(KeyMapRules, WhileSettingUpOnlyKeysThatNeedNoGamePositionRun) {
+    struct Case {
+        const char* what;
+        Key key;
+        Modifiers modifiers;
+        KeyDecision expected;
+    };
+    const Case cases[] = {
+        {"Home", Key::Home, kNone, kNothing},
+        {"End", Key::End, kNone, kNothing},
+        {"Page Up", Key::PageUp, kNone, kNothing},
+        {"Page Down", Key::PageDown, kNone, kNothing},
+        {"Enter", Key::Enter, kNone, kNothing},
+        {"F3 save", Key::F3, kNone, kNothing},
+        {"F2 open, disabled in the File menu", Key::F2, kNone, kNothing},
+        {"Ctrl+F2 open latest", Key::F2, kCtrl, kNothing},
+        {"F4 new game ends set-up", Key::F4, kNone, Runs(Command::NewGame)},
+        {"F7 last few moves, disabled in the View menu", Key::F7, kNone, kNothing},
+        {"Shift+F9 delete last move, in the hidden Edit menu", Key::F9, kShift, kNothing},
+        {"F11 game details, in the hidden Edit menu", Key::F11, kNone, kNothing},
+        {"F9 hints", Key::F9, kNone, Runs(Command::ToggleHints)},
+        {"F1 help", Key::F1, kNone, kBeep},
+    };
+    // Set-up marks the game active, as File > Create does.
+    HeadlessPlatform platform;
+    Session session(platform);
+    session.app.gameActive = true;
+    session.app.setUpMode = true;
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideKey(session, c.key, c.modifiers, false), c.expected) << c.what;
+    // The toolbar's buttons follow the same rule.
+    EXPECT_FALSE(CommandEnabled(session, Command::BackOneMove));
+    EXPECT_FALSE(CommandEnabled(session, Command::EndOfGame));
+    EXPECT_TRUE(CommandEnabled(session, Command::SwapView));
+    EXPECT_TRUE(CommandEnabled(session, Command::ImportFen));
+    EXPECT_TRUE(CommandEnabled(session, Command::ViewSideToMove));
 }
 
 TEST(KeyMapRules, BeepsAskedFor) {
@@ -135,7 +179,7 @@ TEST(PopupMenu, EighteenItemsEnabledByGame) {
     items = PopupMenuItems(session);
     EXPECT_TRUE(enabled("F3SaveGame1"));
     EXPECT_TRUE(enabled("F11Gamedetails1"));
-    EXPECT_FALSE(enabled("F8PGN"));  // its command is not built yet
+    EXPECT_TRUE(enabled("F8PGN"));
 }
 
 TEST(PopupMenu, OpensBesideTheClick) {
@@ -153,7 +197,7 @@ TEST(Toolbar, ElevenButtonsWithTheirHints) {
     EXPECT_EQ(buttons[3].command, Command::SwapView);
     EXPECT_EQ(buttons.back().left, 600);
     EXPECT_TRUE(IsAvailable(Command::SwapView));
-    EXPECT_FALSE(IsAvailable(Command::AnalysisDocument));
+    EXPECT_TRUE(IsAvailable(Command::AnalysisDocument));
 }
 
 // The window runs these tree commands, so their menu items, buttons and keys are live.
@@ -197,8 +241,8 @@ TEST(WindowState, NoGameThenGameOpen) {
     EXPECT_TRUE(state.lastFewBoxVisible);
     EXPECT_TRUE(CommandEnabled(session, Command::Save));
     EXPECT_TRUE(CommandEnabled(session, Command::PrintGame));
-    // Needs a game and is not built yet.
-    EXPECT_FALSE(CommandEnabled(session, Command::ExportGenius));
+    // Not built yet.
+    EXPECT_FALSE(CommandEnabled(session, Command::DirectoryToPgn));
 }
 
 }  // namespace

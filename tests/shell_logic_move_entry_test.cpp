@@ -85,6 +85,80 @@ TEST_F(MoveEntry, PromotionDropOffersTheFourPromotions) {
     EXPECT_EQ(session.position.At(5, 8), piece::WhiteQueen);
 }
 
+// A click on a piece and then on a square it can reach plays the move; the release of the
+// second click then finds nothing picked.
+TEST_F(MoveEntry, ClickOnAPieceThenOnASquareItReachesPlaysTheMove) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> before;  // dragged first
+        const char* piece;
+        const char* target;
+        const char* played;  // the current node's LongMove afterwards
+    };
+    const Case cases[] = {
+        {"a pawn two squares", {}, "e2", "e4", " e2-e4"},
+        {"a knight", {}, "g1", "f3", "Ng1-f3"},
+        {"a capture", {{"e2", "e4"}, {"d7", "d5"}}, "e4", "d5", " e4xd5"},
+        {"the king two files castles",
+         {{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}, {"b8", "c6"}, {"f1", "c4"}, {"f8", "c5"}},
+         "e1",
+         "g1",
+         " O-O"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewGame(session, false);
+        session.view->Redraw();
+        RebuildLegalMoves(session);
+        for (const auto& [from, to] : c.before)
+            ASSERT_EQ(Drag(from, to), DropOutcome::Played) << from << "-" << to;
+        ASSERT_EQ(Pick(c.piece).outcome, PickOutcome::Picked);
+        EXPECT_EQ(Drop(c.piece), DropOutcome::SameSquare);
+        EXPECT_EQ(Pick(c.target).outcome, PickOutcome::Played);
+        EXPECT_EQ(Drop(c.target), DropOutcome::Ignored);
+        EXPECT_EQ(session.app.currentNode->LongMove, c.played);
+        EXPECT_TRUE(session.app.legalMoves.isFullList);
+        EXPECT_TRUE(platform.messages.empty()) << platform.MessageTexts().front();
+    }
+}
+
+TEST_F(MoveEntry, ClickOnASquareThePieceCannotReachIsRefusedAsBefore) {
+    Pick("e2");
+    EXPECT_EQ(Pick("e5").outcome, PickOutcome::EmptySquare);
+    Pick("e2");
+    EXPECT_EQ(Pick("d7").outcome, PickOutcome::NotItsTurn);
+    // A failed drag ends the pick: the next click is a pick of its own.
+    Pick("e2");
+    EXPECT_EQ(Drop("e5"), DropOutcome::NotValid);
+    EXPECT_EQ(Pick("e4").outcome, PickOutcome::EmptySquare);
+    EXPECT_EQ(platform.MessageTexts(),
+              (std::vector<std::string>{"e5 : This square is empty", "d7 : Not its turn to move!",
+                                        "e2 to e5, this is not a valid move",
+                                        "e4 : This square is empty"}));
+    EXPECT_EQ(session.app.currentNode, session.app.rootNode);
+}
+
+TEST_F(MoveEntry, ClickOnThePromotionSquareOffersThePromotionsOnce) {
+    StartFromSetUp({{"e1", piece::WhiteKing}, {"a8", piece::BlackKing}, {"e7", piece::WhitePawn}},
+                   true);
+    Pick("e7");
+    EXPECT_EQ(Pick("e8").outcome, PickOutcome::SeveralOptions);
+    EXPECT_EQ(Drop("e8"), DropOutcome::Ignored);
+    EXPECT_EQ(platform.MessageTexts(),
+              std::vector<std::string>{
+                  "There are several options available - please choose from the list"});
+    EXPECT_EQ(LongEntries().size(), 4u);
+    EXPECT_EQ(session.app.currentNode, session.app.rootNode);
+}
+
+TEST_F(MoveEntry, CtrlClickStoresANewMoveAsVariation) {
+    Pick("e2");
+    const Pixel p = Centre("e4");
+    EXPECT_EQ(BoardMouseDown(session, p.x, p.y, MouseButton::Left, kCtrl).outcome,
+              PickOutcome::Played);
+    EXPECT_EQ(session.app.currentNode->IsGameMove, 0);
+}
+
 TEST_F(MoveEntry, PieceFilterNarrowsTheListAndTitlesIt) {
     EXPECT_EQ(Pick("g1").outcome, PickOutcome::Picked);
     EXPECT_EQ(LongEntries(), (std::vector<std::string>{"Ng1-f3", "Ng1-h3"}));

@@ -32,6 +32,7 @@ TEST(WindowState, SetUpModeCountsAsGameOpen) {
         EXPECT_EQ(state.boardEnabled, c.open);
         EXPECT_EQ(state.toolbarVisible, c.open);
         EXPECT_EQ(state.viewMenuVisible, c.open);
+        EXPECT_EQ(state.startHintVisible, !c.open);
     }
 }
 

@@ -145,7 +145,7 @@ TEST_F(CommandsTest, OpenOffersToSaveFirstAndCancelledDialogChangesNothing) {
     platform.QueueOpenFile(std::nullopt);
     EXPECT_FALSE(OpenCommand(session, "Source of game"));
     EXPECT_EQ(platform.questions.at(0).text, "Game in progress - Save current game?");
-    EXPECT_FALSE(session.app.modified);  // No clears it
+    EXPECT_TRUE(session.app.modified) << "the game was not replaced, so its changes stay unsaved";
     EXPECT_EQ(session.tree.NodeCount, 2);
 }
 

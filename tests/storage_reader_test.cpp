@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fatal_error.h"
+#include "core/position_codes.h"
 #include "storage/file_commands.h"
 #include "storage_test_support.h"
 #include "support/fen_position.h"
@@ -509,6 +510,17 @@ INSTANTIATE_TEST_SUITE_P(
                               std::string(24, '0') + "\r\n",
                           "T63\r\n", Root("0")}),
                    {}},
+        DamageCase{"SetUpTwoWhiteKings",
+                   Lines({Header(), "1 LEW*#\r\n",
+                          "6" + std::string(31, '0') + "6000000<" + std::string(24, '0') + "\r\n",
+                          "T63\r\n", Root("0")}),
+                   {}},
+        DamageCase{
+            "SetUpPawnOnTheLastRank",
+            Lines({Header(), "1 LEW*#\r\n",
+                   "00000001" + std::string(24, '0') + "6000000<" + std::string(24, '0') + "\r\n",
+                   "T63\r\n", Root("0")}),
+            {}},
         DamageCase{"SetUpLineShort",
                    Lines({Header(), "1 LEW*#\r\n", "60<\r\n", "T63\r\n", Root("0")}),
                    {}},
@@ -520,19 +532,140 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{
             "GameMoveNotAMove",
             Lines({Header(), kFlags, Node("3", "2", "0", "3", "T", "Qz9-y0 =X", "?"), kE4, Root()}),
-            {}},
-        DamageCase{"SameMoveTwiceInARing",
-                   Lines({Header(), kFlags, Node("3", "1", "0", "2", "T", " e2-e4", " e4"),
-                          Node("2", "1", "0", "3", "F", " e2-e4", " e4"),
-                          Node("1", "0", "2", "0", "T", "Start node", "Start")}),
-                   {}},
-        DamageCase{"OldLayoutVariationNotLegal",
-                   Lines({Header(), "3 EW\r\n",
-                          Fields({"3", "1", "0", "2", "F", "", "", "", " e2-e5"}) + "\r\n",
-                          Fields({"2", "1", "0", "3", "T", "", "", "", " e2-e4"}) + "\r\n",
-                          Fields({"1", "0", "2", "0", "T", "", "", "", "Start node"}) + "\r\n"}),
-                   {}}),
+            {}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Variation moves that do not fit (mended: they loaded and ended the program later) ---
+
+struct UnfitCase {
+    const char* name;
+    std::string text;
+    int leftOut;
+    std::vector<int> ids;       // the nodes that stay, in post-order
+    std::vector<int> gameLine;  // root first
+};
+
+void PrintTo(const UnfitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnfitVariation : public ReaderTest, public ::testing::WithParamInterface<UnfitCase> {};
+
+// The rest of the game loads, the user is told how many moves went, and every node left can
+// be visited: it lands on that node, in a position the rules allow.
+TEST_P(UnfitVariation, IsLeftOutWithTheMovesBelowIt) {
+    const UnfitCase& c = GetParam();
+    for (bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "bulk work" : "File > Open");
+        platform.messages.clear();
+        session.app.refreshSuspended = bulk;
+        ASSERT_TRUE(Load(c.text, !bulk)) << ::testing::PrintToString(platform.MessageTexts());
+        std::vector<std::string> expected;
+        if (c.leftOut == 1)
+            expected.push_back("1 variation move was left out: it does not fit its position");
+        if (c.leftOut > 1)
+            expected.push_back(std::to_string(c.leftOut) +
+                               " variation moves were left out: a move that does not fit its "
+                               "position goes with the moves after it");
+        EXPECT_EQ(platform.MessageTexts(), expected);
+        std::vector<int> ids;
+        for (const NodeRecord& n : Snapshot(session))
+            ids.push_back(n.id);
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(session.tree.NodeCount, static_cast<int>(c.ids.size()));
+        EXPECT_EQ(GameLineIds(session), c.gameLine);
+        EXPECT_FALSE(session.app.modified);
+        session.app.refreshSuspended = false;
+        std::vector<MoveNode*> nodes;
+        WalkPostOrder(session.app.rootNode, [&](MoveNode& n) { nodes.push_back(&n); });
+        for (MoveNode* node : nodes) {
+            ASSERT_NO_THROW(GoToNode(session, *node, false)) << node->Id;
+            EXPECT_EQ(session.app.currentNode, node);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnfitVariation,
+    ::testing::Values(
+        UnfitCase{"Garbled",
+                  Lines({Header(), kFlags, Node("3", "1", "0", "2", "F", "Qz9-y0 =X", "?"),
+                         Node("2", "1", "0", "3", "T", " e2-e4", " e4"), Root()}),
+                  1,
+                  {2, 1},
+                  {1, 2}},
+        UnfitCase{"RookJumpsAPawnWithAMoveBelow",
+                  Lines({Header(), "4 LEW*\r\n", Node("4", "3", "0", "4", "F", " e7-e5", " e5"),
+                         Node("3", "1", "4", "2", "F", "Ra1-a3", "Ra3"),
+                         Node("2", "1", "0", "3", "T", " e2-e4", " e4"), Root()}),
+                  2,
+                  {2, 1},
+                  {1, 2}},
+        UnfitCase{"DeepInAVariation",
+                  Lines({Header(), "5 LEW*\r\n", Node("5", "4", "0", "5", "F", "Ke8-e6", "Ke6"),
+                         Node("4", "3", "5", "4", "F", "Ng1-f3", "Nf3"),
+                         Node("3", "2", "4", "3", "T", " e7-e5", " e5"),
+                         Node("2", "1", "3", "2", "T", " e2-e4", " e4"), Root()}),
+                  1,
+                  {4, 3, 2, 1},
+                  {1, 2, 3}},
+        UnfitCase{"CheckSignThatIsNotThere",
+                  Lines({Header(), kFlags, Node("3", "1", "0", "2", "F", " d2-d4 +", " d4+"),
+                         Node("2", "1", "0", "3", "T", " e2-e4", " e4"), Root()}),
+                  1,
+                  {2, 1},
+                  {1, 2}},
+        // Moves are followed by their text, so a second child with the same move could never
+        // be reached; the one the game line or the ring order reaches first stays.
+        UnfitCase{"VariationRepeatsTheGameMove",
+                  Lines({Header(), kFlags, Node("3", "1", "0", "2", "T", " e2-e4", " e4"),
+                         Node("2", "1", "0", "3", "F", " e2-e4", " e4"),
+                         Node("1", "0", "2", "0", "T", "Start node", "Start")}),
+                  1,
+                  {3, 1},
+                  {1, 3}},
+        UnfitCase{"TwoVariationsWithOneMove",
+                  Lines({Header(), "5 LEW*\r\n", Node("2", "1", "0", "3", "T", " e2-e4", " e4"),
+                         Node("5", "3", "0", "5", "F", " d7-d5", " d5"),
+                         Node("3", "1", "5", "4", "F", " d2-d4", " d4"),
+                         Node("4", "1", "0", "2", "F", " d2-d4", " d4"), Root()}),
+                  1,
+                  {2, 5, 3, 1},
+                  {1, 2}},
+        // A mate shown as "#" is the check the move list spells "+": it fits.
+        UnfitCase{"MateSignFits",
+                  Lines({Header(), "5 LEW*\r\n", Node("5", "4", "0", "5", "F", "Qd8-h4 #", "Qh4#"),
+                         Node("4", "3", "5", "4", "T", " g2-g4", " g4"),
+                         Node("3", "2", "4", "3", "T", " e7-e5", " e5"),
+                         Node("2", "1", "3", "2", "T", " f2-f3", " f3"), Root()}),
+                  0,
+                  {5, 4, 3, 2, 1},
+                  {1, 2, 3, 4}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ReaderTest, BulkWorkFailsOnAGameMoveThatDoesNotFit) {
+    session.app.refreshSuspended = true;
+    EXPECT_FALSE(Load(
+        Lines({Header(), "2 LEW*\r\n", Node("2", "1", "0", "2", "T", "Ra1-a3", "Ra3"), Root()})));
+    EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{kFailed});
+    ExpectEmptyGame();
+}
+
+// An old file is rewritten at once only when nothing was left out of it.
+TEST_F(ReaderTest, AnOldFileThatLostAVariationMoveIsNotRewritten) {
+    const std::string text = Lines(
+        {Header(), "3 EW\r\n", Fields({"3", "1", "0", "2", "F", "", "", "", " e2-e5"}) + "\r\n",
+         Fields({"2", "1", "0", "3", "T", "", "", "", " e2-e4"}) + "\r\n",
+         Fields({"1", "0", "2", "0", "T", "", "", "", "Start node"}) + "\r\n"});
+    InstallSaveCommand(session);
+    ASSERT_TRUE(Load(text));
+    EXPECT_EQ(
+        platform.MessageTexts(),
+        std::vector<std::string>{"1 variation move was left out: it does not fit its position"});
+    EXPECT_EQ(GameLineIds(session), (std::vector<int>{1, 2}));
+    EXPECT_EQ(session.app.currentNode->ShortMove.View(), " e4");
+    EXPECT_EQ(ReadBytes(File()), text);
+}
 
 struct EarlyFailureCase {
     const char* name;
@@ -565,6 +698,44 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlyFailureCase{"EmptyFile", ""},
                       EarlyFailureCase{"SetUpLinesMissing", Header() + "1 LEW*#\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A set-up start from a FEN that allows an en-passant capture keeps it through the file:
+// the capture is listed at the start again and a stored capture still replays.
+TEST_F(ReaderTest, SetUpStartKeepsItsEnPassantCapture) {
+    HeadlessPlatform writerPlatform;
+    Session writer(writerPlatform);
+    PrepareSetUpState(writer);
+    ASSERT_EQ(ReadFenLine(writer, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1"), FenOutcome::Read);
+    const SetUpCheck check = CheckSetUp(writer);
+    ASSERT_EQ(check.verdict, SetUpVerdict::Accepted);
+    writer.app.setUpMode = false;
+    writer.tree.SetUpStart = true;
+    writer.position.CastlingState = check.castlingState;
+    NewGame(writer, false);
+    RebuildLegalMoves(writer);
+    Play(writer, "exd6 e.p.");
+    ASSERT_TRUE(WriteGame(writer, File().string()));
+    const std::string bytes = ReadBytes(File());
+    EXPECT_NE(bytes.find("\r\nT54 d6\r\n"), std::string::npos) << bytes;
+
+    ASSERT_TRUE(LoadFile(File())) << platform.MessageTexts().front();
+    EXPECT_EQ(session.setUp.enPassantFile, 4);
+    EXPECT_EQ(session.app.currentNode->LongMove.View(), " e5xd6 e.p.");
+    GoToStart(session);
+    RebuildLegalMoves(session);
+    const std::vector<std::string>& list = session.app.legalMoves.longList;
+    EXPECT_NE(std::find(list.begin(), list.end(), "*  e5xd6 e.p."), list.end());
+}
+
+// The target on line 4 counts only where the capture is possible, as in a FEN.
+TEST_F(ReaderTest, SetUpEnPassantTargetThatCannotBeTakenIsIgnored) {
+    // White king e1, pawn e5; black king e8, no black pawn on d5.
+    const std::string squares = std::string(32, '0') + "6000100<" + std::string(24, '0') + "\r\n";
+    ASSERT_TRUE(Load(Header() + "1 LEW*#\r\n" + squares + "T63 d6\r\n" + Root("0")))
+        << platform.MessageTexts().front();
+    EXPECT_EQ(session.setUp.enPassantFile, 0);
+    EXPECT_EQ(session.position.EnPassantFile, 0);
+}
 
 TEST_F(ReaderTest, AMissingFileFailsWithTheOneMessage) {
     session.app.gameFileName = (folder / "absent.qor").string();

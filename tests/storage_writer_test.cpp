@@ -4,8 +4,13 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "storage/file_commands.h"
+#include "storage/text_file.h"
 #include "storage_test_support.h"
 #include "support/fen_position.h"
 
@@ -179,6 +184,80 @@ TEST_F(WriterTest, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"game.qor"});
     EXPECT_TRUE(session.app.modified);
     EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"Cannot open " + Name("game.qor")});
+}
+
+// ---- Temporary files (mended: a write cut off left its temporary file for good, and names
+// of 242 bytes and more could not be saved, their temporary names being too long) ---------
+
+// A child process writes the file and is ended half way, as kill -9 or a power cut would end
+// it. Returns the name of the temporary file it leaves behind.
+std::string WriteCutOffHalfWay(const ScratchFolder& folder, std::string_view target) {
+    const std::vector<std::string> before = folder.Names();
+    const pid_t child = fork();
+    if (child == 0) {
+        struct rlimit noCore {};
+        setrlimit(RLIMIT_CORE, &noCore);
+        struct rlimit small {};
+        small.rlim_cur = small.rlim_max = 64;
+        setrlimit(RLIMIT_FSIZE, &small);
+        signal(SIGXFSZ, SIG_DFL);  // ends the process at once, in the middle of the write
+        ReplaceFileContents(folder / target, std::string(1000, 'x'));
+        _exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the write was not cut off";
+    std::vector<std::string> left;
+    for (const std::string& name : folder.Names()) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) left.push_back(name);
+    }
+    EXPECT_EQ(left.size(), 1u);
+    return left.empty() ? "" : left[0];
+}
+
+void MakeOld(const std::filesystem::path& file) {
+    std::filesystem::last_write_time(
+        file, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+}
+
+TEST_F(WriterTest, AWriteRemovesWhatAnEarlierWriteOfItsTargetLeftBehind) {
+    WriteBytes(folder / "game.qor", "old contents");
+    // One that may belong to a write going on now stays.
+    const std::string fresh = WriteCutOffHalfWay(folder, "game.qor");
+    const std::string stale = WriteCutOffHalfWay(folder, "game.qor");
+    EXPECT_EQ(stale.size(), 30u) << stale;
+    MakeOld(folder / stale);
+    // Left by an earlier version, which named them after the target.
+    const std::string older = "~game.qor.0badf00d.tmp";
+    WriteBytes(folder / older, "older still");
+    MakeOld(folder / older);
+    // Another target's stays too.
+    const std::string otherTarget = WriteCutOffHalfWay(folder, "other.qor");
+    MakeOld(folder / otherTarget);
+
+    ASSERT_TRUE(WriteGame(session, Name("game.qor")));
+    EXPECT_EQ(ReadBytes(folder / "game.qor"), FormatGame(session));
+    std::vector<std::string> expected = {"game.qor", otherTarget, fresh};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Names(), expected);
+}
+
+// The game file name may be kept relative to the current folder, so its last part can use
+// all 255 bytes a file name may have.
+TEST_F(WriterTest, NamesOfEveryLengthAFileSystemTakesCanBeSaved) {
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    for (std::size_t length : {241u, 242u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'g') + ".qor";
+        EXPECT_TRUE(WriteGame(session, name)) << ::testing::PrintToString(platform.MessageTexts());
+        // Saving over it goes through a temporary file as well.
+        EXPECT_TRUE(WriteGame(session, name));
+        EXPECT_EQ(ReadBytes(folder / name), FormatGame(session));
+        std::filesystem::remove(folder / name);
+    }
+    std::filesystem::current_path(saved);
+    EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST_F(WriterTest, AReadOnlyFileIsNotReplaced) {

@@ -6,6 +6,7 @@
 #include "interchange/board_diagrams.h"
 #include "interchange/game_text.h"
 #include "interchange/save_clipboard.h"
+#include "shell/logic/eco_form.h"
 #include "storage/text_file.h"
 
 namespace qor {
@@ -15,7 +16,7 @@ namespace {
 TextOptions OptionsFor(const Session& session) {
     TextOptions options = NotationOf(session);
     options.correspondenceMoves = session.app.correspondenceMoves;
-    options.eco = EcoCodeFor(session);
+    options.eco = EcoCodeOfOpenGame(session);
     return options;
 }
 
@@ -87,10 +88,6 @@ void OpenClipboardDialog(const Session& session, ClipboardDialog& dialog) {
 
 void CloseClipboardDialog(Session& session, const ClipboardDialog& dialog) {
     session.settings.clipboardOptions = CharactersFromBoxes(dialog.boxes);
-}
-
-std::string EcoCodeFor(const Session&) {
-    return {};
 }
 
 void CopyTextToClipboard(Session& session, std::string_view text, bool toEmail,

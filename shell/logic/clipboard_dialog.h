@@ -54,9 +54,6 @@ enum class ClipboardButton {
 bool ClipboardButtonClick(Session& session, ClipboardDialog& dialog, ClipboardButton button,
                           const ClipboardTargets& targets);
 
-// The ECO code the PGN tag carries; empty ("?") while the program has no classifier.
-std::string EcoCodeFor(const Session& session);
-
 // Puts a text on the clipboard as every text export does: the clipboard, the e-mail window
 // when asked, "Save Clip&board" enabled and the default beep.
 void CopyTextToClipboard(Session& session, std::string_view text, bool toEmail,

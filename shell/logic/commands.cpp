@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/fatal_error.h"
+#include "shell/logic/set_up_panel.h"
 
 namespace qor {
 
@@ -51,14 +52,14 @@ constexpr std::array kCommands = {
     CommandInfo{Command::NewGame, "New1", true, kNone, kFile, "&New    F4"},
     CommandInfo{Command::OpenGame, "Open", true, kNone, kFile, "&Open    F2"},
     CommandInfo{Command::SetUpPosition, "Create", true, kNone, kFile, "&Create"},
-    CommandInfo{Command::ImportFromClipboard, "ImportfromClipboard1", false, kNone, kImport,
+    CommandInfo{Command::ImportFromClipboard, "ImportfromClipboard1", true, kNone, kImport,
                 "&Clipboard"},
-    CommandInfo{Command::ImportPgnFile, "ImportfromPGNfile", false, kNone, kImport, "&PGN file"},
+    CommandInfo{Command::ImportPgnFile, "ImportfromPGNfile", true, kNone, kImport, "&PGN file(s)"},
     CommandInfo{Command::ImportFen, "FEN1", true, kNone, kImport, "&FEN"},
-    CommandInfo{Command::ImportGenius, "ImportfromGenius1", false, kNone, kImport,
+    CommandInfo{Command::ImportGenius, "ImportfromGenius1", true, kNone, kImport,
                 "&Genius (version1-4)"},
     CommandInfo{Command::ExportClipboard, "Clipboard1", true, kGame, kExport, "&Clipboard"},
-    CommandInfo{Command::ExportGenius, "ExportToGenius", false, kGame, kExport, "&Genius"},
+    CommandInfo{Command::ExportGenius, "ExportToGenius", true, kGame, kExport, "&Genius"},
     CommandInfo{Command::DirectoryToPgn, "DirectorytoPGN1", false, kNone, kExport,
                 "&Directory to PGN"},
     CommandInfo{Command::Merge, "Merge", true, kGame, kFile, "&Merge"},
@@ -84,13 +85,12 @@ constexpr std::array kCommands = {
                 "Delete &last move   Shift/F9"},
     CommandInfo{Command::GameDetails, "DetailsOfGame", true, kGame, kEdit, "Game &details     F11",
                 kRuleAbove},
-    CommandInfo{Command::MoveDetails, "DetailsOfMove", false, kGame, kEdit,
-                "Mo&ve details     F12"},
+    CommandInfo{Command::MoveDetails, "DetailsOfMove", true, kGame, kEdit, "Mo&ve details     F12"},
     CommandInfo{Command::CopyBoardToClipboard, "CopyBoardtoClipboard1", true, kGame, kEdit,
                 "Copy to Clip&board", kRuleAbove},
     CommandInfo{Command::CorrespondenceMovesCount, "SetClipboardMoves1", true, kNone, kEdit,
                 "&Set # Clipboard moves   Shift/F10"},
-    CommandInfo{Command::EmailWindow, "EmailWindow1", false, kNone, kEdit, "&Email Window    F6"},
+    CommandInfo{Command::EmailWindow, "EmailWindow1", true, kNone, kEdit, "&Email Window    F6"},
     CommandInfo{Command::LoadBitmaps, "Loadbitmaps", true, kNone, kEdit, "&Load bitmaps",
                 kRuleAbove},
     // Move menu.
@@ -118,7 +118,7 @@ constexpr std::array kCommands = {
                 "&International (as well)", kCheckItem},
     CommandInfo{Command::ReversedKnights, "ReversedKnights", true, kNone, kView,
                 "&Reversed Knights", kCheckItem},
-    CommandInfo{Command::AnalysisDocument, "CreateDoc", false, kGame, kView, "&Analysis",
+    CommandInfo{Command::AnalysisDocument, "CreateDoc", true, kGame, kView, "&Analysis",
                 kRuleAbove},
     CommandInfo{Command::Language, "Language1", true, kNone, kView, "&Language"},
     CommandInfo{Command::LastFewToggle, "LastFew1", true, kGame, kView, "Last &Few Moves  F7",
@@ -143,8 +143,7 @@ constexpr std::array kCommands = {
     CommandInfo{Command::LibraryIgnore, "Ignore1", true, kNone, kLibrary, "&Ignore", kCheckItem},
     // Tools menu.
     CommandInfo{Command::TextEditor, "Texteditor1", true, kNone, kTools, "&Text editor"},
-    CommandInfo{Command::UnixToDos, "UnixtoDOSformat1", false, kNone, kTools,
-                "&Unix to DOS format"},
+    CommandInfo{Command::UnixToDos, "UnixtoDOSformat1", true, kNone, kTools, "&Unix to DOS format"},
     CommandInfo{Command::CompressDirectory, "CompressDirectory", true, kNone, kTools,
                 "&Compress Directory"},
     CommandInfo{Command::BackupAll, "BackupAll", true, kNone, kTools, "&Backup"},
@@ -155,20 +154,23 @@ constexpr std::array kCommands = {
     CommandInfo{Command::About, "About1", true, kNone, kHelp, "&About"},
     // Reached by keys, the pop-up menu, the toolbar or a control of the window only; named
     // after the command, as their controls have names of their own.
-    CommandInfo{Command::PlaySelected, "PlaySelected", true, kNone},
-    CommandInfo{Command::PlaySelectedAsVariation, "PlaySelectedAsVariation", true, kNone},
-    CommandInfo{Command::NextGameMove, "NextGameMove", true, kGame},
-    CommandInfo{Command::OpenLatestReversed, "OpenLatestReversed", true, kNone},
-    CommandInfo{Command::OpenNextNumbered, "OpenNextNumbered", true, kNone},
-    CommandInfo{Command::StampGamePgn, "StampGamePgn", false, kGame},
-    CommandInfo{Command::StampGameCorrespondence, "StampGameCorrespondence", false, kGame},
-    CommandInfo{Command::SaveWithSignal, "SaveWithSignal", true, GameNeed::GameNotAutoPlay},
-    CommandInfo{Command::EmailWindowFromKey, "EmailWindowFromKey", false, kGame},
-    CommandInfo{Command::SignatureFile, "SignatureFile", false, kNone},
-    CommandInfo{Command::ShortcutTexts, "ShortcutTexts", false, kGame},
-    CommandInfo{Command::SwapView, "SwapView", true, kGame},
-    CommandInfo{Command::MaterialDifference, "MaterialDifference", true, kGame},
-    CommandInfo{Command::ToggleHints, "ToggleHints", true, kNone},
+    CommandInfo{Command::PlaySelected, "PlaySelected", true, kNone, kNoMenu, ""},
+    CommandInfo{Command::PlaySelectedAsVariation, "PlaySelectedAsVariation", true, kNone, kNoMenu,
+                ""},
+    CommandInfo{Command::NextGameMove, "NextGameMove", true, kGame, kNoMenu, ""},
+    CommandInfo{Command::OpenLatestReversed, "OpenLatestReversed", true, kNone, kNoMenu, ""},
+    CommandInfo{Command::OpenNextNumbered, "OpenNextNumbered", true, kNone, kNoMenu, ""},
+    CommandInfo{Command::StampGamePgn, "StampGamePgn", true, kGame, kNoMenu, ""},
+    CommandInfo{Command::StampGameCorrespondence, "StampGameCorrespondence", true, kGame, kNoMenu,
+                ""},
+    CommandInfo{Command::SaveWithSignal, "SaveWithSignal", true, GameNeed::GameNotAutoPlay, kNoMenu,
+                ""},
+    CommandInfo{Command::EmailWindowFromKey, "EmailWindowFromKey", true, kGame, kNoMenu, ""},
+    CommandInfo{Command::SignatureFile, "SignatureFile", true, kNone, kNoMenu, ""},
+    CommandInfo{Command::ShortcutTexts, "ShortcutTexts", true, kGame, kNoMenu, ""},
+    CommandInfo{Command::SwapView, "SwapView", true, kGame, kNoMenu, ""},
+    CommandInfo{Command::MaterialDifference, "MaterialDifference", true, kGame, kNoMenu, ""},
+    CommandInfo{Command::ToggleHints, "ToggleHints", true, kNone, kNoMenu, ""},
 };
 
 // The enumerators run from 1 to the number of rows and each has one row: then a command
@@ -227,7 +229,8 @@ bool NeedMet(const Session& session, GameNeed need) {
 bool CommandEnabled(const Session& session, Command command) {
     // Save Clipboard waits for a text copy.
     if (command == Command::SaveClipboard && !session.app.saveClipboardEnabled) return false;
-    return IsAvailable(command) && NeedMet(session, InfoOf(command).need);
+    return IsAvailable(command) && NeedMet(session, InfoOf(command).need) &&
+           (!session.app.setUpMode || AvailableWhileSettingUp(command));
 }
 
 MainWindowState WindowStateFor(const Session& session) {
@@ -248,6 +251,7 @@ MainWindowState WindowStateFor(const Session& session) {
     state.gameItemsEnabled = game;
     state.lastFewBoxVisible = game && session.settings.lastFewMoves;
     state.hintsOn = !session.settings.hintsOff;
+    state.startHintVisible = !game;
     return state;
 }
 

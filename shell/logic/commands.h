@@ -163,7 +163,8 @@ const CommandInfo& InfoOf(Command command);
 bool IsAvailable(Command command);
 
 // A menu item, toolbar button or pop-up item for this command may be enabled now: the
-// command is available and its game need is met.
+// command is available, its game need is met, and no position is being set up unless the
+// command may run meanwhile (AvailableWhileSettingUp).
 bool CommandEnabled(const Session& session, Command command);
 
 // The two states of the main window (no game / game open), for the Qt side to apply after
@@ -186,7 +187,12 @@ struct MainWindowState {
     bool gameItemsEnabled = false;
     bool lastFewBoxVisible = false;  // exactly when LastFew1 is checked, with a game
     bool hintsOn = true;             // ShowHint of BoardImage and ValidBox
+    // With no game open the window is otherwise an empty grey area: a line says how to begin.
+    bool startHintVisible = true;
 };
+inline constexpr std::string_view kStartHint =
+    "To begin, choose File > New (F4) for a new game or File > Open (F2) for a game file, "
+    "or start QOR Chess with a game file on the command line.";
 MainWindowState WindowStateFor(const Session& session);
 
 }  // namespace qor

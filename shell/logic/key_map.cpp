@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shell/logic/set_up_panel.h"
+
 namespace qor {
 
 namespace {
@@ -101,6 +103,8 @@ KeyDecision DecideKey(const Session& session, Key key, Modifiers modifiers, bool
 
     decision.disposition = KeyDisposition::Consumed;
     if (!NeedMet(session, RowOf(key)->need)) return decision;
+    // The half-built position of the set-up panel is no game position to move about in.
+    if (session.app.setUpMode && !AvailableWhileSettingUp(command)) return decision;
     if (!IsAvailable(command)) {
         decision.notAvailable = true;
         return decision;

@@ -64,7 +64,8 @@ inline constexpr int kMainWindowHelpTopic = 1;
 Command MappedCommand(Key key, Modifiers modifiers);
 
 // The whole decision. A mapped command whose game need is not met (no game, or F3 during
-// auto play) is consumed with Command::None. A mapped command that is not available gives
+// auto play), or that may not run while a position is set up, is consumed with
+// Command::None. A mapped command that is not available gives
 // notAvailable (consumed, Command::None). Does not sound the beeps: the window sounds the
 // question beep for QuestionBeepPassOn and the warning beep for notAvailable, or calls
 // SoundKeyBeep.

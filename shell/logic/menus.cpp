@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shell/logic/set_up_panel.h"
+
 namespace qor {
 
 namespace {
@@ -45,7 +47,9 @@ std::vector<PopupItem> PopupMenuItems(const Session& session) {
     std::vector<PopupItem> items;
     items.reserve(kPopupRows.size());
     for (const PopupRow& row : kPopupRows) {
-        const bool enabled = IsAvailable(row.command) && (!row.withGame || session.app.gameActive);
+        const bool enabled = IsAvailable(row.command) &&
+                             (!row.withGame || session.app.gameActive) &&
+                             (!session.app.setUpMode || AvailableWhileSettingUp(row.command));
         items.push_back(PopupItem{row.name, row.caption, row.command, enabled});
     }
     return items;

@@ -18,7 +18,7 @@ struct PopupItem {
 
 // The eighteen items in their order with the enabled states of RightMousePopup: "always"
 // items are enabled, "with a game" items only when gameActive; an item whose command is
-// not available is disabled either way.
+// not available, or may not run while a position is set up, is disabled either way.
 std::vector<PopupItem> PopupMenuItems(const Session& session);
 
 // Where RightMouse opens on the screen for a right press at (clickX, clickY) inside the

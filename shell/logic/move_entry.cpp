@@ -54,6 +54,42 @@ CastlingDrop CastlingDropOf(PieceCode piece, Square from, Square to) {
     return CastlingDrop::None;
 }
 
+// The entries of the (narrowed) list that a move of the piece on `from` to `to` stands for:
+// how many, and the last of them.
+struct DropMatch {
+    int count = 0;
+    std::string entry;
+};
+DropMatch MatchDrop(const Session& session, Square from, Square to) {
+    const CastlingDrop castling =
+        CastlingDropOf(session.position.At(from.file, from.rank), from, to);
+    const std::string fromName = NameOf(from);
+    const std::string toName = NameOf(to);
+    DropMatch match;
+    for (const std::string& entry : session.app.legalMoves.longList) {
+        bool fits = false;
+        switch (castling) {
+            case CastlingDrop::Short:
+                fits = IsShortCastlingEntry(entry);
+                break;
+            case CastlingDrop::Long:
+                fits = IsLongCastlingEntry(entry);
+                break;
+            case CastlingDrop::None:
+                fits = FromSquareIs(entry, fromName) && ToSquareIs(entry, toName);
+                break;
+        }
+        if (fits) {
+            ++match.count;
+            match.entry = entry;
+        }
+    }
+    return match;
+}
+
+constexpr std::string_view kSeveralOptionsMessage =
+    "There are several options available - please choose from the list";
+
 }  // namespace
 
 std::string FilteredMovesTitle(int count, Square square) {
@@ -83,7 +119,7 @@ void FilterMovesFrom(Session& session, Square square) {
     session.view->ShowMoveList();
 }
 
-PickResult BoardMouseDown(Session& session, int x, int y, MouseButton button) {
+PickResult BoardMouseDown(Session& session, int x, int y, MouseButton button, Modifiers modifiers) {
     AppState& app = session.app;
     PickResult result;
     if (button == MouseButton::Right) return result;
@@ -92,11 +128,28 @@ PickResult BoardMouseDown(Session& session, int x, int y, MouseButton button) {
         result.outcome = PickOutcome::SetUpSquare;
         return result;
     }
+    const Square picked = app.legalMoves.isFullList ? Square{} : app.pickedSquare;
     app.pickedSquare = Square{};
     if (!app.gameActive || !OnBoard(result.square)) return result;
 
     const PieceCode piece = session.position.At(result.square.file, result.square.rank);
     const Colour toMove = session.position.SideToMove();
+    const bool ownPiece = piece != piece::Empty && IsWhitePiece(piece) == (toMove == Colour::White);
+    // A click on a square the picked piece can reach moves it there, as a drop would; the
+    // release that follows finds nothing picked.
+    if (picked.file != 0 && !ownPiece) {
+        const DropMatch match = MatchDrop(session, picked, result.square);
+        if (match.count == 1) {
+            PlayEntry(session, match.entry, modifiers.IsCtrlOnly());
+            result.outcome = PickOutcome::Played;
+            return result;
+        }
+        if (match.count > 1) {
+            session.platform.ShowMessage(std::string(kSeveralOptionsMessage));
+            result.outcome = PickOutcome::SeveralOptions;
+            return result;
+        }
+    }
     if (piece == piece::Empty) {
         RebuildLegalMoves(session);
         session.platform.ShowMessage(NameOf(result.square) + " : This square is empty");
@@ -125,42 +178,19 @@ DropOutcome BoardMouseUp(Session& session, int x, int y, MouseButton button, Mod
         return DropOutcome::OffBoard;
     }
 
-    const CastlingDrop castling =
-        CastlingDropOf(session.position.At(from.file, from.rank), from, to);
     const std::string fromName = NameOf(from);
     const std::string toName = NameOf(to);
-    int matches = 0;
-    std::string match;
-    for (const std::string& entry : app.legalMoves.longList) {
-        bool fits = false;
-        switch (castling) {
-            case CastlingDrop::Short:
-                fits = IsShortCastlingEntry(entry);
-                break;
-            case CastlingDrop::Long:
-                fits = IsLongCastlingEntry(entry);
-                break;
-            case CastlingDrop::None:
-                fits = FromSquareIs(entry, fromName) && ToSquareIs(entry, toName);
-                break;
-        }
-        if (fits) {
-            ++matches;
-            match = entry;
-        }
-    }
-
-    if (matches == 0) {
+    const DropMatch match = MatchDrop(session, from, to);
+    if (match.count == 0) {
         session.platform.ShowMessage(fromName + " to " + toName + ", this is not a valid move");
         RebuildLegalMoves(session);
         return DropOutcome::NotValid;
     }
-    if (matches > 1) {
-        session.platform.ShowMessage(
-            "There are several options available - please choose from the list");
+    if (match.count > 1) {
+        session.platform.ShowMessage(std::string(kSeveralOptionsMessage));
         return DropOutcome::SeveralOptions;
     }
-    PlayEntry(session, match, modifiers.IsCtrlOnly());
+    PlayEntry(session, match.entry, modifiers.IsCtrlOnly());
     return DropOutcome::Played;
 }
 

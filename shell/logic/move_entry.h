@@ -27,14 +27,21 @@ enum class PickOutcome {
     EmptySquare,  // full list rebuilt; message "e4 : This square is empty"
     NotItsTurn,   // full list rebuilt; message "e7 : Not its turn to move!"
     Picked,       // list narrowed to the piece's moves, pickedSquare set, list shown
+    // A piece was picked (the list still narrowed) and the click is on a square it can
+    // reach: the move is played as a drop there plays it, or, for a promotion, the message
+    // of several options and the list stays narrowed to the promotions.
+    Played,
+    SeveralOptions,
 };
 struct PickResult {
     PickOutcome outcome = PickOutcome::None;
     Square square;
 };
 
-// BoardImageMouseDown at a board pixel. Uses app.whiteAtBottom of the last redraw.
-PickResult BoardMouseDown(Session& session, int x, int y, MouseButton button);
+// BoardImageMouseDown at a board pixel. Uses app.whiteAtBottom of the last redraw. With
+// exactly Ctrl held, a new move played by the click becomes a variation.
+PickResult BoardMouseDown(Session& session, int x, int y, MouseButton button,
+                          Modifiers modifiers = {});
 
 enum class DropOutcome {
     Ignored,         // no piece picked, set-up mode, or the right button

@@ -1,5 +1,7 @@
 #include "shell/logic/set_up_panel.h"
 
+#include <algorithm>
+
 #include "core/refresh.h"
 #include "game/game_tree.h"
 #include "shell/logic/board_display.h"
@@ -18,6 +20,18 @@ void LeaveSetUpPanel(Session& session, SetUpPanel& panel) {
 }
 
 }  // namespace
+
+bool AvailableWhileSettingUp(Command command) {
+    const auto holds = [](const auto& list, auto value) {
+        return std::find(list.begin(), list.end(), value) != list.end();
+    };
+    // A new game ends set-up, as the imports do: F4 stays live while File > New is disabled.
+    if (command == Command::NewGame) return true;
+    const MenuId menu = InfoOf(command).menu;
+    return !holds(kSetUpHiddenMenus, menu) && !holds(kSetUpDisabledMenus, menu) &&
+           !holds(kSetUpDisabledFileCommands, command) &&
+           !holds(kSetUpDisabledViewCommands, command) && !holds(kSetUpPositionCommands, command);
+}
 
 SetUpMenus SetUpMenusFor(const Session& session, const SetUpPanel& panel) {
     SetUpMenus menus;

@@ -64,6 +64,19 @@ inline constexpr std::array kSetUpDisabledViewCommands = {
     Command::AnalysisDocument,    Command::Language,
     Command::ShortAlgebraic,      Command::MovesOnly,
     Command::InternationalAsWell, Command::LastFewToggle};
+// Commands of the game position or its tree that have no menu item disabled above: they too
+// wait until the position is set up.
+inline constexpr std::array kSetUpPositionCommands = {
+    Command::PlaySelected,       Command::PlaySelectedAsVariation, Command::NextGameMove,
+    Command::OpenLatestReversed, Command::OpenNextNumbered,        Command::SaveWithSignal,
+    Command::StampGamePgn,       Command::StampGameCorrespondence, Command::MaterialDifference,
+    Command::PrintGame,          Command::MoveStatistics,          Command::Eco};
+
+// Whether a command may run while a position is being set up: not when the panel disables
+// or hides its menu item (File > New excepted: a new game ends set-up), nor when it works
+// on the game position. Menus, keys, the pop-up
+// menu and the toolbar all follow it (CommandEnabled).
+bool AvailableWhileSettingUp(Command command);
 
 // What the window applies to those items now. Everything comes back once set-up mode ends,
 // also when File > New or an import ends it.

@@ -37,11 +37,6 @@ TEST_F(ShellKeys, TheMapWithItsModifierRules) {
         {"Alt ignores the key", Qt::Key_F4, Qt::AltModifier, false, {}},
         {"an unmapped key", Qt::Key_Q, Qt::NoModifier, false, {Beep::Question}},
         {"an arrow key", Qt::Key_Down, Qt::NoModifier, false, {}},
-        {"F5 belongs to a window still to come",
-         Qt::Key_F5,
-         Qt::NoModifier,
-         false,
-         {Beep::Warning}},
     };
     NewGame();
     window->findChild<QWidget*>("ValidBox")->setFocus();
@@ -203,6 +198,18 @@ TEST_F(ShellFiles, AnotherBoardSetIsChosenFromTheFolderList) {
                   .convertToFormat(QImage::Format_RGB32));
 }
 
+using ShellStart = WindowTest;
+
+TEST_F(ShellStart, ALineSaysHowToBeginUntilAGameIsOpen) {
+    auto* hint = window->findChild<QLabel*>("StartHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    for (const char* words : {"File > New", "File > Open", "command line"})
+        EXPECT_TRUE(hint->text().contains(words)) << words;
+    NewGame();
+    EXPECT_FALSE(hint->isVisible());
+}
+
 using ShellMenus = WindowTest;
 
 TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed) {
@@ -231,17 +238,40 @@ TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed
 
 TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     NewGame();
-    for (const char* name : {"ImportfromPGNfile", "DetailsOfMove", "CreateDoc"}) {
+    for (const char* name : {"DirectorytoPGN1"}) {
         QAction* action = window->Action(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
     }
-    for (const char* name :
-         {"New1",          "Open",        "Create",      "Save",           "SaveAs",
-          "DetailsOfGame", "Loadbitmaps", "Clipboard1",  "ShortAlgebraic", "ReversedKnights",
-          "Homepage1",     "About1",      "TextSearch1", "Ages1",          "Results1",
-          "Gamessummary1", "Texteditor1", "Create1",     "Load1",          "NewPrint1",
-          "PrintSetup1"})
+    for (const char* name : {"New1",
+                             "Open",
+                             "Create",
+                             "Save",
+                             "SaveAs",
+                             "DetailsOfGame",
+                             "Loadbitmaps",
+                             "Clipboard1",
+                             "ShortAlgebraic",
+                             "ReversedKnights",
+                             "Homepage1",
+                             "About1",
+                             "TextSearch1",
+                             "Ages1",
+                             "Results1",
+                             "Gamessummary1",
+                             "Texteditor1",
+                             "Create1",
+                             "Load1",
+                             "ImportfromPGNfile",
+                             "ImportfromClipboard1",
+                             "ImportfromGenius1",
+                             "ExportToGenius",
+                             "CreateDoc",
+                             "EmailWindow1",
+                             "UnixtoDOSformat1",
+                             "DetailsOfMove",
+                             "NewPrint1",
+                             "PrintSetup1"})
         EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(window->Action("BAKfiles1")->isVisible());
     EXPECT_FALSE(window->Action("Freememory1")->isVisible());
@@ -251,8 +281,12 @@ TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
 // A command marked as built but left without a handler would only beep.
 TEST_F(ShellMenus, EveryAvailableCommandHasAHandlerAndItsMenuItem) {
     for (const CommandInfo& row : AllCommands()) {
-        if (row.available) EXPECT_TRUE(window->Handles(row.command)) << row.name;
-        if (row.menu != MenuId::None) EXPECT_NE(window->ActionOf(row.command), nullptr) << row.name;
+        if (row.available) {
+            EXPECT_TRUE(window->Handles(row.command)) << row.name;
+        }
+        if (row.menu != MenuId::None) {
+            EXPECT_NE(window->ActionOf(row.command), nullptr) << row.name;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // Moves entered with the mouse on the main window's board: synthesized presses and releases
 // travel the window's own event path into the move entry.
+#include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "support/window_fixture.h"
@@ -29,6 +31,16 @@ TEST_F(ShellMoveEntry, DraggingAPawnPlaysTheMove) {
     EXPECT_EQ(LabelText("NextMove2"), "1: Black to move");
     EXPECT_EQ(LabelText("MovesTitle"), "20 valid moves");
     EXPECT_TRUE(GetSession().app.modified);
+}
+
+TEST_F(ShellMoveEntry, ClickingAPieceAndThenItsTargetPlaysTheMove) {
+    NewGame();
+    Click("g1");
+    EXPECT_EQ(LabelText("MovesTitle"), "2 moves from g1");
+    Click("f3");
+    EXPECT_EQ(CurrentLongMove(), "Ng1-f3");
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages.back().text;
+    EXPECT_EQ(LabelText("NextMove2"), "1: Black to move");
 }
 
 TEST_F(ShellMoveEntry, DraggingTheKingTwoFilesCastlesWhateverTheDropRank) {
@@ -136,6 +148,48 @@ TEST_F(ShellMoveEntry, ChoosingALineOfTheListPlaysItAndCtrlMakesAVariation) {
     list->setCurrentItem(list->findItems("c4", Qt::MatchContains).front());
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(CurrentLongMove(), " c2-c4");
+}
+
+// The second click of a double click lands on the refreshed list and plays nothing, however
+// the platform reports it; a click after the double-click time plays again.
+TEST_F(ShellMoveEntry, ADoubleClickOnTheListPlaysOneMove) {
+    struct Step {
+        QEvent::Type type;
+        int time;  // milliseconds
+    };
+    using Steps = std::vector<Step>;
+    const Steps doubleClick = {{QEvent::MouseButtonPress, 1000},
+                               {QEvent::MouseButtonRelease, 1050},
+                               {QEvent::MouseButtonDblClick, 1150},
+                               {QEvent::MouseButtonRelease, 1200}};
+    const Steps withSecondPress = {{QEvent::MouseButtonPress, 1000},
+                                   {QEvent::MouseButtonRelease, 1050},
+                                   {QEvent::MouseButtonPress, 1150},
+                                   {QEvent::MouseButtonDblClick, 1150},
+                                   {QEvent::MouseButtonRelease, 1200}};
+    for (const Steps& steps : {doubleClick, withSecondPress}) {
+        GetSession().app.modified = false;  // no save question for the game before
+        NewGame();
+        auto* list = window->findChild<QListWidget*>("ValidBox");
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        for (const Step& step : steps) {
+            QMouseEvent event(
+                step.type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                step.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                Qt::NoModifier);
+            event.setTimestamp(static_cast<quint64>(step.time));
+            QApplication::sendEvent(list->viewport(), &event);
+        }
+        ASSERT_NE(GetSession().app.currentNode, GetSession().app.rootNode);
+        EXPECT_EQ(GetSession().app.currentNode->Parent, GetSession().app.rootNode)
+            << "one move played, not two";
+        // Long after, a click is a click again.
+        QMouseEvent later(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        later.setTimestamp(5000);
+        QApplication::sendEvent(list->viewport(), &later);
+        EXPECT_NE(GetSession().app.currentNode->Parent, GetSession().app.rootNode);
+    }
 }
 
 TEST_F(ShellMoveEntry, DraggingWithCtrlHeldStoresANewMoveAsAVariation) {

@@ -1,11 +1,17 @@
 // The desktop platform's parts that work without a person: help pages, the printer as a PDF
-// file, the clipboard.
+// file, the clipboard, the answers of the question box.
 #include "shell/qt_platform.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
 
 #include "support/window_fixture.h"
 
@@ -67,6 +73,48 @@ TEST(ShellClipboard, TextsTravelAsWindows1252) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Matériel €"));
     QGuiApplication::clipboard()->setText(QString::fromUtf8("Español"));
     EXPECT_EQ(platform.ClipboardText(), std::optional<std::string>("Espa\xF1ol"));
+}
+
+// Escape or the close button gives no answer: Cancel, never No, so that a closed save
+// question cancels its command.
+TEST(ShellQuestions, ABoxClosedWithoutAnAnswerAnswersCancel) {
+    const auto escape = [](QMessageBox* box) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &key);
+    };
+    const auto close = [](QMessageBox* box) { box->close(); };
+    const auto clickNo = [](QMessageBox* box) { box->button(QMessageBox::No)->click(); };
+    struct Case {
+        const char* what;
+        Buttons buttons;
+        std::function<void(QMessageBox*)> act;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"Yes/No, Escape", Buttons::YesNo, escape, Answer::Cancel},
+        {"Yes/No, closed", Buttons::YesNo, close, Answer::Cancel},
+        {"Yes/No, No clicked", Buttons::YesNo, clickNo, Answer::No},
+        {"Yes/No/Cancel, Escape", Buttons::YesNoCancel, escape, Answer::Cancel},
+        {"OK alone, Escape", Buttons::Ok, escape, Answer::Ok},
+    };
+    QtPlatform platform({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->buttons())
+                if (button->isVisibleTo(box)) shown << button->text();
+            c.act(box);
+        });
+        EXPECT_EQ(platform.Confirm("Game in progress - Save current game?", c.buttons,
+                                   MessageKind::Confirmation),
+                  c.answer);
+        if (c.buttons == Buttons::YesNo) {
+            EXPECT_EQ(shown.size(), 2) << "only Yes and No are shown";
+        }
+    }
 }
 
 }  // namespace

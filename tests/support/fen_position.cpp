@@ -27,7 +27,7 @@ std::uint32_t LostRights(std::string_view rights) {
 
 Position BoardFromFen(std::string_view placement, char side, std::string_view castling,
                       int enPassantFile) {
-    const FenReading reading = ParseFen(placement);
+    const FenReading reading = ParseFenBoard(placement);
     if (reading.outcome != FenOutcome::Read) {
         throw std::invalid_argument("bad FEN placement: " + std::string(placement));
     }

@@ -1,0 +1,71 @@
+// qor export DIR OUT.pgn: the game files of a folder written into one PGN file.
+#include <ostream>
+
+#include "cli/commands.h"
+#include "cli/text_output.h"
+#include "interchange/folder_export.h"
+
+namespace qor::cli {
+
+namespace {
+
+constexpr int kExitSomeFileFailed = 1;
+
+int RunExport(const Arguments& args, CommandIo& io) {
+    std::vector<std::string> positional;
+    bool mine = false;
+    bool completed = false;
+    bool keepSite = false;
+    for (const std::string& arg : args) {
+        if (arg == "--mine") {
+            mine = true;
+        } else if (arg == "--completed") {
+            completed = true;
+        } else if (arg == "--keep-site") {
+            keepSite = true;
+        } else if (arg.starts_with("--")) {
+            return UsageError("export", "unknown option " + arg, io);
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 2) return UsageError("export", "a folder and a PGN file expected", io);
+
+    FolderExportRequest request;
+    request.folder = positional[0];
+    request.output = positional[1];
+    request.suppressComment = !keepSite;
+    for (const ExportListItem& item : ExportList(request.folder, mine, completed)) {
+        if (item.selected) request.names.push_back(item.name);
+    }
+    const FolderExportOutcome outcome = ExportFolderToPgn(request);
+    for (const std::string& name : outcome.unreadable)
+        io.err << Utf8FromWindows1252(name)
+               << ": Cannot restore from this file - absent or corrupt?\n";
+    if (!outcome.written) {
+        io.err << outcome.message << "\n";
+        return kExitRefused;
+    }
+    io.out << "exported " << outcome.games << (outcome.games == 1 ? " game" : " games") << "\n";
+    return outcome.unreadable.empty() ? kExitOk : kExitSomeFileFailed;
+}
+
+const CommandRegistration kExport{{
+    .name = "export",
+    .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site]",
+    .summary = "Writes the game files of a folder into one PGN file.",
+    .details =
+        "Writes each game file of DIR (\"*.qor\", in the order of their names) as the PGN of\n"
+        "Copy to Clipboard, without move comments, one game after the other, as Export >\n"
+        "Directory to PGN does with the files it preselects: --mine leaves out the games I\n"
+        "did not play, --completed those without a result. The game comment is written as\n"
+        "\"?\" in the Site tag unless --keep-site is given. The file is UTF-8, written through\n"
+        "a temporary file, so that a failed export leaves no half file. A game file that does\n"
+        "not load is named on stderr and left out; the exit status is then 1.\n"
+        "Example: qor export games games.pgn --completed\n",
+    .run = RunExport,
+}};
+
+}  // namespace
+
+}  // namespace qor::cli

@@ -1,0 +1,44 @@
+#include "cli/file_problems.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "core/session.h"
+#include "storage/text_file.h"
+
+namespace qor::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::string ReadProblem(std::string_view name) {
+    if (name.size() > decltype(AppState::gameFileName)::Capacity()) return "path too long";
+    const fs::path path = PathFromName(name);
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error == std::errc::filename_too_long) return "path too long";
+    if (status.type() == fs::file_type::not_found) return "no such file";
+    if (status.type() == fs::file_type::directory) return "is a folder";
+    errno = 0;
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return WriteProblem(std::error_code(errno, std::generic_category()));
+    return "not a game file";
+}
+
+std::string WriteProblem(std::error_code reason) {
+    if (reason == std::errc::filename_too_long) return "path too long";
+    if (reason == std::errc::is_a_directory) return "is a folder";
+    if (reason == std::errc::no_such_file_or_directory) return "no such folder";
+    return reason.message();
+}
+
+}  // namespace qor::cli

@@ -1,0 +1,20 @@
+// Why a file named on the command line could not be read or written, in a few words for the
+// line that follows the program's own message.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace qor::cli {
+
+// The reason a game file did not load: "path too long", "no such file", "is a folder", the
+// system's reason when it cannot be opened, and otherwise "not a game file" (the file is
+// there and readable, but empty, binary or damaged).
+std::string ReadProblem(std::string_view name);
+
+// The reason a write failed: "path too long" and "is a folder" as for reading, otherwise
+// the system's own text ("No space left on device", "Permission denied").
+std::string WriteProblem(std::error_code reason);
+
+}  // namespace qor::cli

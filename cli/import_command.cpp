@@ -1,0 +1,166 @@
+// qor import FILE.pgn DIR: a range of the games of a PGN file into a new folder of game files.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "cli/commands.h"
+#include "cli/text_output.h"
+#include "interchange/range_import.h"
+
+namespace qor::cli {
+
+namespace {
+
+constexpr int kExitSomeGameFailed = 1;
+constexpr unsigned kMostJobs = 8;
+
+std::optional<int> NumberArgument(const std::string& text) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::optional<MoveLanguage> LanguageArgument(const std::string& text) {
+    const std::string name = Lower(text);
+    if (name == "english" || name == "en") return MoveLanguage::English;
+    if (name == "espanol" || name == "espa\xc3\xb1ol" || name == "es") return MoveLanguage::Espanol;
+    if (name == "francais" ||
+        name ==
+            "fran\xc3\xa7"
+            "ais" ||
+        name == "fr")
+        return MoveLanguage::Francais;
+    if (name == "deutsch" || name == "de") return MoveLanguage::Deutsch;
+    return std::nullopt;
+}
+
+std::string ReportLine(const GameReport& report) {
+    std::string line =
+        "game " + std::to_string(report.number) + " (line " + std::to_string(report.line) + "): ";
+    for (std::size_t i = 0; i < report.messages.size(); ++i) {
+        if (i > 0) line += "; ";
+        line += Utf8FromWindows1252(report.messages[i]);
+    }
+    return line;
+}
+
+int RunImport(const Arguments& args, CommandIo& io) {
+    std::vector<std::string> positional;
+    std::optional<int> from;
+    std::optional<int> to;
+    RangeImportRequest request;
+    request.threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if ((arg == "--from" || arg == "--to" || arg == "--jobs") && hasValue) {
+            const std::optional<int> number = NumberArgument(args[++i]);
+            if (!number) return UsageError("import", arg + " needs a number", io);
+            if (arg == "--from") from = number;
+            if (arg == "--to") to = number;
+            if (arg == "--jobs") {
+                if (*number < 1) return UsageError("import", "--jobs needs 1 or more", io);
+                request.threads = static_cast<unsigned>(*number);
+            }
+        } else if (arg == "--language" && hasValue) {
+            const std::optional<MoveLanguage> language = LanguageArgument(args[++i]);
+            if (!language) return UsageError("import", "unknown language " + args[i], io);
+            request.options.language = *language;
+        } else if (arg == "--include-in-library") {
+            request.excludeFromLibrary = false;
+        } else if (arg.starts_with("--")) {
+            return UsageError("import", "unknown option " + arg, io);
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 2) return UsageError("import", "a PGN file and a folder expected", io);
+
+    const std::optional<PgnFile> file = PgnFile::Read(positional[0]);
+    if (!file) {
+        io.err << "Cannot read " << positional[0] << "\n";
+        return kExitRefused;
+    }
+    const int count = static_cast<int>(file->Games().size());
+    request.folder = positional[1];
+    request.from = from.value_or(1);
+    request.to = to.value_or(count);
+
+    std::atomic<int> done{0};
+    request.done = &done;
+    const bool terminal = &io.err == &std::cerr && isatty(STDERR_FILENO) != 0;
+    RangeImportOutcome outcome;
+    if (terminal) {
+        std::atomic<bool> finished{false};
+        std::thread progress([&] {
+            const int total = std::max(0, request.to - request.from + 1);
+            while (!finished) {
+                std::cerr << "\rimporting " << done << " of " << total << " games" << std::flush;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            std::cerr << "\r\033[K" << std::flush;
+        });
+        outcome = ImportRange(*file, request);
+        finished = true;
+        progress.join();
+    } else {
+        outcome = ImportRange(*file, request);
+    }
+
+    if (outcome.verdict != RangeImportVerdict::Done) {
+        io.err << Utf8FromWindows1252(outcome.message) << "\n";
+        return kExitRefused;
+    }
+    bool anyFailed = !outcome.unwritten.empty();
+    for (const GameReport& report : outcome.reports) {
+        io.err << ReportLine(report) << "\n";
+        anyFailed = anyFailed || report.stopped;
+    }
+    for (const std::string& name : outcome.unwritten)
+        io.err << "Cannot write " << (request.folder / name).string() << "\n";
+    if (!outcome.notImportedFile.empty())
+        io.err << "the games not imported whole are in " << outcome.notImportedFile.string()
+               << "\n";
+    io.out << "imported " << outcome.whole << " of " << (request.to - request.from + 1)
+           << " games\n";
+    return anyFailed ? kExitSomeGameFailed : kExitOk;
+}
+
+const CommandRegistration kImport{{
+    .name = "import",
+    .synopsis = "import FILE.pgn DIR [--from N] [--to M] [--language L] [--include-in-library] "
+                "[--jobs J]",
+    .summary = "Imports games of a PGN file into a new folder of game files.",
+    .details =
+        "Makes the folder DIR (it must not exist yet) and imports games N to M of the PGN\n"
+        "file (all of them by default; numbers as qor list shows them) as Import > PGN\n"
+        "file(s) imports a range: game i is saved as DIR/000i.qor (0001.qor, 0012.qor, ...).\n"
+        "--language names the language of the piece letters in the file: English (the\n"
+        "default), Espanol, Francais or Deutsch. The games are excluded from the position\n"
+        "library unless --include-in-library is given. --jobs sets how many games are\n"
+        "imported side by side (the number of cores, at most 8, by default).\n"
+        "Each game that does not import whole keeps the moves read up to its fault and gets\n"
+        "one line on stderr, \"game N (line L): message\"; the PGN texts of all such games\n"
+        "are written to DIR/not-imported.pgn, to be mended and imported again. The last line,\n"
+        "on stdout, is \"imported K of N games\" (K the games read to their end). The exit\n"
+        "status is 1 when a game did not import whole, 2 when nothing could be imported (an\n"
+        "unreadable file, a bad range, a folder that exists).\n"
+        "Example: qor import lichess.pgn games --from 1 --to 500\n",
+    .run = RunImport,
+}};
+
+}  // namespace
+
+}  // namespace qor::cli

@@ -1,0 +1,205 @@
+#include "core/move_matching.h"
+
+#include <array>
+
+#include "core/legal_generator.h"
+#include "core/movegen_trial.h"
+#include "core/ordered_moves.h"
+#include "core/refresh.h"
+#include "core/token_pattern.h"
+
+namespace qor {
+
+namespace {
+
+constexpr char kPieceLetters[7] = {' ', ' ', 'R', 'N', 'B', 'Q', 'K'};
+
+bool IsCastling(const Move& move) {
+    return move.Kind == MoveKind::CastleKingSide || move.Kind == MoveKind::CastleQueenSide;
+}
+char FileChar(int file) {
+    return static_cast<char>('a' + file - 1);
+}
+char RankChar(int rank) {
+    return static_cast<char>('0' + rank);
+}
+
+// Whether the pattern can only match a long form with other piece letter or to-square
+// characters than the move's (characters 0, 4 and 5, which every long form but a castling
+// has). Castlings are always left to the full comparison.
+bool RuledOut(std::string_view pattern, const LegalMove& legal) {
+    const Move& m = legal.move;
+    if (IsCastling(m)) return false;
+    if (!pattern.empty() && pattern[0] != '~' &&
+        pattern[0] != kPieceLetters[PieceType(legal.piece)])
+        return true;
+    if (pattern.size() > 4 && pattern[4] != '~' && pattern[4] != FileChar(m.ToFile)) return true;
+    if (pattern.size() > 5 && pattern[5] != '~' && pattern[5] != RankChar(m.ToRank)) return true;
+    return false;
+}
+
+// The fields of ShortFromLong's working pattern (piece, from-file, from-rank, separator,
+// to-square) compared with a move; '\0' stands for "~".
+struct Disambiguation {
+    char piece;
+    char fromFile;
+    char fromRank;
+    bool capture;
+    int toFile;
+    int toRank;
+};
+
+// The moves that share the piece letter, separator and to-square of a move: the only ones
+// that can match any rung of the ladder. At most 218 legal moves stand in any position.
+struct Rivals {
+    std::array<const Move*, 256> moves{};
+    std::size_t count = 0;
+};
+
+Rivals RivalsOf(const MoveChoice& moves, const Disambiguation& d) {
+    Rivals rivals;
+    for (std::size_t i = 0; i < moves.size() && rivals.count < rivals.moves.size(); ++i) {
+        const LegalMove& other = moves.Unflagged(i);
+        const Move& m = other.move;
+        if (IsCastling(m)) continue;
+        if (kPieceLetters[PieceType(other.piece)] != d.piece) continue;
+        if (IsCaptureKind(m.Kind) != d.capture) continue;
+        if (m.ToFile != d.toFile || m.ToRank != d.toRank) continue;
+        rivals.moves[rivals.count++] = &m;
+    }
+    return rivals;
+}
+
+int CountMatching(const Rivals& rivals, const Disambiguation& d) {
+    int count = 0;
+    for (std::size_t i = 0; i < rivals.count; ++i) {
+        const Move& m = *rivals.moves[i];
+        if (d.fromFile != '\0' && FileChar(m.FromFile) != d.fromFile) continue;
+        if (d.fromRank != '\0' && RankChar(m.FromRank) != d.fromRank) continue;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+MoveChoice::MoveChoice(const Position& position)
+    : board_(bitboard::ToBitboardPosition(position)), side_(position.SideToMove()) {
+    if (!board_) {
+        moves_ = TrialLegalMoves(position);
+        flagKnown_.assign(moves_.size(), 1);
+        return;
+    }
+    Generate();
+}
+
+MoveChoice::MoveChoice(const bitboard::BitboardPosition& board)
+    : board_(board), side_(board.sideToMove) {
+    Generate();
+}
+
+void MoveChoice::Regenerate(const bitboard::BitboardPosition& board) {
+    board_ = board;
+    side_ = board.sideToMove;
+    moves_.clear();
+    Generate();
+}
+
+void MoveChoice::Generate() {
+    moves_.reserve(64);
+    auto visit = [this](int from, int to, MoveKind kind) {
+        const Move move{kind, static_cast<std::uint8_t>(bitboard::FileOf(from)),
+                        static_cast<std::uint8_t>(bitboard::RankOf(from)),
+                        static_cast<std::uint8_t>(bitboard::FileOf(to)),
+                        static_cast<std::uint8_t>(bitboard::RankOf(to))};
+        moves_.push_back({move, board_->squares[from], false});
+    };
+    const bitboard::AttackTables& tables = bitboard::Tables();
+    bitboard::OrderedMoves<decltype(visit)> ordered(*board_, tables, visit);
+    bitboard::GenerateLegal(*board_, tables, ordered);
+    flagKnown_.assign(moves_.size(), 0);
+}
+
+const LegalMove& MoveChoice::At(std::size_t index) {
+    LegalMove& legal = moves_[index];
+    if (flagKnown_[index] == 0) {
+        const Move& m = legal.move;
+        bitboard::BitboardPosition after = *board_;
+        bitboard::MakeMove(after, bitboard::SquareOf(m.FromFile, m.FromRank),
+                           bitboard::SquareOf(m.ToFile, m.ToRank), m.Kind);
+        legal.givesCheck = bitboard::InCheck(after, bitboard::Tables());
+        flagKnown_[index] = 1;
+    }
+    return legal;
+}
+
+std::string MoveChoice::LongFormWithoutCheck(std::size_t index) const {
+    LegalMove bare = moves_[index];
+    bare.givesCheck = false;
+    return LongForm(bare);
+}
+
+TokenOutcome MatchMoveToken(MoveChoice& moves, std::string_view token,
+                            std::string_view promotionSuffix, MoveLanguage language, bool yahoo) {
+    auto prepared = token_pattern::Prepare(token, promotionSuffix, language, yahoo, moves.Side());
+    if (auto* refused = std::get_if<TokenOutcome>(&prepared)) return std::move(*refused);
+    const auto& pattern = std::get<token_pattern::TokenPattern>(prepared);
+    std::string text;
+    return token_pattern::Search(pattern, moves.size(), [&](std::size_t i) -> std::string_view {
+        if (RuledOut(pattern.pattern, moves.Unflagged(i))) return {};
+        text = moves.LongFormWithoutCheck(i);
+        // A pattern no longer than the text never reaches the " +" that may follow it.
+        if (pattern.pattern.size() > text.size() && moves.At(i).givesCheck) text += " +";
+        if (text.size() > token_pattern::kCandidateWidth)
+            text.resize(token_pattern::kCandidateWidth);
+        return text;
+    });
+}
+
+std::string ShortFormAmong(MoveChoice& moves, std::size_t index) {
+    const LegalMove& legal = moves.At(index);
+    const Move& m = legal.move;
+    std::string result;
+    if (IsCastling(m)) return LongForm(legal);
+
+    const char piece = kPieceLetters[PieceType(legal.piece)];
+    const bool capture = IsCaptureKind(m.Kind);
+    result += piece;
+    if (IsPromotion(m.Kind)) {
+        // A promotion names the pawn only by its to-square, or its file when it captures.
+        if (capture) {
+            result += FileChar(m.FromFile);
+            result += 'x';
+        }
+    } else {
+        const char fromFile = FileChar(m.FromFile);
+        const char fromRank = RankChar(m.FromRank);
+        const bool pawnCapture = piece == ' ' && capture;
+        const std::array<Disambiguation, 4> ladder = {{
+            {piece, '\0', '\0', capture, m.ToFile, m.ToRank},
+            {piece, fromFile, '\0', capture, m.ToFile, m.ToRank},
+            {piece, '\0', fromRank, capture, m.ToFile, m.ToRank},
+            {piece, fromFile, fromRank, capture, m.ToFile, m.ToRank},
+        }};
+        const Rivals rivals = RivalsOf(moves, ladder[0]);
+        Disambiguation chosen = ladder[0];
+        for (std::size_t i = pawnCapture ? 1 : 0; i < ladder.size(); ++i) {
+            chosen = ladder[i];
+            if (CountMatching(rivals, chosen) <= 1) break;
+        }
+        if (chosen.fromFile != '\0') result += chosen.fromFile;
+        if (chosen.fromRank != '\0') result += chosen.fromRank;
+        if (capture) result += 'x';
+    }
+    result += FileChar(m.ToFile);
+    result += RankChar(m.ToRank);
+    if (m.Kind == MoveKind::EnPassant) result += " e.p.";
+    if (IsPromotion(m.Kind)) {
+        result += " =";
+        result += kPieceLetters[PromotedType(m.Kind)];
+    }
+    if (legal.givesCheck) result += " +";
+    return result;
+}
+
+}  // namespace qor

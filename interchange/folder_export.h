@@ -1,0 +1,56 @@
+// A folder's game files written into one PGN file, each game as the PGN of Copy to
+// Clipboard renders it (comments off), the games one after the other. The list offered is
+// preselected from each file's header line: "My Games only" leaves out the games I did not
+// play, "Completed Games only" those without a result.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+
+namespace qor {
+
+inline constexpr std::string_view kDirPgnCaption =
+    "Export Selected files (*.QOR) in PGN Format from Selected directory";
+
+struct ExportListItem {
+    std::string name;  // the file name in the folder
+    bool selected = false;
+};
+
+// The game files ("*.qor") of the folder sorted by name, each preselected unless myGamesOnly
+// and its "I played" letter is "-", or completedOnly and its result letter is "U". A file
+// whose header line cannot be read is listed unselected.
+std::vector<ExportListItem> ExportList(const std::filesystem::path& folder, bool myGamesOnly,
+                                       bool completedOnly);
+
+struct FolderExportRequest {
+    std::filesystem::path folder;
+    std::vector<std::string> names;  // the files to write, in this order
+    std::filesystem::path output;
+    // "Suppress comments from [Site] PGN tag": the game comment is written as "?".
+    bool suppressComment = true;
+    // The ECO code of a game for its ECO tag; none gives "?".
+    std::function<std::string(const Session& game)> classify;
+};
+
+struct FolderExportOutcome {
+    bool written = false;
+    int games = 0;
+    long long plies = 0;
+    std::vector<std::string> unreadable;  // files that did not load, left out
+    std::string message;                  // when not written: "Cannot write " + the output file
+};
+
+// Writes the PGN file in UTF-8 through a temporary file and a rename, so that a failure
+// leaves no half file under the name (and a file there as it was). No game selected writes
+// an empty file.
+FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request);
+
+// The PGN text (Windows-1252) of one loaded game as the export writes it.
+std::string ExportedGameText(const Session& game, bool suppressComment, const std::string& eco);
+
+}  // namespace qor

@@ -1,0 +1,35 @@
+#include "interchange/pgn_encoding.h"
+
+#include "core/text_encoding.h"
+
+namespace qor {
+
+std::string Windows1252FromFileBytes(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    if (!IsValidUtf8(bytes)) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte);
+            ++at;
+            continue;
+        }
+        const Utf8Sequence sequence = DecodeUtf8At(bytes, at);
+        const std::optional<unsigned char> mapped = Windows1252OfUnicode(sequence.code);
+        out += mapped ? static_cast<char>(*mapped) : '?';
+        at += sequence.length;
+    }
+    return out;
+}
+
+std::string Utf8FromWindows1252Text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char c : text)
+        AppendUtf8(out, UnicodeOfWindows1252(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace qor

@@ -1,0 +1,139 @@
+#include "interchange/range_import.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "interchange/pgn_encoding.h"
+#include "storage/game_file.h"
+#include "storage/text_file.h"
+
+namespace qor {
+
+namespace {
+
+// New files in a new folder: nothing is there to be harmed, so they are written directly.
+bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const bool closed = std::fclose(out) == 0;
+    if (written && closed) return true;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return false;
+}
+
+// The game texts with CR LF line ends, in UTF-8 as the export writes.
+std::string NotImportedText(const PgnFile& file, const std::vector<GameReport>& reports) {
+    std::string text;
+    for (const GameReport& report : reports) {
+        if (!report.stopped) continue;
+        std::string_view game = file.GameText(static_cast<std::size_t>(report.number - 1));
+        while (!game.empty() && (game.back() == '\n' || game.back() == '\r' || game.back() == ' '))
+            game.remove_suffix(1);
+        for (std::string_view line : SplitLines(game)) {
+            text += Utf8FromWindows1252Text(line);
+            text += "\r\n";
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+struct Worker {
+    const PgnFile& file;
+    const RangeImportRequest& request;
+    std::atomic<int> next;
+    std::mutex mutex;
+    RangeImportOutcome& outcome;
+
+    void Run() {
+        std::vector<GameReport> reports;
+        std::vector<std::string> unwritten;
+        int games = 0;
+        int whole = 0;
+        long long plies = 0;
+        for (int number = next++; number <= request.to; number = next++) {
+            const std::size_t index = static_cast<std::size_t>(number - 1);
+            ImportOutcome imported = ImportMoveText(file.GameText(index), request.options);
+            Session& game = imported.game->session;
+            game.header.ExcludedFromLibrary = request.excludeFromLibrary ? 1 : 0;
+            game.app.moveLanguage = request.options.language;
+            const std::string name = RangeFileName(number);
+            if (WriteNewFile(request.folder / name, FormatGame(game))) {
+                ++games;
+            } else {
+                unwritten.push_back(name);
+            }
+            plies += imported.plies;
+            if (!imported.stopped) ++whole;
+            if (!imported.messages.empty()) {
+                reports.push_back({number, file.Games()[index].line, std::move(imported.messages),
+                                   imported.stopped});
+            }
+            if (request.done != nullptr) ++*request.done;
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        outcome.games += games;
+        outcome.whole += whole;
+        outcome.plies += plies;
+        std::move(reports.begin(), reports.end(), std::back_inserter(outcome.reports));
+        std::move(unwritten.begin(), unwritten.end(), std::back_inserter(outcome.unwritten));
+    }
+};
+
+}  // namespace
+
+std::string RangeFileName(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%04d.qor", number);
+    return name;
+}
+
+RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& request) {
+    RangeImportOutcome outcome;
+    const auto count = static_cast<long long>(file.Games().size());
+    if (request.from <= 0 || request.to < request.from || request.to > count) {
+        outcome.verdict = RangeImportVerdict::InvalidRange;
+        outcome.message = kInvalidRange;
+        return outcome;
+    }
+    std::error_code error;
+    if (!std::filesystem::create_directory(request.folder, error) || error) {
+        outcome.verdict = RangeImportVerdict::FolderNotMade;
+        outcome.message = "Could not create a new subdir/folder " + request.folder.string() +
+                          " : Already exists?";
+        return outcome;
+    }
+
+    Worker worker{file, request, {request.from}, {}, outcome};
+    const unsigned threads = std::clamp<unsigned>(
+        request.threads, 1, static_cast<unsigned>(request.to - request.from + 1));
+    if (threads == 1) {
+        worker.Run();
+    } else {
+        std::vector<std::thread> pool;
+        for (unsigned i = 0; i < threads; ++i)
+            pool.emplace_back([&worker] { worker.Run(); });
+        for (std::thread& thread : pool)
+            thread.join();
+    }
+    std::sort(outcome.reports.begin(), outcome.reports.end(),
+              [](const GameReport& a, const GameReport& b) { return a.number < b.number; });
+    std::sort(outcome.unwritten.begin(), outcome.unwritten.end());
+
+    if (std::any_of(outcome.reports.begin(), outcome.reports.end(),
+                    [](const GameReport& r) { return r.stopped; })) {
+        outcome.notImportedFile = request.folder / kNotImportedFileName;
+        if (!WriteNewFile(outcome.notImportedFile, NotImportedText(file, outcome.reports))) {
+            outcome.unwritten.emplace_back(kNotImportedFileName);
+            outcome.notImportedFile.clear();
+        }
+    }
+    return outcome;
+}
+
+}  // namespace qor

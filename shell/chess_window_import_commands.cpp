@@ -1,0 +1,45 @@
+#include "shell/chess_window.h"
+
+#include "shell/logic/import_commands.h"
+#include "shell/logic/window_commands.h"
+#include "shell/panel_forms.h"
+#include "shell/qt_platform.h"
+#include "shell/select_pgn_form.h"
+#include "shell/text_codec.h"
+#include "storage/text_file.h"
+
+namespace qor {
+
+void TChess::BindImportCommands() {
+    On(Command::ImportFromClipboard, [this] {
+        // A new game without the details dialog; the language of the text is asked first.
+        lingoSelect_->Execute(session_);
+        if (ImportClipboardCommand(session_)) ShowImportedGame();
+    });
+    On(Command::ImportPgnFile, [this] {
+        const std::optional<std::filesystem::path> file = ChoosePgnFile(session_);
+        if (!file) return;
+        selectPgnForm_->Execute(*file);
+        ShowImportedGame();
+    });
+    On(Command::ImportGenius, [this] {
+        NewGameCommand(session_, *detailsEditor_);
+        if (lastGeniusFolder_.empty())
+            lastGeniusFolder_ = PathFromName(session_.app.startDirectory.View());
+        if (ImportGeniusCommand(session_, lastGeniusFolder_)) ShowImportedGame();
+        setWindowTitle(FromPathText(WindowCaption(session_)));
+    });
+    On(Command::ExportGenius, [this] {
+        if (lastGeniusFolder_.empty())
+            lastGeniusFolder_ = PathFromName(session_.app.startDirectory.View());
+        ExportGeniusCommand(session_, lastGeniusFolder_);
+    });
+}
+
+void TChess::ShowImportedGame() {
+    session_.app.gameActive = true;
+    setWindowTitle(FromPathText(WindowCaption(session_)));
+    Redraw();
+}
+
+}  // namespace qor

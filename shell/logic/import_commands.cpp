@@ -1,0 +1,207 @@
+#include "shell/logic/import_commands.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "core/refresh.h"
+#include "game/game_tree.h"
+#include "interchange/pgn_import.h"
+#include "interchange/separate_game.h"
+#include "storage/file_commands.h"
+#include "storage/text_file.h"
+
+namespace qor {
+
+namespace {
+
+constexpr std::size_t kCaptionDetails = 60;
+constexpr std::size_t kSummaryGames = 20;
+constexpr unsigned kMostThreads = 8;
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+    if (part.empty()) return true;
+    if (part.size() > text.size()) return false;
+    for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+        std::size_t j = 0;
+        while (j < part.size() && Lower(text[i + j]) == Lower(part[j]))
+            ++j;
+        if (j == part.size()) return true;
+    }
+    return false;
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::stoi(std::string(text));
+}
+
+// The game read goes over into the window's session in the language it was read in; its
+// messages are shown first, the end-of-game announcements of the rebuilt move list after.
+void TakeOver(Session& session, SeparateGame& game, const std::vector<std::string>& messages) {
+    for (const std::string& message : messages)
+        session.platform.ShowMessage(message);
+    AdoptGame(session, game);
+    session.app.yahooNotation = false;
+    session.view->Redraw();
+}
+
+ImportOptions OptionsOf(const Session& session) {
+    return {session.app.moveLanguage, session.app.yahooNotation};
+}
+
+}  // namespace
+
+bool ImportClipboardCommand(Session& session) {
+    const std::optional<std::string> text = session.platform.ClipboardText();
+    if (!text) {
+        session.platform.ShowMessage(kNoClipboardText);
+        return false;
+    }
+    if (!OfferToSaveGame(session)) return false;
+    ImportOutcome outcome = ImportMoveText(*text, OptionsOf(session));
+    outcome.game->session.app.moveLanguage = session.app.moveLanguage;
+    session.app.gameFileName = "";
+    TakeOver(session, *outcome.game, outcome.messages);
+    return true;
+}
+
+std::optional<std::filesystem::path> ChoosePgnFile(Session& session) {
+    if (!OfferToSaveGame(session)) return std::nullopt;
+    FileDialogOptions options;
+    options.filter = kPgnFilter;
+    options.defaultExtension = "pgn";
+    options.initialFolder = PathFromName(session.app.gamesDirectory.View());
+    std::optional<std::filesystem::path> chosen = session.platform.OpenFileDialog(options);
+    if (chosen) session.app.daysPresent = false;
+    return chosen;
+}
+
+std::vector<ListingRow> ListingGrid(const PgnFile& file) {
+    std::vector<ListingRow> grid;
+    grid.reserve(file.Games().size() + 1);
+    grid.push_back({"#", "Line", "  Details"});
+    for (const PgnGameRow& row : file.Games())
+        grid.push_back({std::to_string(row.number), std::to_string(row.line), row.details});
+    return grid;
+}
+
+std::optional<GridCell> SearchListing(Session& session, const std::vector<ListingRow>& grid,
+                                      std::string_view text, std::size_t from) {
+    for (std::size_t row = from; row < grid.size(); ++row) {
+        for (std::size_t column = 0; column < grid[row].size(); ++column) {
+            if (ContainsNoCase(grid[row][column], text)) return GridCell{row, column};
+        }
+    }
+    session.platform.ShowMessage(kNotFound);
+    return std::nullopt;
+}
+
+bool ImportListedGame(Session& session, const PgnFile& file, std::size_t index,
+                      bool excludeFromLibrary) {
+    if (index >= file.Games().size()) return false;
+    const std::string_view text = file.GameText(index);
+    session.platform.SetClipboardText(text);
+    if (!OfferToSaveGame(session)) return false;
+    ImportOutcome outcome = ImportMoveText(text, OptionsOf(session));
+    outcome.game->session.header.ExcludedFromLibrary = excludeFromLibrary ? 1 : 0;
+    session.app.gameFileName = CutTo(file.Games()[index].details, kCaptionDetails);
+    TakeOver(session, *outcome.game, outcome.messages);
+    return true;
+}
+
+std::string RangeImportSummary(const RangeImportOutcome& outcome,
+                               const std::filesystem::path& folder) {
+    std::string text = std::to_string(outcome.games) + (outcome.games == 1 ? " game" : " games") +
+                       " imported into " + folder.string();
+    std::size_t shown = 0;
+    std::size_t stopped = 0;
+    for (const GameReport& report : outcome.reports) {
+        if (!report.stopped) continue;
+        ++stopped;
+        if (shown == kSummaryGames) continue;
+        ++shown;
+        text += "\r\nGame " + std::to_string(report.number) + " (line " +
+                std::to_string(report.line) + "): " + report.messages.back();
+    }
+    if (stopped > kSummaryGames)
+        text += "\r\n... and " + std::to_string(stopped - kSummaryGames) + " more";
+    if (!outcome.notImportedFile.empty())
+        text += "\r\nTheir PGN texts are in " + outcome.notImportedFile.string();
+    for (const std::string& name : outcome.unwritten)
+        text += "\r\nCannot write " + name;
+    return text;
+}
+
+RangeImportOutcome ImportSelection(Session& session, const PgnFile& file, std::string_view fromText,
+                                   std::string_view toText, std::string_view folderName,
+                                   bool excludeFromLibrary) {
+    RangeImportRequest request;
+    const std::optional<int> from = WholeNumber(fromText);
+    const std::optional<int> to = WholeNumber(toText);
+    request.from = from.value_or(0);
+    request.to = to.value_or(0);
+    request.folder = PathFromName(session.app.startDirectory.View()) / PathFromName(folderName);
+    request.options = OptionsOf(session);
+    request.excludeFromLibrary = excludeFromLibrary;
+    request.threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    RangeImportOutcome outcome = ImportRange(file, request);
+    session.app.yahooNotation = false;
+    if (outcome.verdict != RangeImportVerdict::Done) {
+        session.platform.ShowMessage(outcome.message);
+        return outcome;
+    }
+    session.platform.ShowMessage(RangeImportSummary(outcome, request.folder));
+    return outcome;
+}
+
+bool ImportGeniusCommand(Session& session, std::filesystem::path& lastGeniusFolder) {
+    FileDialogOptions options;
+    options.title = "Genius";
+    options.filter = kGeniusImportFilter;
+    options.defaultExtension = "gam";
+    options.initialFolder = lastGeniusFolder;
+    const std::optional<std::filesystem::path> chosen = session.platform.OpenFileDialog(options);
+    if (!chosen) return false;
+    lastGeniusFolder = chosen->parent_path();
+    GeniusImportOutcome outcome = ImportGeniusFile(*chosen);
+    // The details given to the new game stay with it.
+    outcome.game->session.header = session.header;
+    std::vector<std::string> messages;
+    if (!outcome.message.empty()) messages.push_back(outcome.message);
+    session.app.gameFileName = "Genius : " + chosen->filename().string();
+    TakeOver(session, *outcome.game, messages);
+    session.app.modified = outcome.message.empty();
+    return true;
+}
+
+bool ExportGeniusCommand(Session& session, std::filesystem::path& lastGeniusFolder) {
+    if (session.tree.SetUpStart) {
+        session.platform.ShowMessage(kGeniusSetUpRefused);
+        return false;
+    }
+    FileDialogOptions options;
+    options.filter = kGeniusExportFilter;
+    options.defaultExtension = "gam";
+    options.initialFolder = lastGeniusFolder;
+    const std::optional<std::filesystem::path> chosen = session.platform.SaveFileDialog(options);
+    if (!chosen) return false;
+    lastGeniusFolder = chosen->parent_path();
+    const GeniusExportOutcome outcome = ExportGeniusFile(session, *chosen);
+    if (!outcome.written) {
+        session.platform.ShowMessage(outcome.message);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qor

@@ -1,0 +1,150 @@
+#include "storage/tree_moves_check.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/movegen.h"
+#include "core/position.h"
+#include "core/refresh.h"
+#include "game/game_tree.h"
+
+namespace qor {
+
+namespace {
+
+// The stored long form with a mate sign read as the check it is.
+std::string AsStored(std::string_view longMove) {
+    std::string text(longMove);
+    std::replace(text.begin(), text.end(), '#', '+');
+    return text;
+}
+
+// The squares a stored long form names: piece letter or blank, from-square, "-" or "x",
+// to-square; castling (" O-O", " O-O-O") goes from the king's square of the side to move.
+struct Squares {
+    int fromFile, fromRank, toFile, toRank;
+};
+
+std::optional<Squares> SquaresOf(std::string_view text, Colour side) {
+    if (text.size() >= 4 && text.substr(1, 3) == "O-O") {
+        const int home = side == Colour::White ? 1 : 8;
+        const bool queenSide = text.size() >= 6 && text.substr(4, 2) == "-O";
+        return Squares{5, home, queenSide ? 3 : 7, home};
+    }
+    auto file = [&](std::size_t i) { return text[i] >= 'a' && text[i] <= 'h'; };
+    auto rank = [&](std::size_t i) { return text[i] >= '1' && text[i] <= '8'; };
+    if (text.size() < 6 || !file(1) || !rank(2) || !file(4) || !rank(5)) return std::nullopt;
+    return Squares{text[1] - 'a' + 1, text[2] - '0', text[4] - 'a' + 1, text[5] - '0'};
+}
+
+// The legal move whose long form is the text.
+std::optional<LegalMove> LegalMoveOf(const LinePosition& position, std::string_view text) {
+    const std::optional<Squares> squares = SquaresOf(text, position.SideToMove());
+    if (!squares) return std::nullopt;
+    for (const LegalMove& legal : position.MovesBetween(squares->fromFile, squares->fromRank,
+                                                        squares->toFile, squares->toRank)) {
+        if (LongForm(legal) == text) return legal;
+    }
+    return std::nullopt;
+}
+
+struct Frame {
+    MoveNode* node;
+    LinePosition position;  // after the node's move
+    bool onGameLine;
+};
+
+}  // namespace
+
+TreeMovesCheck CheckTreeMoves(Session& session) {
+    TreeMovesCheck result;
+    MoveNode* root = session.app.rootNode;
+    if (root == nullptr) return result;
+    GoToStart(session);
+    const int nodesBefore = session.tree.NodeCount;
+
+    // Each frame's slot is taken over by its first child that fits, the others get copies:
+    // along a line of single moves no position is copied at all.
+    std::vector<Frame> stack{{root, LinePosition(session.position), true}};
+    struct Fit {
+        MoveNode* node;
+        Move move;
+    };
+    std::vector<MoveNode*> children;
+    std::vector<std::string> kept;  // the moves of the children that stay, as stored
+    std::vector<Fit> fits;
+    std::vector<MoveNode*> unfit;
+    while (!stack.empty()) {
+        const std::size_t at = stack.size() - 1;
+        MoveNode* const parent = stack[at].node;
+        MoveNode* first = parent->FirstChild;
+        if (first == nullptr) {
+            stack.pop_back();
+            continue;
+        }
+
+        children.clear();
+        MoveNode* child = first;
+        do {
+            children.push_back(child);
+            child = child->NextSibling;
+        } while (child != first);
+        // The game child is checked first: a variation that repeats its move is the one to go.
+        MoveNode* gameChild = stack[at].onGameLine ? NextGameChild(*parent) : nullptr;
+        if (gameChild != nullptr && gameChild != first) {
+            std::stable_partition(children.begin(), children.end(),
+                                  [gameChild](const MoveNode* n) { return n == gameChild; });
+        }
+
+        kept.clear();
+        fits.clear();
+        unfit.clear();
+        for (MoveNode* node : children) {
+            std::string text = AsStored(node->LongMove.View());
+            const std::optional<LegalMove> legal = LegalMoveOf(stack[at].position, text);
+            const bool repeated = std::find(kept.begin(), kept.end(), text) != kept.end();
+            if (!legal || repeated) {
+                if (node == gameChild) {
+                    result.gameLineFits = false;
+                    return result;
+                }
+                unfit.push_back(node);
+                continue;
+            }
+            fits.push_back({node, legal->move});
+            kept.push_back(std::move(text));
+        }
+        for (MoveNode* node : unfit)
+            RemoveSubtree(session, *node);
+
+        if (fits.empty()) {
+            stack.pop_back();
+            continue;
+        }
+        for (std::size_t k = 1; k < fits.size(); ++k) {
+            stack.push_back(stack[at]);
+            Frame& next = stack.back();
+            next.node = fits[k].node;
+            next.onGameLine = fits[k].node == gameChild;
+            next.position.Make(fits[k].move);
+        }
+        Frame& reused = stack[at];
+        reused.node = fits[0].node;
+        reused.onGameLine = fits[0].node == gameChild;
+        reused.position.Make(fits[0].move);
+    }
+    result.leftOut = nodesBefore - session.tree.NodeCount;
+    return result;
+}
+
+std::string LeftOutMovesMessage(int leftOut) {
+    if (leftOut == 1) return "1 variation move was left out: it does not fit its position";
+    return std::to_string(leftOut) +
+           " variation moves were left out: a move that does not fit its position goes with the "
+           "moves after it";
+}
+
+}  // namespace qor

@@ -1,0 +1,127 @@
+// A folder of game files to one PGN file: the preselection, the failed write, and the round
+// trip of our PGN back through the importer, move for move with the same header.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/game_tree.h"
+#include "interchange/folder_export.h"
+#include "interchange/pgn_listing.h"
+#include "interchange/range_import.h"
+#include "storage/game_file.h"
+#include "storage/text_file.h"
+#include "storage_test_support.h"
+
+namespace qor {
+namespace {
+
+using namespace storage_test;
+
+std::string GameLine(const Session& session) {
+    std::string line;
+    for (const MoveNode* node = NextGameChild(*session.app.rootNode); node != nullptr;
+         node = NextGameChild(*node))
+        line += node->LongMove.Str() + ";";
+    return line;
+}
+
+// Every result, a set-up start with Black to move, an unfinished game ending with Black's
+// move, castling, en passant and promotions.
+const std::string kGames =
+    "[Event \"Club 99\"]\n[Date \"1999.03.07\"]\n[White \"M\xfcller\"]\n[Black \"Jones\"]\n"
+    "[Result \"1-0\"]\n[TimeControl \"2000.01.01\"]\n"
+    "1. e4 e5 2. Nf3 Nc6 3. Bc4 Nf6 4. d3 Bc5 5. O-O O-O 1-0\n"
+    "[Event \"Open\"]\n[Result \"0-1\"]\n1. f3 e5 2. g4 Qh4# 0-1\n"
+    "[Event \"Open\"]\n[Result \"1/2-1/2\"]\n1. e4 Nf6 2. e5 d5 3. exd6 Kd7 4. dxc7+ Ke8 "
+    "5. cxb8=N Rxb8 1/2-1/2\n"
+    "[Event \"Open\"]\n[Opening \"?\"]\n1. d4 d5 *\n"
+    "[Event \"Ending\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 1\"]\n"
+    "1... Kd7 2. e4 Ke6 3. Ke2 *\n";
+
+TEST(FolderExport, OurPgnReadsBackMoveForMoveWithTheSameHeader) {
+    ScratchFolder folder;
+    const PgnFile source(kGames);
+    RangeImportRequest request;
+    request.folder = folder / "games";
+    request.to = static_cast<int>(source.Games().size());
+    const RangeImportOutcome imported = ImportRange(source, request);
+    ASSERT_EQ(imported.whole, 5);
+
+    FolderExportRequest exportRequest;
+    exportRequest.folder = request.folder;
+    for (const ExportListItem& item : ExportList(request.folder, false, false))
+        exportRequest.names.push_back(item.name);
+    exportRequest.output = folder / "out.pgn";
+    const FolderExportOutcome exported = ExportFolderToPgn(exportRequest);
+    ASSERT_TRUE(exported.written) << exported.message;
+    EXPECT_EQ(exported.games, 5);
+
+    const std::optional<PgnFile> written = PgnFile::Read(exportRequest.output);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->Games().size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE("game " + std::to_string(i + 1));
+        const ImportOutcome original = ImportMoveText(source.GameText(i), {});
+        const ImportOutcome back = ImportMoveText(written->GameText(i), {});
+        EXPECT_FALSE(back.stopped) << back.messages.front();
+        const Session& a = original.game->session;
+        const Session& b = back.game->session;
+        EXPECT_EQ(GameLine(b), GameLine(a));
+        EXPECT_EQ(b.tree.SetUpStart, a.tree.SetUpStart);
+        EXPECT_EQ(b.header.White, a.header.White);
+        EXPECT_EQ(b.header.Black, a.header.Black);
+        EXPECT_EQ(b.header.Tournament, a.header.Tournament);
+        EXPECT_EQ(b.header.StartDate, a.header.StartDate);
+        EXPECT_EQ(b.header.AdjDate, a.header.AdjDate);
+        EXPECT_EQ(b.header.Result, a.header.Result);
+        EXPECT_EQ(b.header.Comment, a.header.Comment);
+    }
+}
+
+TEST(FolderExport, PreselectsMyGamesAndCompletedOnes) {
+    ScratchFolder folder;
+    const std::string fs(1, kFieldSeparator);
+    auto write = [&](const char* name, const char* letters) {
+        WriteBytes(folder / name, fs + fs + fs + fs + fs + fs + fs + letters + "\r\n");
+    };
+    write("a.qor", "Ww");
+    write("b.qor", "U-");
+    write("c.qor", "Db");
+    write("d.qor", "Uw");
+    WriteBytes(folder / "e.qor", "no header\r\n");
+    struct Case {
+        bool mine;
+        bool completed;
+        std::vector<bool> selected;  // a to e
+    };
+    for (const Case& c : {Case{false, false, {true, true, true, true, false}},
+                          Case{true, false, {true, false, true, true, false}},
+                          Case{false, true, {true, false, true, false, false}},
+                          Case{true, true, {true, false, true, false, false}}}) {
+        const std::vector<ExportListItem> items = ExportList(folder.path(), c.mine, c.completed);
+        ASSERT_EQ(items.size(), 5u);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items[i].selected, c.selected[i]) << items[i].name << c.mine << c.completed;
+    }
+}
+
+TEST(FolderExport, AFailedWriteLeavesNoFileAndAnEmptySelectionAnEmptyFile) {
+    ScratchFolder folder;
+    FolderExportRequest request;
+    request.folder = folder.path();
+    request.output = folder / "missing" / "out.pgn";
+    const FolderExportOutcome failed = ExportFolderToPgn(request);
+    EXPECT_FALSE(failed.written);
+    EXPECT_EQ(failed.message, "Cannot write " + request.output.string());
+    EXPECT_FALSE(std::filesystem::exists(request.output));
+
+    request.output = folder / "out.pgn";
+    request.names = {"absent.qor"};
+    const FolderExportOutcome empty = ExportFolderToPgn(request);
+    EXPECT_TRUE(empty.written);
+    EXPECT_EQ(empty.unreadable, std::vector<std::string>{"absent.qor"});
+    EXPECT_EQ(ReadWholeFile(request.output), std::string());
+}
+
+}  // namespace
+}  // namespace qor
