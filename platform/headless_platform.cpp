@@ -17,6 +17,7 @@ Answer FirstButton(Buttons buttons) {
         case Buttons::YesNo:
         case Buttons::YesNoCancel:
         case Buttons::YesNoCancelAll:
+        case Buttons::YesNoHelp:
             return Answer::Yes;
     }
     return Answer::Ok;

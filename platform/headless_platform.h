@@ -83,6 +83,10 @@ class HeadlessPlatform final : public Platform {
     DateTime clock{{1999, 3, 7}, 12, 0, 0};
     std::map<std::filesystem::path, DateTime> fileTimes;  // overrides the file system
     RecordingPrinter printer;
+    // A printer that draws for real in place of the recording one (printing without a desktop).
+    PrinterCanvas* realPrinter = nullptr;
+    int printerSetupsShown = 0;
+    bool printerSetupConfirmed = true;
 
     // Just the texts of the recorded messages, for compact assertions.
     std::vector<std::string> MessageTexts() const;
@@ -98,7 +102,11 @@ class HeadlessPlatform final : public Platform {
     std::optional<std::filesystem::path> FolderDialog(
         std::string_view title, const std::filesystem::path& initialFolder) override;
     std::optional<FontChoice> FontDialog(const FontChoice& initial) override;
-    PrinterCanvas& Printer() override { return printer; }
+    PrinterCanvas& Printer() override { return realPrinter != nullptr ? *realPrinter : printer; }
+    bool PrinterSetupDialog() override {
+        ++printerSetupsShown;
+        return printerSetupConfirmed;
+    }
     void ShowHelp(int topic) override { helpTopics.push_back(topic); }
     void ProcessPendingEvents() override { ++pendingEventCalls; }
     Date Today() override { return clock.date; }

@@ -17,9 +17,10 @@ namespace qor {
 
 enum class MessageKind { Plain, Information, Warning, Error, Confirmation };
 
-enum class Buttons { Ok, Yes, YesNo, YesNoCancel, OkCancel, YesNoCancelAll };
+// YesNoHelp: Help opens the help at the topic of the window the question stands over.
+enum class Buttons { Ok, Yes, YesNo, YesNoCancel, OkCancel, YesNoCancelAll, YesNoHelp };
 
-enum class Answer { Ok, Yes, No, Cancel, All };
+enum class Answer { Ok, Yes, No, Cancel, All, Help };
 
 // The three system sounds: refused actions, unmapped keys, finished clipboard actions.
 enum class Beep { Warning, Question, Default };
@@ -122,6 +123,9 @@ class Platform {
     virtual std::optional<FontChoice> FontDialog(const FontChoice& initial) = 0;
 
     virtual PrinterCanvas& Printer() = 0;
+    // The system's printer setup: the printer (or a file) and the paper the printer's next
+    // documents take. False when the user cancels.
+    virtual bool PrinterSetupDialog() = 0;
     virtual void ShowHelp(int topic) = 0;
     // Lets progress displays and Abandon buttons stay live during long jobs.
     virtual void ProcessPendingEvents() = 0;

@@ -189,6 +189,7 @@ class TChess final : public QMainWindow, public View {
     void BoardReleased(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void PlayFromList(bool asVariation);
     void SaveWithSignalCommand();
+    void PrintGameCommand();
     void TimerFired();
     void LoadBitmapsCommand();
     void BoardSetChosen(const QString& folder);

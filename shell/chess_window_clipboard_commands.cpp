@@ -2,24 +2,9 @@
 
 #include "shell/board_image.h"
 #include "shell/clipboard_forms.h"
+#include "shell/qt_platform.h"
 
 namespace qor {
-
-namespace {
-
-Bitmap BitmapOf(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    Bitmap bitmap;
-    bitmap.width = rgb.width();
-    bitmap.height = rgb.height();
-    bitmap.pixels.reserve(static_cast<std::size_t>(bitmap.width) * bitmap.height);
-    for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x)
-            bitmap.pixels.push_back(rgb.pixel(x, y) & 0xFFFFFFu);
-    return bitmap;
-}
-
-}  // namespace
 
 void TChess::BindClipboardCommands() {
     ClipboardTargets targets;

@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "shell/board_image.h"
 #include "shell/logic/panel_autoplay.h"
+#include "shell/logic/print_commands.h"
 #include "shell/logic/window_commands.h"
 #include "shell/qt_platform.h"
 #include "shell/text_codec.h"
@@ -26,6 +28,8 @@ void TChess::BindFileCommands() {
     On(Command::SaveWithSignal, [this] { SaveWithSignalCommand(); });
     On(Command::Save, [this] { SaveCommand(session_); });
     On(Command::SaveAs, [this] { SaveAsCommand(session_); });
+    On(Command::PrintGame, [this] { PrintGameCommand(); });
+    On(Command::PrintSetup, [this] { PrintSetup(session_); });
     // Only the settings file changes the backup setting: its item stays hidden.
     On(
         Command::BackupFiles, [] {}, [this] { return session_.settings.backupFiles; });
@@ -44,6 +48,14 @@ void TChess::SaveWithSignalCommand() {
     const int interval = SaveWithSignal(session_);
     saving_->setVisible(session_.app.savingShown);
     if (interval > 0) timer_->start(interval);
+}
+
+void TChess::PrintGameCommand() {
+    // Nowhere to print yet: the system's print dialog first, where Qt offers a PDF file too.
+    const auto* canvas = dynamic_cast<const QtPrinterCanvas*>(&platform_.Printer());
+    if (canvas != nullptr && !canvas->HasDestination() && !platform_.PrinterSetupDialog()) return;
+    const PrintoutScope printout(platform_.Printer());
+    if (!PrintOpenGame(session_, BitmapOf(board_->Picture()))) platform_.Sound(Beep::Warning);
 }
 
 void TChess::TimerFired() {

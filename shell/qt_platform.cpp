@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -77,7 +78,9 @@ QString FromPathText(std::string_view text) {
 
 // ---- Printer --------------------------------------------------------------------------------
 
-QtPrinterCanvas::QtPrinterCanvas() : printer_(std::make_unique<QPrinter>()) {
+// At the printer's own resolution, so that the board picture and the texts stay sharp.
+QtPrinterCanvas::QtPrinterCanvas()
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     printer_->setPageOrientation(QPageLayout::Portrait);
 }
 
@@ -101,18 +104,50 @@ void QtPrinterCanvas::SetPdfFile(const QString& file) {
     pdfFile_ = file;
 }
 
+bool QtPrinterCanvas::HasDestination() const {
+    if (!pdfFile_.isEmpty() || !printer_->outputFileName().isEmpty()) return true;
+    return printer_->outputFormat() == QPrinter::NativeFormat &&
+           !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+bool QtPrinterCanvas::WritesPdf() const {
+    return printer_->outputFormat() == QPrinter::PdfFormat;
+}
+
+void QtPrinterCanvas::BeginPrintout() {
+    // The layout is made for a page taller than wide.
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    inPrintout_ = true;
+    documentEnded_ = false;
+}
+
+void QtPrinterCanvas::EndPrintout() {
+    inPrintout_ = false;
+    if (documentEnded_) {
+        documentEnded_ = false;
+        EndDocument();
+    }
+}
+
 bool QtPrinterCanvas::BeginDocument() {
+    if (documentEnded_ && painter_ && painter_->isActive()) {
+        documentEnded_ = false;
+        printer_->newPage();
+        return true;
+    }
     if (painter_ && painter_->isActive()) return false;
-    // Without a printer on the system (or when asked to), the document becomes a PDF file.
-    if (!pdfFile_.isEmpty() || QPrinterInfo::availablePrinters().isEmpty()) {
-        if (pdfFile_.isEmpty()) {
-            QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-            const QString name = printer_->docName().isEmpty() ? "QOR Chess" : printer_->docName();
-            pdfFile_ = QDir(folder).filePath(name + ".pdf");
-        }
+    if (!pdfFile_.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(pdfFile_);
+    } else if (printer_->outputFileName().isEmpty() &&
+               (WritesPdf() || QPrinterInfo::availablePrinters().isEmpty())) {
+        // Nowhere chosen and no printer on the system: the document becomes a PDF file in
+        // the user's documents folder.
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+        const QString name = printer_->docName().isEmpty() ? "QOR Chess" : printer_->docName();
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(QDir(folder).filePath(name + ".pdf"));
     }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
@@ -128,8 +163,21 @@ void QtPrinterCanvas::NewPage() {
 }
 
 void QtPrinterCanvas::EndDocument() {
+    if (inPrintout_ && WritesPdf() && painter_) {
+        documentEnded_ = true;
+        return;
+    }
     if (painter_) painter_->end();
     painter_.reset();
+}
+
+PrintoutScope::PrintoutScope(PrinterCanvas& canvas)
+    : canvas_(dynamic_cast<QtPrinterCanvas*>(&canvas)) {
+    if (canvas_ != nullptr) canvas_->BeginPrintout();
+}
+
+PrintoutScope::~PrintoutScope() {
+    if (canvas_ != nullptr) canvas_->EndPrintout();
 }
 
 namespace {
@@ -180,6 +228,18 @@ QImage ToQImage(const Bitmap& picture) {
     return image;
 }
 }  // namespace
+
+Bitmap BitmapOf(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    Bitmap bitmap;
+    bitmap.width = rgb.width();
+    bitmap.height = rgb.height();
+    bitmap.pixels.reserve(static_cast<std::size_t>(bitmap.width) * bitmap.height);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            bitmap.pixels.push_back(rgb.pixel(x, y) & 0xFFFFFFu);
+    return bitmap;
+}
 
 void QtPrinterCanvas::StretchPicture(const Rect& rect, const Bitmap& picture) {
     if (!painter_ || picture.width <= 0 || picture.height <= 0) return;
@@ -250,6 +310,8 @@ Answer AnswerOf(QMessageBox::StandardButton button) {
             return Answer::No;
         case QMessageBox::YesToAll:
             return Answer::All;
+        case QMessageBox::Help:
+            return Answer::Help;
         default:
             return Answer::Cancel;
     }
@@ -288,6 +350,10 @@ Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind k
         case Buttons::YesNoCancelAll:
             set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll;
             escape = QMessageBox::Cancel;
+            break;
+        case Buttons::YesNoHelp:
+            set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Help;
+            escape = QMessageBox::No;
             break;
     }
     box.setStandardButtons(set);
@@ -366,6 +432,12 @@ std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial) {
     choice.bold = font.bold();
     choice.italic = font.italic();
     return choice;
+}
+
+bool QtPlatform::PrinterSetupDialog() {
+    QPrintDialog dialog(&printer_.Device(), Parent());
+    dialog.setObjectName("PrintDialog");
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QString QtPlatform::HelpPage(int topic) const {

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "shell/help_window.h"
 
+class QImage;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -31,6 +32,9 @@ std::filesystem::path QStringToPath(const QString& text);
 // A text that may hold a file name: UTF-8 when it is valid UTF-8 with non-ASCII bytes (the
 // file system's own encoding), Windows-1252 otherwise.
 QString FromPathText(std::string_view text);
+
+// A picture as the platform interface carries it.
+Bitmap BitmapOf(const QImage& image);
 
 class QtPrinterCanvas final : public PrinterCanvas {
   public:
@@ -51,15 +55,40 @@ class QtPrinterCanvas final : public PrinterCanvas {
     void StretchPicture(const Rect& rect, const Bitmap& picture) override;
 
     QPrinter& Device() { return *printer_; }
-    // Where a document goes when the system has no printer (or when set): a PDF file.
+    // A PDF file the documents go to, whatever the printer setup chose.
     void SetPdfFile(const QString& file);
     QString PdfFile() const { return pdfFile_; }
+    // Whether a document has somewhere to go: a printer of the system or a file, as chosen
+    // in the printer setup or set here.
+    bool HasDestination() const;
+
+    // A printout drawn between these two that goes to a PDF file stays one file: a further
+    // document of it begins a new page there rather than writing the file again. On paper
+    // each document remains a print job of its own.
+    void BeginPrintout();
+    void EndPrintout();
 
   private:
+    bool WritesPdf() const;
+
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     FontChoice font_;
     QString pdfFile_;
+    bool inPrintout_ = false;
+    bool documentEnded_ = false;  // ended within a printout, the file still open
+};
+
+// Brackets one printout on the canvas when it is the desktop's printer.
+class PrintoutScope {
+  public:
+    explicit PrintoutScope(PrinterCanvas& canvas);
+    ~PrintoutScope();
+    PrintoutScope(const PrintoutScope&) = delete;
+    PrintoutScope& operator=(const PrintoutScope&) = delete;
+
+  private:
+    QtPrinterCanvas* canvas_;
 };
 
 class QtPlatform final : public Platform {
@@ -85,6 +114,8 @@ class QtPlatform final : public Platform {
         std::string_view title, const std::filesystem::path& initialFolder) override;
     std::optional<FontChoice> FontDialog(const FontChoice& initial) override;
     PrinterCanvas& Printer() override { return printer_; }
+    // The system's print dialog over the printer.
+    bool PrinterSetupDialog() override;
     void ShowHelp(int topic) override;
     void ProcessPendingEvents() override;
     Date Today() override;

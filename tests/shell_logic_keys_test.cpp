@@ -232,6 +232,7 @@ TEST(WindowState, NoGameThenGameOpen) {
     EXPECT_FALSE(state.boardEnabled);
     EXPECT_TRUE(state.infoMenuVisible);
     EXPECT_FALSE(CommandEnabled(session, Command::Save));
+    EXPECT_FALSE(CommandEnabled(session, Command::PrintGame));
     session.app.gameActive = true;
     session.settings.lastFewMoves = true;
     state = WindowStateFor(session);
@@ -239,7 +240,9 @@ TEST(WindowState, NoGameThenGameOpen) {
     EXPECT_TRUE(state.toolbarVisible && state.boardEnabled && state.moveListVisible);
     EXPECT_TRUE(state.lastFewBoxVisible);
     EXPECT_TRUE(CommandEnabled(session, Command::Save));
-    EXPECT_FALSE(CommandEnabled(session, Command::PrintGame));
+    EXPECT_TRUE(CommandEnabled(session, Command::PrintGame));
+    // Not built yet.
+    EXPECT_FALSE(CommandEnabled(session, Command::DirectoryToPgn));
 }
 
 }  // namespace

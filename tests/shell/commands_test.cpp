@@ -238,7 +238,7 @@ TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed
 
 TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
     NewGame();
-    for (const char* name : {"NewPrint1"}) {
+    for (const char* name : {"DirectorytoPGN1"}) {
         QAction* action = window->Action(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
@@ -269,7 +269,9 @@ TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
                              "CreateDoc",
                              "EmailWindow1",
                              "UnixtoDOSformat1",
-                             "DetailsOfMove"})
+                             "DetailsOfMove",
+                             "NewPrint1",
+                             "PrintSetup1"})
         EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(window->Action("BAKfiles1")->isVisible());
     EXPECT_FALSE(window->Action("Freememory1")->isVisible());

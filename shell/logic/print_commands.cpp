@@ -1,0 +1,46 @@
+#include "shell/logic/print_commands.h"
+
+#include "core/notation.h"
+#include "shell/logic/eco_form.h"
+#include "shell/logic/key_map.h"
+
+namespace qor {
+
+PrintoutTexts PrintoutTextsOf(const Session& session) {
+    PrintoutTexts texts;
+    texts.ecoCode = EcoCodeOfOpenGame(session);
+    texts.resultToken = std::string(ResultToken(session.header.Result));
+    texts.timeText = session.app.rootNode != nullptr
+                         ? PrintTimeText(DaysTotals(*session.app.rootNode))
+                         : PrintTimeText({});
+    texts.moveText = [&session](const MoveNode& node) { return DisplayText(session, node); };
+    return texts;
+}
+
+bool PrintOpenGame(Session& session, const Bitmap& board, bool askFont) {
+    PrintoutOptions options;
+    options.diagram = session.settings.printBoardDiagram;
+    options.board = board;
+    if (askFont) {
+        if (auto chosen = session.platform.FontDialog(kPrintPresetFont)) options.font = *chosen;
+    }
+    return PrintGame(session.platform.Printer(), GameTextOf(session), PrintoutTextsOf(session),
+                     options);
+}
+
+void PrintSetup(Session& session) {
+    switch (session.platform.Confirm(kPrintDiagramQuestion, Buttons::YesNoHelp)) {
+        case Answer::Help:
+            session.platform.ShowHelp(kMainWindowHelpTopic);
+            return;
+        case Answer::Yes:
+            session.settings.printBoardDiagram = true;
+            break;
+        default:
+            session.settings.printBoardDiagram = false;
+            break;
+    }
+    session.platform.PrinterSetupDialog();
+}
+
+}  // namespace qor
