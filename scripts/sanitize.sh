@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the logic, qor and the test suite with AddressSanitizer and UndefinedBehaviorSanitizer
-# into build-asan/ (without the Qt shell and the benchmarks) and runs every test there, the
-# deep ones included. A memory error, a leak or undefined behaviour stops its test, so the
-# run fails. Safe to run again: it then only rebuilds what changed.
+# into build-asan/ (without the Qt shell and the benchmarks) and runs the quick tests there.
+# The deep ones repeat the quick ones over thousands of games; under the sanitizers they take
+# many minutes, so the ordinary build runs them. A memory error, a leak or undefined
+# behaviour stops its test, so the run fails. Safe to run again: it then only rebuilds what
+# changed.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,4 +20,4 @@ fi
 cmake -S "$root" -B "$build" "${generator[@]}" -DQOR_SANITIZE=ON -DQOR_BUILD_SHELL=OFF \
     -DQOR_BUILD_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE deep
