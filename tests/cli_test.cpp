@@ -9,25 +9,13 @@
 #include "cli/commands.h"
 #include "cli/text_output.h"
 #include "core/fatal_error.h"
+#include "support/qor_run.h"
 
 namespace qor::cli {
 namespace {
 
-struct QorRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-QorRun Qor(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    QorRun run;
-    run.status = RunQor(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
+using test_support::Qor;
+using test_support::QorRun;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

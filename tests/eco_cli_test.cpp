@@ -7,23 +7,13 @@
 #include "cli/commands.h"
 #include "eco_test_support.h"
 #include "storage_test_support.h"
+#include "support/qor_run.h"
 
 namespace qor {
 namespace {
 
-struct QorRun {
-    int status = -1;
-    std::string out, err;
-};
-
-QorRun Qor(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    QorRun run;
-    run.status = cli::RunQor(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
+using test_support::Qor;
+using test_support::QorRun;
 
 std::string Saved(const storage_test::ScratchFolder& folder, std::string_view name,
                   std::vector<std::string> moves, std::optional<std::string> fen = std::nullopt) {

@@ -6,25 +6,15 @@
 #include "cli/commands.h"
 #include "storage/text_file.h"
 #include "storage_test_support.h"
+#include "support/qor_run.h"
 
 namespace qor {
 namespace {
 
 using namespace storage_test;
 
-struct QorRun {
-    int status = -1;
-    std::string out, err;
-};
-
-QorRun Qor(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    QorRun run;
-    run.status = cli::RunQor(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
+using test_support::Qor;
+using test_support::QorRun;
 
 const std::filesystem::path kPgn = std::filesystem::path(QOR_TEST_DATA) / "pgn";
 

@@ -7,25 +7,15 @@
 #include "cli/commands.h"
 #include "interchange/text_lines.h"
 #include "storage_test_support.h"
+#include "support/qor_run.h"
 
 namespace qor {
 namespace {
 
 using namespace storage_test;
 
-struct QorRun {
-    int status = -1;
-    std::string out, err;
-};
-
-QorRun Qor(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    QorRun run;
-    run.status = cli::RunQor(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
+using test_support::Qor;
+using test_support::QorRun;
 
 std::vector<std::string> Lines(const std::string& text) {
     TextLines lines;

@@ -6,25 +6,15 @@
 #include "cli/commands.h"
 #include "library_test_support.h"
 #include "platform/headless_platform.h"
+#include "support/qor_run.h"
 
 namespace qor {
 namespace {
 
 using namespace library_test;
 
-struct QorRun {
-    int status = -1;
-    std::string out, err;
-};
-
-QorRun Qor(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    QorRun run;
-    run.status = cli::RunQor(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
+using test_support::Qor;
+using test_support::QorRun;
 
 class LibraryCommand : public ::testing::Test {
   protected:

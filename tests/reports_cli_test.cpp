@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/text_output.h"
 #include "storage_test_support.h"
+#include "support/qor_run.h"
 
 namespace qor::cli {
 namespace {
@@ -14,19 +15,8 @@ namespace {
 using storage_test::Fixture;
 using storage_test::ScratchFolder;
 
-struct QorRun {
-    int status = -1;
-    std::string out, err;
-};
-
-QorRun Qor(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    QorRun run;
-    run.status = RunQor(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
+using test_support::Qor;
+using test_support::QorRun;
 
 // plain.qor: Smith, John against Müller, Karl, drawn, I played White.
 class ReportCommands : public ::testing::Test {
