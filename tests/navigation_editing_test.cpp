@@ -10,6 +10,7 @@
 #include "game/navigation.h"
 #include "game/navigation_editing.h"
 #include "platform/headless_platform.h"
+#include "support/played_moves.h"
 
 namespace qor {
 namespace {
@@ -24,19 +25,7 @@ class EditingTest : public ::testing::Test {
 
     // Plays moves written as in a game score, in English, from the current position.
     MoveNode* Play(std::initializer_list<std::string_view> moves) {
-        const MoveLanguage language = session.app.moveLanguage;
-        session.app.moveLanguage = MoveLanguage::English;
-        for (std::string_view move : moves) {
-            const bool piece = move[0] >= 'A' && move[0] <= 'Z' && move[0] != 'O';
-            const std::string token = piece ? std::string(move) : " " + std::string(move);
-            const TokenOutcome match = RecogniseMoveToken(session, token, "");
-            EXPECT_TRUE(match.Found()) << move;
-            if (!match.Found()) break;
-            AddOrFollowMove(session, session.app.legalMoves.longList[match.index]);
-            RebuildLegalMoves(session);
-        }
-        session.app.moveLanguage = language;
-        return session.app.currentNode;
+        return test_support::PlayMoves(session, moves);
     }
 
     void GoTo(MoveNode* node) { GoToNode(session, *node, false); }

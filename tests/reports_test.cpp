@@ -41,22 +41,22 @@ struct GameSpec {
 class ReportsTest : public ::testing::Test {
   protected:
     // Writes a real game file with the program's writer.
-    std::filesystem::path Game(const std::filesystem::path& relative, const GameSpec& spec = {}) {
+    std::filesystem::path Game(const std::filesystem::path& relative, const GameSpec& game = {}) {
         HeadlessPlatform platform;
         RecordingView view;
         Session session(platform, view);
         NewGame(session, false);
         RebuildLegalMoves(session);
-        for (std::string_view move : spec.moves)
+        for (std::string_view move : game.moves)
             Play(session, move);
-        if (!spec.moveComment.empty()) session.app.currentNode->Comment = spec.moveComment;
-        session.header.White = spec.white;
-        session.header.Black = spec.black;
-        session.header.Tournament = spec.event;
-        session.header.MyRef = spec.ref;
-        session.header.Comment = spec.comment;
-        session.header.Result = spec.result;
-        session.header.IPlayed = spec.played;
+        if (!game.moveComment.empty()) session.app.currentNode->Comment = game.moveComment;
+        session.header.White = game.white;
+        session.header.Black = game.black;
+        session.header.Tournament = game.event;
+        session.header.MyRef = game.ref;
+        session.header.Comment = game.comment;
+        session.header.Result = game.result;
+        session.header.IPlayed = game.played;
         const std::filesystem::path file = folder.path() / relative;
         std::filesystem::create_directories(file.parent_path());
         EXPECT_TRUE(WriteGame(session, file.string()));
