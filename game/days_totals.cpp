@@ -2,16 +2,24 @@
 
 namespace qor {
 
-std::string DaysTotalsText(Session& session) {
-    long totals[2] = {0, 0};
-    int side = 0;
-    for (const MoveNode* node = session.app.rootNode ? session.app.rootNode->FirstChild : nullptr;
-         node != nullptr && node->IsGameMove == 1; node = node->FirstChild) {
-        if (node->DaysTaken > 0) totals[side] += node->DaysTaken;
-        side = 1 - side;
+DaysTotalsResult DaysTotals(const MoveNode& root) {
+    DaysTotalsResult totals;
+    int ply = 1;
+    for (const MoveNode* node = root.FirstChild; node != nullptr && node->IsGameMove;
+         node = node->FirstChild, ++ply) {
+        if (node->DaysTaken <= 0) continue;
+        (ply % 2 == 1 ? totals.white : totals.black) += node->DaysTaken;
+        totals.found = true;
     }
-    session.app.daysPresent = totals[0] + totals[1] != 0;
-    return "Total: White = " + std::to_string(totals[0]) + ", Black = " + std::to_string(totals[1]);
+    return totals;
+}
+
+std::string DaysTotalsText(Session& session) {
+    const DaysTotalsResult totals =
+        session.app.rootNode ? DaysTotals(*session.app.rootNode) : DaysTotalsResult{};
+    session.app.daysPresent = totals.found;
+    return "Total: White = " + std::to_string(totals.white) +
+           ", Black = " + std::to_string(totals.black);
 }
 
 }  // namespace qor

@@ -69,18 +69,6 @@ std::string PgnTagLine(std::string_view name, std::string_view value) {
     return line + "\"]";
 }
 
-DaysTotalsResult DaysTotals(const MoveNode& root) {
-    DaysTotalsResult totals;
-    int ply = 1;
-    for (const MoveNode* node = root.FirstChild; node != nullptr && node->IsGameMove;
-         node = node->FirstChild, ++ply) {
-        if (node->DaysTaken <= 0) continue;
-        (ply % 2 == 1 ? totals.white : totals.black) += node->DaysTaken;
-        totals.found = true;
-    }
-    return totals;
-}
-
 bool IsAtLastGameMove(const MoveNode& node) {
     return node.IsGameMove && NextGameChild(node) == nullptr;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/session.h"
+#include "game/days_totals.h"
 
 namespace qor {
 
@@ -56,15 +57,6 @@ std::string_view ResultToken(GameResult result);
 // [Name "value"]: double quotes in the value become single quotes, a backslash is doubled
 // (PGN's escape), an empty value is "?".
 std::string PgnTagLine(std::string_view name, std::string_view value);
-
-// Sums of DaysTaken above 0 along the game line (the chain of game FirstChild links from the
-// root), odd plies to White; found is whether any value above 0 was there.
-struct DaysTotalsResult {
-    int white = 0;
-    int black = 0;
-    bool found = false;
-};
-DaysTotalsResult DaysTotals(const MoveNode& root);
 
 // The node is a game move and no child of it is.
 bool IsAtLastGameMove(const MoveNode& node);
