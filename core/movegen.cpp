@@ -86,6 +86,13 @@ LinePosition::LinePosition(const Position& position)
 std::vector<LegalMove> LinePosition::MovesBetween(int fromFile, int fromRank, int toFile,
                                                   int toRank) const {
     std::vector<LegalMove> moves;
+    MovesBetween(fromFile, fromRank, toFile, toRank, moves);
+    return moves;
+}
+
+void LinePosition::MovesBetween(int fromFile, int fromRank, int toFile, int toRank,
+                                std::vector<LegalMove>& moves) const {
+    moves.clear();
     if (!fast_) {
         for (const LegalMove& legal : TrialLegalMoves(position_)) {
             const Move& m = legal.move;
@@ -93,7 +100,7 @@ std::vector<LegalMove> LinePosition::MovesBetween(int fromFile, int fromRank, in
                 m.ToRank == toRank)
                 moves.push_back(legal);
         }
-        return moves;
+        return;
     }
     const AttackTables& t = bitboard::Tables();
     const int toSquare = bitboard::SquareOf(toFile, toRank);
@@ -106,7 +113,6 @@ std::vector<LegalMove> LinePosition::MovesBetween(int fromFile, int fromRank, in
     };
     bitboard::OrderedMoves<decltype(visit)> ordered(*fast_, t, visit);
     bitboard::GenerateLegalFrom(*fast_, t, bitboard::SquareOf(fromFile, fromRank), ordered);
-    return moves;
 }
 
 void LinePosition::Make(const Move& move) {

@@ -1,6 +1,10 @@
 #include "interchange/folder_export.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
 
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
@@ -16,19 +20,41 @@ namespace {
 
 constexpr int kSkippedFields = 7;
 
+// The first line of a file without its line feed, read in pieces until the line feed: the
+// header line alone, not the whole game. None when the file cannot be read or is empty.
+std::optional<std::string> FirstLine(const std::filesystem::path& file) {
+    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return std::nullopt;
+    std::string line;
+    bool readAny = false;
+    char chunk[1024];
+    for (;;) {
+        const ssize_t n = ::read(in, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        readAny = true;
+        const std::string_view piece(chunk, static_cast<std::size_t>(n));
+        const std::size_t end = piece.find('\n');
+        line.append(piece.substr(0, end));
+        if (end != std::string_view::npos) break;
+    }
+    ::close(in);
+    if (!readAny) return std::nullopt;
+    return line;
+}
+
 // The result and "I played" letters: the header line after its seventh field separator, up
 // to the next one.
 std::optional<std::string> ResultLetters(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) return std::nullopt;
+    const std::optional<std::string> line = FirstLine(file);
+    if (!line) return std::nullopt;
     std::size_t at = 0;
     for (int i = 0; i < kSkippedFields; ++i) {
-        at = line.find(kFieldSeparator, at);
+        at = line->find(kFieldSeparator, at);
         if (at == std::string::npos) return std::nullopt;
         ++at;
     }
-    std::string letters = line.substr(at, line.find(kFieldSeparator, at) - at);
+    std::string letters = line->substr(at, line->find(kFieldSeparator, at) - at);
     if (!letters.empty() && letters.back() == '\r') letters.pop_back();
     return letters;
 }
