@@ -54,7 +54,7 @@ struct Disambiguation {
 // The moves that share the piece letter, separator and to-square of a move: the only ones
 // that can match any rung of the ladder. At most 218 legal moves stand in any position.
 struct Rivals {
-    std::array<const Move*, 256> moves{};
+    std::array<const Move*, 256> moves;  // the first `count` are set
     std::size_t count = 0;
 };
 
@@ -156,7 +156,7 @@ void MoveChoice::GenerateFrom(bitboard::Bitboard froms, int to) {
     };
     const bitboard::AttackTables& tables = bitboard::Tables();
     bitboard::OrderedMoves<decltype(visit)> ordered(*board_, tables, visit);
-    bitboard::GenerateLegalFromSquares(*board_, tables, froms, ordered);
+    bitboard::GenerateLegalTo(*board_, tables, froms, to, ordered);
     flagKnown_.assign(moves_.size(), 0);
 }
 
