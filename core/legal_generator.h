@@ -259,12 +259,14 @@ inline void GenerateLegalFromSquares(const BitboardPosition& p, const AttackTabl
 
 namespace detail {
 
-// Passes on to a spelling sink only the moves that go to one square.
+// Passes on to a spelling sink only the moves that go to one square, and the castlings when
+// asked to (their king's square is the sink's to judge).
 template <class Sink>
 struct OnlyTo {
     static constexpr bool kCountsOnly = false;
     Sink& sink;
     int to;
+    bool castlings = false;
 
     void Piece(int pieceType, int from, Bitboard targets) {
         if ((targets & Bit(to)) != 0) sink.Piece(pieceType, from, Bit(to));
@@ -274,7 +276,9 @@ struct OnlyTo {
         if ((targets & Bit(to)) != 0 || enPassant)
             sink.Pawn(from, targets & Bit(to), enPassant ? to : -1, promotes);
     }
-    void Castle(MoveKind) {}
+    void Castle(MoveKind kind) {
+        if (castlings) sink.Castle(kind);
+    }
 };
 
 }  // namespace detail

@@ -112,7 +112,8 @@ void LinePosition::MovesBetween(int fromFile, int fromRank, int toFile, int toRa
             {MakeRulesMove(from, to, kind), fast_->squares[from], bitboard::InCheck(after, t)});
     };
     bitboard::OrderedMoves<decltype(visit)> ordered(*fast_, t, visit);
-    bitboard::GenerateLegalFrom(*fast_, t, bitboard::SquareOf(fromFile, fromRank), ordered);
+    bitboard::detail::OnlyTo<decltype(ordered)> only{ordered, toSquare, true};
+    bitboard::GenerateLegalFrom(*fast_, t, bitboard::SquareOf(fromFile, fromRank), only);
 }
 
 void LinePosition::Make(const Move& move) {
