@@ -1,5 +1,7 @@
 // qor export DIR OUT.pgn: the game files of a folder written into one PGN file.
+#include <algorithm>
 #include <ostream>
+#include <thread>
 
 #include "cli/commands.h"
 #include "cli/text_output.h"
@@ -10,14 +12,23 @@ namespace qor::cli {
 namespace {
 
 constexpr int kExitSomeFileFailed = 1;
+constexpr unsigned kMostJobs = 8;
 
 int RunExport(const Arguments& args, CommandIo& io) {
     std::vector<std::string> positional;
     bool mine = false;
     bool completed = false;
     bool keepSite = false;
-    for (const std::string& arg : args) {
-        if (arg == "--mine") {
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--jobs" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            if (value.empty() || value.size() > 4 ||
+                value.find_first_not_of("0123456789") != std::string::npos || std::stoi(value) < 1)
+                return UsageError("export", "--jobs needs 1 or more", io);
+            threads = static_cast<unsigned>(std::stoi(value));
+        } else if (arg == "--mine") {
             mine = true;
         } else if (arg == "--completed") {
             completed = true;
@@ -35,6 +46,7 @@ int RunExport(const Arguments& args, CommandIo& io) {
     request.folder = positional[0];
     request.output = positional[1];
     request.suppressComment = !keepSite;
+    request.threads = threads;
     for (const ExportListItem& item : ExportList(request.folder, mine, completed)) {
         if (item.selected) request.names.push_back(item.name);
     }
@@ -52,7 +64,7 @@ int RunExport(const Arguments& args, CommandIo& io) {
 
 const CommandRegistration kExport{{
     .name = "export",
-    .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site]",
+    .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site] [--jobs J]",
     .summary = "Writes the game files of a folder into one PGN file.",
     .details =
         "Writes each game file of DIR (\"*.qor\", in the order of their names) as the PGN of\n"
@@ -61,7 +73,9 @@ const CommandRegistration kExport{{
         "did not play, --completed those without a result. The game comment is written as\n"
         "\"?\" in the Site tag unless --keep-site is given. The file is UTF-8, written through\n"
         "a temporary file, so that a failed export leaves no half file. A game file that does\n"
-        "not load is named on stderr and left out; the exit status is then 1.\n"
+        "not load is named on stderr and left out; the exit status is then 1. --jobs sets how\n"
+        "many games are read side by side (the number of cores, at most 8, by default); the\n"
+        "file is the same for any number.\n"
         "Example: qor export games games.pgn --completed\n",
     .run = RunExport,
 }};
