@@ -51,7 +51,7 @@ std::vector<ExportListItem> ExportList(const std::filesystem::path& folder, bool
         bool selected = letters.has_value();
         if (letters && myGamesOnly && letters->find('-') != std::string::npos) selected = false;
         if (letters && completedOnly && letters->find('U') != std::string::npos) selected = false;
-        items.push_back({file.filename().string(), selected});
+        items.push_back({file.filename().string(), selected, letters.has_value()});
     }
     return items;
 }

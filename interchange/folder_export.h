@@ -19,6 +19,7 @@ inline constexpr std::string_view kDirPgnCaption =
 struct ExportListItem {
     std::string name;  // the file name in the folder
     bool selected = false;
+    bool headerRead = true;  // false when the file has no header line to preselect by
 };
 
 // The game files ("*.qor") of the folder sorted by name, each preselected unless myGamesOnly
