@@ -13,6 +13,7 @@
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
 #include "shell/compress_form.h"
+#include "shell/dir_pgn_form.h"
 #include "shell/eco_form.h"
 #include "shell/edit_form.h"
 #include "shell/game_details_dialog.h"
@@ -82,6 +83,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
             [this] { platform_.ShowHelp(kAutoPlayHelpTopic); });
     lingoSelect_ = new TLingoSelect(this);
     selectPgnForm_ = new TSelectPGNForm(this, session_, *lingoSelect_);
+    dirPgnForm_ = new TDirPGNForm(this, session_);
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
     CreateTextWindows();

@@ -67,6 +67,7 @@ class TCalendarGroup;
 class TAgesForm;
 class TCompressForm;
 class TSelectPGNForm;
+class TDirPGNForm;
 class TGameSummForm;
 class TResultsForm;
 class TSearchForm;
@@ -280,6 +281,7 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
     TSelectPGNForm* selectPgnForm_ = nullptr;
+    TDirPGNForm* dirPgnForm_ = nullptr;
     std::filesystem::path lastGeniusFolder_;  // of the last .gam file opened or saved
     TEditForm* editForm_ = nullptr;
     TECOForm* ecoForm_ = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/chess_window.h"
 
+#include "shell/dir_pgn_form.h"
 #include "shell/logic/import_commands.h"
 #include "shell/logic/window_commands.h"
 #include "shell/panel_forms.h"
@@ -34,6 +35,8 @@ void TChess::BindImportCommands() {
             lastGeniusFolder_ = PathFromName(session_.app.startDirectory.View());
         ExportGeniusCommand(session_, lastGeniusFolder_);
     });
+    // The games are read apart from the open one, which stays as it is.
+    On(Command::DirectoryToPgn, [this] { dirPgnForm_->Execute(); });
 }
 
 void TChess::ShowImportedGame() {

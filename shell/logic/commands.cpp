@@ -60,7 +60,7 @@ constexpr std::array kCommands = {
                 "&Genius (version1-4)"},
     CommandInfo{Command::ExportClipboard, "Clipboard1", true, kGame, kExport, "&Clipboard"},
     CommandInfo{Command::ExportGenius, "ExportToGenius", true, kGame, kExport, "&Genius"},
-    CommandInfo{Command::DirectoryToPgn, "DirectorytoPGN1", false, kNone, kExport,
+    CommandInfo{Command::DirectoryToPgn, "DirectorytoPGN1", true, kNone, kExport,
                 "&Directory to PGN"},
     CommandInfo{Command::Merge, "Merge", true, kGame, kFile, "&Merge"},
     CommandInfo{Command::Save, "Save", true, kGame, kFile, "&Save", kRuleAbove},
