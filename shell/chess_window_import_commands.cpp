@@ -20,8 +20,8 @@ void TChess::BindImportCommands() {
     On(Command::ImportPgnFile, [this] {
         const std::optional<std::filesystem::path> file = ChoosePgnFile(session_);
         if (!file) return;
-        selectPgnForm_->Execute(*file);
-        ShowImportedGame();
+        // Closing the list, or a range imported into a folder, leaves the window as it was.
+        if (selectPgnForm_->Execute(*file)) ShowImportedGame();
     });
     On(Command::ImportGenius, [this] {
         NewGameCommand(session_, *detailsEditor_);
