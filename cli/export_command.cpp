@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/eco_folder.h"
+#include "cli/file_problems.h"
 #include "cli/text_output.h"
 #include "interchange/folder_export.h"
 #include "library/eco_classify.h"
@@ -58,7 +59,7 @@ int RunExport(const Arguments& args, CommandIo& io) {
         io.err << Utf8FromWindows1252(name)
                << ": Cannot restore from this file - absent or corrupt?\n";
     if (!outcome.written) {
-        io.err << outcome.message << "\n";
+        io.err << outcome.message << ": " << WriteProblem(outcome.reason) << "\n";
         return kExitRefused;
     }
     io.out << "exported " << outcome.games << (outcome.games == 1 ? " game" : " games") << "\n";

@@ -88,7 +88,7 @@ FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request) {
         ++outcome.games;
         outcome.plies += GameLinePlies(session);
     }
-    if (!ReplaceFileContents(request.output, pgn)) {
+    if (!ReplaceFileContents(request.output, pgn, std::nullopt, &outcome.reason)) {
         outcome.message = "Cannot write " + request.output.string();
         return outcome;
     }

@@ -135,7 +135,7 @@ TEST_F(ExportCommand, RefusesBadArgumentsAndAnOutputItCannotWrite) {
     const std::filesystem::path unwritable = folder / "no such folder" / "out.pgn";
     const QorRun run = Qor({"export", dir, unwritable.string()});
     EXPECT_EQ(run.status, cli::kExitRefused);
-    EXPECT_EQ(run.err, "Cannot write " + unwritable.string() + "\n");
+    EXPECT_EQ(run.err, "Cannot write " + unwritable.string() + ": no such folder\n");
     EXPECT_FALSE(std::filesystem::exists(output));
 }
 

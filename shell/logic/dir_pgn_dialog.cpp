@@ -84,7 +84,9 @@ FolderExportOutcome DirPgnDialog::WriteTo(const std::filesystem::path& output) {
         request.classify = [&table](const Session& game) { return EcoCodeOfGame(*table, game); };
     FolderExportOutcome outcome = ExportFolderToPgn(request);
     if (!outcome.written) {
-        session_.platform.ShowMessage(outcome.message, MessageKind::Error);
+        // The games are not written at all: the file keeps what it held.
+        session_.platform.ShowMessage(outcome.message + "\n" + outcome.reason.message(),
+                                      MessageKind::Error);
     } else if (const std::string unreadable = UnreadableFilesMessage(outcome);
                !unreadable.empty()) {
         session_.platform.ShowMessage(unreadable);

@@ -58,7 +58,8 @@ class DirPgnDialog {
     // Its two steps. The save dialog, ".pgn" by default, in the games folder.
     std::optional<std::filesystem::path> ChooseOutput();
     // The selected files in list order written into the file, the ECO table of the start
-    // folder read once for them. A failed write, and files that did not load, are shown.
+    // folder read once for them. A failed write (with the system's reason), and files that
+    // did not load, are shown.
     FolderExportOutcome WriteTo(const std::filesystem::path& output);
 
   private:

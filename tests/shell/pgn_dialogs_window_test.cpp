@@ -309,6 +309,13 @@ TEST_F(DirPgnDialog, ListPreselectedByTheFiltersAndSelectAll) {
     form->ChooseFolder(other);
     EXPECT_EQ(fileList->count(), 0);
     EXPECT_EQ(form->findChild<QLabel*>("Nowat")->text(), QString::fromStdString(other.string()));
+    // Writing it gives an empty file.
+    const fs::path output = folder.Path() / "empty.pgn";
+    platform.QueueSaveFile(output);
+    QTest::mouseClick(form->findChild<QPushButton*>("WritePGN"), Qt::LeftButton);
+    ASSERT_TRUE(fs::exists(output));
+    EXPECT_EQ(fs::file_size(output), 0u);
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(DirPgnDialog, WriteAsksForTheFileAndWritesTheSelectedGamesWithTheirEcoCodes) {
@@ -360,7 +367,9 @@ TEST_F(DirPgnDialog, AFailedWriteSaysSoAndAFileThatDoesNotLoadIsNamed) {
     platform.QueueSaveFile(unwritable);
     QTest::mouseClick(form->findChild<QPushButton*>("WritePGN"), Qt::LeftButton);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages.back().text, "Cannot write " + unwritable.string());
+    EXPECT_EQ(platform.messages.back().text,
+              "Cannot write " + unwritable.string() + "\n" +
+                  std::make_error_code(std::errc::no_such_file_or_directory).message());
     EXPECT_EQ(platform.messages.back().kind, MessageKind::Error);
     EXPECT_FALSE(fs::exists(unwritable));
     EXPECT_TRUE(form->isEnabled());
