@@ -132,8 +132,12 @@ TEST_F(PgnDialogs, SelectPgnListsTheGamesAndAClickImportsOne) {
     EXPECT_EQ(session.header.ExcludedFromLibrary, 1);
     EXPECT_TRUE(window->windowTitle().contains("Open : Carter : Davis"))
         << qPrintable(window->windowTitle());
+    // The game's text went to the clipboard and the e-mail window, ready to be saved.
     ASSERT_FALSE(platform.clipboardHistory.empty());
     EXPECT_TRUE(platform.clipboardHistory.back().starts_with("[Event \"Open\"]"));
+    EXPECT_NE(window->Email().Text().find("1. e4 c5 2. Nf3"), std::string::npos)
+        << window->Email().Text();
+    EXPECT_TRUE(window->Action("SaveClipboard")->isEnabled());
 }
 
 TEST_F(PgnDialogs, SelectPgnImportsARangeIntoANewFolder) {
