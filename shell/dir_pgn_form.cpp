@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -81,9 +82,15 @@ TDirPGNForm::TDirPGNForm(QWidget* parent, Session& session) : QDialog(parent), d
     auto* close = Button(this, "CloseBtn", "Close");
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The list stands in a group whose caption says how to select.
+    auto* fileGroup = new QGroupBox(FromCp1252(kDirPgnFileHint), this);
+    fileGroup->setObjectName("FileGroup");
+    auto* fileLayout = new QVBoxLayout(fileGroup);
+    fileLayout->setContentsMargins(4, 4, 4, 4);
+    fileLayout->addWidget(fileList_);
     auto* lists = new QHBoxLayout;
     lists->addWidget(dirListBox_, 3);
-    lists->addWidget(fileList_, 2);
+    lists->addWidget(fileGroup, 2);
     auto* boxes = new QVBoxLayout;
     boxes->addWidget(myGames_);
     boxes->addWidget(completed_);
