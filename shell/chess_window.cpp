@@ -12,6 +12,7 @@
 #include "game/navigation_editing.h"
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
+#include "shell/awaiting_form.h"
 #include "shell/compress_form.h"
 #include "shell/dir_pgn_form.h"
 #include "shell/eco_form.h"
@@ -59,6 +60,9 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     resultsForm_ = new TResultsForm(this, session_);
     summaryForm_ = new TGameSummForm(this, session_);
     agesForm_ = new TAgesForm(this, session_, [this](const std::filesystem::path& file) {
+        return OpenAgesGame(session_, file);
+    });
+    awaitingForm_ = new TAwaitingForm(this, session_, [this](const std::filesystem::path& file) {
         return OpenAgesGame(session_, file);
     });
     searchForm_ = new TSearchForm(this, session_, [this](const SearchHit& hit) {

@@ -65,6 +65,7 @@ class TAboutBox;
 class TAutoplay;
 class TCalendarGroup;
 class TAgesForm;
+class TAwaitingForm;
 class TCompressForm;
 class TSelectPGNForm;
 class TDirPGNForm;
@@ -288,6 +289,7 @@ class TChess final : public QMainWindow, public View {
     TResultsForm* resultsForm_ = nullptr;
     TGameSummForm* summaryForm_ = nullptr;
     TAgesForm* agesForm_ = nullptr;
+    TAwaitingForm* awaitingForm_ = nullptr;
     TSearchForm* searchForm_ = nullptr;
     TRestoreForm* restoreForm_ = nullptr;
     TAutoplay* autoplayForm_ = nullptr;

@@ -127,6 +127,8 @@ constexpr std::array kCommands = {
                 "&Position on Screen"},
     // Info menu.
     CommandInfo{Command::Ages, "Ages1", true, kNone, kInfo, "&Ages"},
+    CommandInfo{Command::AwaitingMyMove, "Awaitingmymove1", true, kNone, kInfo,
+                "A&waiting my move"},
     CommandInfo{Command::Results, "Results1", true, kNone, kInfo, "&Results"},
     CommandInfo{Command::GamesSummary, "Gamessummary1", true, kNone, kInfo, "&Games summary"},
     CommandInfo{Command::MoveStatistics, "Movestatistics1", true, kGame, kInfo, "Move &statistics",

@@ -87,6 +87,7 @@ enum class Command {
     AutoPlay,
     // Info menu.
     Ages,
+    AwaitingMyMove,
     Results,
     GamesSummary,
     MoveStatistics,
