@@ -1,5 +1,6 @@
 #include "shell/game_score_pane.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLayout>
@@ -24,10 +25,6 @@ constexpr int kIndentStep = 14;  // pixels per variation level
 // Deeper levels keep this indent, so that a deeply nested line still has room to read.
 constexpr int kDeepestIndent = 10;
 
-QString Href(std::int32_t node) {
-    return QStringLiteral("#") + QString::number(node);
-}
-
 QTextBlockFormat ParagraphFormat(const ScoreParagraph& paragraph) {
     QTextBlockFormat format;
     format.setLeftMargin(std::min(paragraph.indent, kDeepestIndent) * kIndentStep);
@@ -35,6 +32,9 @@ QTextBlockFormat ParagraphFormat(const ScoreParagraph& paragraph) {
     return format;
 }
 
+// A handful of formats for the whole document (moves carry no anchors of their own: the
+// pane finds the move under the mouse from the score), so that the document keeps few
+// formats and long stretches of one look as one piece, however large the game.
 QTextCharFormat RunFormat(const ScoreRun& run, bool highlighted, const QPalette& palette) {
     QTextCharFormat format;
     format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
@@ -46,10 +46,6 @@ QTextCharFormat RunFormat(const ScoreRun& run, bool highlighted, const QPalette&
         format.setForeground(QColor((text.red() * 2 + base.red()) / 3,
                                     (text.green() * 2 + base.green()) / 3 + 24,
                                     (text.blue() * 2 + base.blue()) / 3));
-    }
-    if (run.node != 0) {
-        format.setAnchor(true);
-        format.setAnchorHref(Href(run.node));
     }
     if (highlighted) {
         format.setBackground(palette.color(QPalette::Highlight));
@@ -155,8 +151,18 @@ void GameScorePane::ReplaceParagraphs(std::size_t first, std::size_t oldCount,
             cursor.setBlockFormat(ParagraphFormat(paragraph));
         else
             cursor.insertBlock(ParagraphFormat(paragraph), QTextCharFormat());
-        for (const ScoreRun& run : paragraph.runs)
-            cursor.insertText(FromCp1252(run.text), RunFormat(run, false, palette));
+        // Runs of one look go in together.
+        std::string text;
+        for (std::size_t r = 0; r < paragraph.runs.size(); ++r) {
+            const ScoreRun& run = paragraph.runs[r];
+            text += run.text;
+            const bool last = r + 1 == paragraph.runs.size();
+            if (last || paragraph.runs[r + 1].bold != run.bold ||
+                paragraph.runs[r + 1].comment != run.comment) {
+                cursor.insertText(FromCp1252(text), RunFormat(run, false, palette));
+                text.clear();
+            }
+        }
     }
     cursor.endEditBlock();
 }
@@ -204,6 +210,23 @@ QRect GameScorePane::MoveRect(std::int32_t node) const {
     return QRect(left.topLeft(), QPoint(right.left(), left.bottom()));
 }
 
+std::int32_t GameScorePane::MoveAt(QPoint pixel) const {
+    const QPointF at(pixel.x() + horizontalScrollBar()->value(),
+                     pixel.y() + verticalScrollBar()->value());
+    const int position = document()->documentLayout()->hitTest(at, Qt::ExactHit);
+    if (position < 0) return 0;
+    const QTextBlock block = document()->findBlock(position);
+    const auto paragraph = static_cast<std::size_t>(block.blockNumber());
+    if (!block.isValid() || paragraph >= shown_.paragraphs.size()) return 0;
+    int start = block.position();
+    for (const ScoreRun& run : shown_.paragraphs[paragraph].runs) {
+        const int end = start + static_cast<int>(FromCp1252(run.text).size());
+        if (position < end) return run.node;
+        start = end;
+    }
+    return 0;
+}
+
 void GameScorePane::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         std::optional<ScoreStep> step;
@@ -236,12 +259,9 @@ void GameScorePane::keyPressEvent(QKeyEvent* event) {
 void GameScorePane::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         if (outOfDate_) UpdateNow();
-        const QString href = anchorAt(event->position().toPoint());
-        if (href.startsWith('#')) {
-            bool number = false;
-            const int node = href.mid(1).toInt(&number);
+        if (const std::int32_t node = MoveAt(event->position().toPoint()); node != 0) {
             setFocus(Qt::MouseFocusReason);
-            if (number && onMoveChosen) onMoveChosen(node);
+            if (onMoveChosen) onMoveChosen(node);
             event->accept();
             return;
         }

@@ -52,6 +52,8 @@ class GameScorePane final : public QTextBrowser {
     void ReplaceParagraphs(std::size_t first, std::size_t oldCount,
                            const std::vector<ScoreParagraph>& paragraphs, std::size_t newCount);
     void Highlight(const std::optional<ScorePlace>& place, bool on);
+    // The Id of the move under a point of the viewport, or 0.
+    std::int32_t MoveAt(QPoint pixel) const;
 
     const Session& session_;
     GameScore shown_;
