@@ -100,10 +100,28 @@ TEST_F(GameScoreWindow, FollowsEveryChangeOfTheGameAtOnce) {
     EXPECT_EQ(Shown(), "1.e4 e5 2.Nf3");
     EXPECT_EQ(Highlighted(), Current()->Id);  // e4, where the board stands
 
+    // Another variation, taken back with Delete last move.
+    Drag("d7", "d5");
+    EXPECT_EQ(Shown(), "1.e4 e5\n(1...d5)\n2.Nf3");
+    Press(Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_EQ(Shown(), "1.e4 e5 2.Nf3");
+
     // The game line marked shorter leaves the rest as analysis after it.
     Press(Qt::Key_PageDown);
     window->RunCommand(Command::GameToVariation);
     EXPECT_EQ(Shown(), "1.e4 e5\n(2.Nf3)");
+
+    // Saved, replaced by a new game, and opened again.
+    const std::filesystem::path file = folder.Path() / "score.qor";
+    platform.QueueSaveFile(file);
+    window->RunCommand(Command::SaveAs);
+    NewGame();
+    EXPECT_EQ(Shown(), "");
+    platform.QueueOpenFile(file);
+    window->RunCommand(Command::OpenGame);
+    ASSERT_EQ(GetSession().app.gameFileName.Str(), file.string());
+    EXPECT_EQ(Shown(), "1.e4 e5\n(2.Nf3)");
+    EXPECT_EQ(Highlighted(), Current()->Id);  // the end of the game line, e5
 
     // Back to the start: nothing is highlighted; a new game empties the pane.
     window->RunCommand(Command::StartOfGame);
