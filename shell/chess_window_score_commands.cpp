@@ -2,7 +2,9 @@
 
 #include "shell/chess_window.h"
 #include "shell/game_score_pane.h"
+#include "shell/logic/commands.h"
 #include "shell/logic/game_score.h"
+#include "shell/text_codec.h"
 
 namespace qor {
 
@@ -45,7 +47,9 @@ void TChess::ShowScorePaneAtStart() {
 }
 
 void TChess::FollowGameInScore() {
-    if (score_ != nullptr) score_->ScheduleUpdate();
+    if (score_ == nullptr) return;
+    score_->ScheduleUpdate();
+    score_->setToolTip(WindowStateFor(session_).hintsOn ? FromCp1252(kGameScoreHint) : QString());
 }
 
 }  // namespace qor

@@ -63,7 +63,6 @@ GameScorePane::GameScorePane(QWidget* parent, const Session& session)
     setUndoRedoEnabled(false);
     document()->setUndoRedoEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
-    setToolTip("Click on a move to go to it; the arrow keys step through the score");
 }
 
 QSize GameScorePane::sizeHint() const {

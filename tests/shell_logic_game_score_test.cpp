@@ -113,9 +113,9 @@ TEST_F(GameScoreTest, CommentsStandAfterTheirMovesAndRenumberBlack) {
     Apply({{{}, {"e4", "e5", "Nf3"}}, {{"e4"}, {"c5"}}});
     session.app.rootNode->Comment = "Club final";
     At({"e4"}).Comment = "Best by test";
-    At({"e4", "c5"}).Comment = "Sicilian";
+    At({"e4", "c5"}).Comment = "Sicil\r\nian";
     EXPECT_EQ(Lines(Score()), (std::vector<std::string>{"{Club final} 1.e4 {Best by test} 1...e5",
-                                                        "  (1...c5 {Sicilian})", "2.Nf3"}));
+                                                        "  (1...c5 {Sicil  ian})", "2.Nf3"}));
     for (const ScoreParagraph& paragraph : Score().paragraphs) {
         for (const ScoreRun& run : paragraph.runs) {
             if (run.comment) {

@@ -156,10 +156,15 @@ class ScoreWriter {
         if (!node.Comment.empty()) Comment(line, node.Comment.Str());
     }
 
-    void Comment(Line& line, const std::string& text) {
+    void Comment(Line& line, std::string text) {
+        // A paragraph holds one line: line breaks and other control characters of a comment
+        // (from an imported game, say) show as blanks.
+        for (char& c : text) {
+            if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+        }
         ScoreParagraph& paragraph = score_.paragraphs.back();
         Append(paragraph, " ", 0, false, false);
-        Append(paragraph, text, 0, false, true);
+        Append(paragraph, std::move(text), 0, false, true);
         line.numberNext = true;
     }
 

@@ -10,11 +10,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/session.h"
 
 namespace qor {
+
+// The pane's hint, shown while hints are on.
+inline constexpr std::string_view kGameScoreHint =
+    "Click on a move to go to it; the arrow keys step through the score";
 
 // How moves are written: the user's choice of short or long algebraic, the move language
 // and the numeric notation in parentheses ("&International (as well)").
@@ -28,7 +33,7 @@ struct ScoreNotation {
 // A stretch of text with one look. Move numbers, brackets and blanks stand in runs of their
 // own (node 0), so that a click or the highlight takes the move alone.
 struct ScoreRun {
-    std::string text;       // Windows-1252
+    std::string text;       // Windows-1252, without control characters
     std::int32_t node = 0;  // Id of the move this run shows; 0 for everything else
     bool bold = false;      // the game line and the result
     bool comment = false;
