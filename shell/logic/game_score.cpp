@@ -225,7 +225,6 @@ std::string ScoreMoveText(const MoveNode& node, const ScoreNotation& notation, b
     // The stored forms hold blanks for the pawn's letter and before their suffixes
     // (" e7-e8 =Q", "Nf3 +"); a reader expects them only before "e.p.".
     std::string text;
-    text.reserve(stored.size() + 8);
     bool blank = false;
     for (const char c : stored) {
         if (c == ' ') {
