@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QScrollBar>
 #include <QTest>
 
 #include "shell/comment_memo.h"
 #include "shell/game_score_pane.h"
 #include "support/window_fixture.h"
+#include "tests/support/played_moves.h"
 
 namespace qor::testing {
 namespace {
@@ -172,6 +174,24 @@ TEST_F(GameScoreWindow, ClicksAndArrowKeysMoveTheBoard) {
     ClickMove(*c5);
     EXPECT_EQ(Current(), c5);
     EXPECT_TRUE(LabelText("NextMove").contains("c5"));
+}
+
+TEST_F(GameScoreWindow, KeepsTheCurrentMoveInView) {
+    ShowPane();
+    NewGame();
+    // A long game: the knights go out and back again, 200 moves each.
+    for (int i = 0; i < 100; ++i)
+        test_support::PlayMoves(GetSession(), {"Nf3", "Nf6", "Ng1", "Ng8"});
+    window->RunCommand(Command::EndOfGame);
+    QApplication::processEvents();
+    const QRect view = Pane()->viewport()->rect();
+    ASSERT_GT(Pane()->verticalScrollBar()->maximum(), 0) << "the score is longer than the pane";
+    EXPECT_TRUE(view.contains(Pane()->MoveRect(Current()->Id)));
+
+    window->RunCommand(Command::StartOfGame);
+    QApplication::processEvents();
+    EXPECT_EQ(Pane()->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(view.contains(Pane()->MoveRect(GetSession().app.rootNode->FirstChild->Id)));
 }
 
 }  // namespace
