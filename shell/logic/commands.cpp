@@ -123,6 +123,7 @@ constexpr std::array kCommands = {
     CommandInfo{Command::Language, "Language1", true, kNone, kView, "&Language"},
     CommandInfo{Command::LastFewToggle, "LastFew1", true, kGame, kView, "Last &Few Moves  F7",
                 kCheckItem},
+    CommandInfo{Command::GameScore, "GameScore1", true, kNone, kView, "&Game score", kCheckItem},
     CommandInfo{Command::PositionOnScreen, "PositiononScreen1", true, kNone, kView,
                 "&Position on Screen"},
     // Info menu.
