@@ -80,7 +80,7 @@ std::vector<ExportListItem> ExportList(const std::filesystem::path& folder, bool
         bool selected = letters.has_value();
         if (letters && myGamesOnly && letters->find('-') != std::string::npos) selected = false;
         if (letters && completedOnly && letters->find('U') != std::string::npos) selected = false;
-        items.push_back({file.filename().string(), selected});
+        items.push_back({file.filename().string(), selected, letters.has_value()});
     }
     return items;
 }
@@ -164,7 +164,7 @@ FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request) {
         ++outcome.games;
         outcome.plies += games[i].plies;
     }
-    if (!ReplaceFileContents(request.output, pgn)) {
+    if (!ReplaceFileContents(request.output, pgn, std::nullopt, &outcome.reason)) {
         outcome.message = "Cannot write " + request.output.string();
         return outcome;
     }
