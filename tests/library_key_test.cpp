@@ -16,6 +16,39 @@ TEST(LibraryKey, InitialPositionWordsAreTheFileFolds) {
     EXPECT_EQ(ComputeLibraryKey(start).W[0], w);
 }
 
+// The fold written out step by step, square after square, as a reference for every word.
+LibraryKey FoldedStepByStep(const Position& position) {
+    LibraryKey key;
+    for (int k = 0; k < 4; ++k) {
+        std::uint16_t w = 0;
+        for (int file = 2 * k + 1; file <= 2 * k + 2; ++file)
+            for (int rank = 1; rank <= 8; ++rank)
+                w = static_cast<std::uint16_t>(((w >> 5) | (w << 11)) ^ position.At(file, rank));
+        key.W[k] = w;
+    }
+    key.W[1] = static_cast<std::uint16_t>(key.W[1] ^ (position.CastlingState & 0xFFFFu));
+    key.W[2] = static_cast<std::uint16_t>(key.W[2] ^ position.EnPassantFile);
+    return key;
+}
+
+TEST(LibraryKey, EveryWordIsTheFoldOfItsTwoFilesOnCrowdedBoards) {
+    // Boards filled with every piece code on every square in turn, so that a square folded
+    // in the wrong place or by the wrong rotation shows in some word.
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        Position position = InitialPosition();
+        unsigned state = seed * 2654435761u;
+        for (int file = 1; file <= 8; ++file)
+            for (int rank = 1; rank <= 8; ++rank) {
+                state = state * 1103515245u + 12345u;
+                position.Put(file, rank, static_cast<PieceCode>((state >> 16) % 13));
+            }
+        position.CastlingState = seed % 16;
+        position.EnPassantFile = static_cast<std::int32_t>(seed % 9);
+        EXPECT_EQ(ComputeLibraryKey(position), FoldedStepByStep(position)) << "seed " << seed;
+    }
+    EXPECT_EQ(ComputeLibraryKey(InitialPosition()), FoldedStepByStep(InitialPosition()));
+}
+
 TEST(LibraryKey, SideToMoveIsNotPartOfTheKeyButCastlingAndEnPassantAre) {
     Position a = InitialPosition();
     Position b = a;
