@@ -1,6 +1,7 @@
 #include "core/text_encoding.h"
 
 #include <array>
+#include <cstring>
 
 namespace qor {
 
@@ -53,8 +54,24 @@ Utf8Sequence DecodeUtf8At(std::string_view bytes, std::size_t at) {
     return {length, code};
 }
 
+std::size_t AsciiRunAt(std::string_view bytes, std::size_t at) {
+    // Eight bytes at a time while no top bit is set: game texts are mostly ASCII.
+    std::size_t end = at;
+    while (bytes.size() - end >= sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + end, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) break;
+        end += sizeof word;
+    }
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80)
+        ++end;
+    return end - at;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
+        at += AsciiRunAt(bytes, at);
+        if (at == bytes.size()) break;
         const Utf8Sequence sequence = DecodeUtf8At(bytes, at);
         if (sequence.length == 0) return false;
         at += sequence.length;

@@ -24,6 +24,8 @@ struct Utf8Sequence {
 };
 Utf8Sequence DecodeUtf8At(std::string_view bytes, std::size_t at);
 bool IsValidUtf8(std::string_view bytes);
+// The number of ASCII bytes (below 0x80) from `at` on, up to the first other byte or the end.
+std::size_t AsciiRunAt(std::string_view bytes, std::size_t at);
 void AppendUtf8(std::string& out, char32_t code);
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";

@@ -39,6 +39,12 @@ TEST(PgnEncoding, Utf8BecomesWindows1252AndTheRestStays) {
         {"Windows1252Already", "M\xfcller", "M\xfcller"},
         {"BrokenUtf8IsWindows1252", "M\xc3\xbcller \xc3", "M\xc3\xbcller \xc3"},
         {"OverlongFormIsNoUtf8", "\xc0\xaf", "\xc0\xaf"},
+        // Long ASCII runs with the other bytes at every place of an eight-byte stretch.
+        {"AccentsAfterLongRuns", "Correspondence M\xc3\xbcller, 1234567 \xc3\xa7 and more text",
+         "Correspondence M\xfcller, 1234567 \xe7 and more text"},
+        {"BrokenByteLateInALongLine", "[Event \"Correspondence cup\"] \xe9t\xe9 1. e4",
+         "[Event \"Correspondence cup\"] \xe9t\xe9 1. e4"},
+        {"CutSequenceAtTheEnd", "[White \"Someone\"] Fran\xc3", "[White \"Someone\"] Fran\xc3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
