@@ -123,21 +123,7 @@ class NodeLine {
     std::string_view View() const { return {chars_, static_cast<std::size_t>(at_ - chars_)}; }
 
   private:
-    void Number(std::int32_t value) {
-        char digits[12];
-        int count = 0;
-        auto magnitude = static_cast<std::uint32_t>(value);
-        if (value < 0) {
-            *at_++ = '-';
-            magnitude = 0u - magnitude;
-        }
-        do {
-            digits[count++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        while (count > 0)
-            *at_++ = digits[--count];
-    }
+    void Number(std::int32_t value) { at_ = std::to_chars(at_, at_ + 11, value).ptr; }
     // As AppendField: trailing blanks go, a value of blanks only is kept as one blank.
     void Field(std::string_view value) {
         const std::size_t last = value.find_last_not_of(' ');
