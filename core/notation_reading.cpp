@@ -26,7 +26,8 @@ std::string_view Candidate(std::string_view entry) {
 
 // Short notation (piece letter, then squares as written) into the pattern piece letter,
 // from-file, from-rank, separator, to-file, to-rank with "~" for what the token leaves out.
-std::string ShortTokenPattern(std::string_view token) {
+// Written over `out` (its six characters), which may be the token itself.
+void WriteShortTokenPattern(std::string_view token, std::string& out) {
     char fromFile = '~', fromRank = '~', separator = '~', toFile = '~', toRank = '~';
     for (std::size_t i = 1; i < token.size(); ++i) {
         const char c = token[i];
@@ -40,7 +41,8 @@ std::string ShortTokenPattern(std::string_view token) {
             separator = c;
         }
     }
-    return {token[0], fromFile, fromRank, separator, toFile, toRank};
+    const char pattern[6] = {token[0], fromFile, fromRank, separator, toFile, toRank};
+    out.assign(pattern, sizeof pattern);
 }
 
 }  // namespace
@@ -125,14 +127,17 @@ std::variant<TokenPattern, TokenOutcome> Prepare(std::string_view tokenText,
                                                  std::string_view promotionSuffix,
                                                  MoveLanguage language, bool yahoo, Colour side) {
     using std::string_view_literals::operator""sv;
+    TokenPattern result;
+    // The token is worked on in place in the pattern it becomes.
+    std::string& token = result.pattern;
     // Compared as views: their lengths first, no text compared for most tokens.
-    std::string token(tokenText);
     if (tokenText == " 0-0-0"sv || tokenText == " o-o-o"sv) {
         token = " O-O-O";
     } else if (tokenText == " 0-0"sv || tokenText == " o-o"sv) {
         token = " O-O";
+    } else {
+        token = tokenText;
     }
-    TokenPattern result;
     result.kingSideCastling = std::string_view(token) == " O-O"sv;
 
     // Squares run together (Ng1f3, e2e4) get their hyphen. Such a token does not say whether
@@ -149,12 +154,13 @@ std::variant<TokenPattern, TokenOutcome> Prepare(std::string_view tokenText,
         }
     }
 
-    result.shown = token + std::string(promotionSuffix);
+    result.shown.reserve(token.size() + promotionSuffix.size());
+    result.shown.assign(token).append(promotionSuffix);
     if (token.empty()) return TokenOutcome{TokenVerdict::NotRecognised, 0, result.shown};
 
     const bool shortNotation = token.size() < 6 && CharAt(token, 1) != 'O';
     if (shortNotation) {
-        token = ShortTokenPattern(token);
+        WriteShortTokenPattern(token, token);
     } else if (separator) {
         token[*separator] = '~';
     }
@@ -182,7 +188,6 @@ std::variant<TokenPattern, TokenOutcome> Prepare(std::string_view tokenText,
             result.castlingBySquares = CastlingBySquares(token, side);
         }
     }
-    result.pattern = std::move(token);
     return result;
 }
 
