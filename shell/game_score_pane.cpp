@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -88,6 +89,16 @@ void GameScorePane::UpdateNow() {
     Show(BuildGameScore(session_.app.gameActive ? ScoreInputOf(session_) : ScoreInput{}));
 }
 
+void GameScorePane::changeEvent(QEvent* event) {
+    QTextBrowser::changeEvent(event);
+    // The colours of the text come from the palette: a new scheme draws the score afresh.
+    if (event->type() == QEvent::PaletteChange) {
+        document()->clear();
+        shown_ = GameScore{};
+        ScheduleUpdate();
+    }
+}
+
 void GameScorePane::showEvent(QShowEvent* event) {
     QTextBrowser::showEvent(event);
     if (outOfDate_) UpdateNow();
@@ -136,6 +147,18 @@ void GameScorePane::ReplaceParagraphs(std::size_t first, std::size_t oldCount,
                                       const std::vector<ScoreParagraph>& paragraphs,
                                       std::size_t newCount) {
     QTextDocument* document = this->document();
+    // Everything new: filled apart from the view, which then lays it out once.
+    QTextDocument* fresh = nullptr;
+    if (first == 0 && oldCount == static_cast<std::size_t>(document->blockCount()) &&
+        newCount > 1) {
+        fresh = new QTextDocument(this);
+        fresh->setUndoRedoEnabled(false);
+        fresh->setDefaultFont(document->defaultFont());
+        fresh->setDocumentMargin(document->documentMargin());
+        fresh->setDefaultTextOption(document->defaultTextOption());
+        document = fresh;
+        oldCount = 1;
+    }
     const QPalette palette = this->palette();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
@@ -164,6 +187,12 @@ void GameScorePane::ReplaceParagraphs(std::size_t first, std::size_t oldCount,
         }
     }
     cursor.endEditBlock();
+    if (fresh != nullptr) {
+        const QPointer<QTextDocument> old = this->document();
+        setDocument(fresh);
+        // The view frees the document it made itself; the ones made here are ours to free.
+        if (!old.isNull() && old->parent() == this) delete old.data();
+    }
 }
 
 namespace {

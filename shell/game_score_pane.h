@@ -46,6 +46,7 @@ class GameScorePane final : public QTextBrowser {
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void Show(GameScore next);
