@@ -2,6 +2,8 @@
 // the notation, and where the arrow keys go.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -277,6 +279,48 @@ TEST_F(GameScoreTest, GameMoveMarkedInTheMiddleOfTheRingLeadsTheScore) {
     MarkGameToHere(session, At({"e4", "c5", "Nf3"}));  // c5 is now the game move, not first
     EXPECT_EQ(Lines(Score()), (std::vector<std::string>{"1.e4 c5", "  (1...e5)", "2.Nf3"}));
     EXPECT_EQ(ScoreStepTarget(At({"e4"}), ScoreStep::Forward), &At({"e4", "c5"}));
+}
+
+// Over trees grown at random: every move stands in the score exactly once, the brackets
+// pair up, and a paragraph is never more than one level deeper than the one before it.
+TEST_F(GameScoreTest, EveryMoveOnceBracketsPairedIndentsStepByOne) {
+    std::mt19937 random(1222);
+    const auto pick = [&random](std::size_t size) {
+        return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+    };
+    for (int step = 0; step < 400; ++step) {
+        std::vector<MoveNode*> nodes;
+        WalkPostOrder(session.app.rootNode, [&nodes](MoveNode& node) { nodes.push_back(&node); });
+        if (pick(3) == 0) GoToNode(session, *nodes[pick(nodes.size())], false);
+        const std::vector<std::string>& moves = session.app.legalMoves.longList;
+        if (moves.empty()) continue;
+        AddOrFollowMove(session, moves[pick(moves.size())]);
+        if (pick(8) == 0) session.app.currentNode->IsGameMove = 0;
+        RebuildLegalMoves(session);
+    }
+    std::map<std::int32_t, int> seen;
+    WalkPostOrder(session.app.rootNode, [&seen](MoveNode& node) { seen[node.Id] = 0; });
+    seen.erase(session.app.rootNode->Id);
+    ASSERT_GT(seen.size(), 300u);
+
+    const GameScore score = Score();
+    int open = 0;
+    int previousIndent = 0;
+    for (const ScoreParagraph& paragraph : score.paragraphs) {
+        EXPECT_LE(paragraph.indent, previousIndent + 1);
+        previousIndent = paragraph.indent;
+        for (const ScoreRun& run : paragraph.runs) {
+            if (run.node != 0) ++seen[run.node];
+            for (const char c : run.text) {
+                if (c == '(') ++open;
+                if (c == ')') --open;
+                EXPECT_GE(open, 0);
+            }
+        }
+    }
+    EXPECT_EQ(open, 0);
+    for (const auto& [id, count] : seen)
+        EXPECT_EQ(count, 1) << "move " << id;
 }
 
 }  // namespace
