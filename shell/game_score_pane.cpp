@@ -86,7 +86,21 @@ void GameScorePane::UpdateNow() {
         return;
     }
     outOfDate_ = false;
-    Show(BuildGameScore(session_.app.gameActive ? ScoreInputOf(session_) : ScoreInput{}));
+    const ScoreInput input = session_.app.gameActive ? ScoreInputOf(session_) : ScoreInput{};
+    const std::uint64_t fingerprint = ScoreFingerprint(input);
+    if (shownFingerprint_ && *shownFingerprint_ == fingerprint) {
+        // Only the board has moved.
+        const MoveNode* current = input.current;
+        Highlight(shown_.current, false);
+        const bool wasAtStart = !shown_.current;
+        shown_.current = current != nullptr && current->Parent != nullptr
+                             ? shown_.PlaceOf(current->Id)
+                             : std::nullopt;
+        ShowCurrent(wasAtStart);
+        return;
+    }
+    shownFingerprint_ = fingerprint;
+    Show(BuildGameScore(input));
 }
 
 void GameScorePane::changeEvent(QEvent* event) {
@@ -95,6 +109,7 @@ void GameScorePane::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {
         document()->clear();
         shown_ = GameScore{};
+        shownFingerprint_.reset();
         ScheduleUpdate();
     }
 }
@@ -137,10 +152,13 @@ void GameScorePane::Show(GameScore next) {
     }
     const bool wasAtStart = !shown_.current;
     shown_ = std::move(next);
+    ShowCurrent(wasAtStart);
+}
+
+void GameScorePane::ShowCurrent(bool wasAtStart) {
     Highlight(shown_.current, true);
-    if (!shown_.current) {
-        if (!wasAtStart) verticalScrollBar()->setValue(0);
-    }
+    // At the start of the game the score is shown from its top.
+    if (!shown_.current && !wasAtStart) verticalScrollBar()->setValue(0);
 }
 
 void GameScorePane::ReplaceParagraphs(std::size_t first, std::size_t oldCount,

@@ -2,6 +2,7 @@
 // the notation, and where the arrow keys go.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -279,6 +280,53 @@ TEST_F(GameScoreTest, GameMoveMarkedInTheMiddleOfTheRingLeadsTheScore) {
     MarkGameToHere(session, At({"e4", "c5", "Nf3"}));  // c5 is now the game move, not first
     EXPECT_EQ(Lines(Score()), (std::vector<std::string>{"1.e4 c5", "  (1...e5)", "2.Nf3"}));
     EXPECT_EQ(ScoreStepTarget(At({"e4"}), ScoreStep::Forward), &At({"e4", "c5"}));
+}
+
+TEST_F(GameScoreTest, FingerprintChangesWithWhatTheScoreShowsAndNotWithTheBoard) {
+    Apply({{{}, {"e4", "e5", "Nf3"}}, {{"e4"}, {"c5", "Nf3"}}});
+    struct Edit {
+        const char* name;
+        std::function<void()> change;
+        bool shows;  // the score looks different afterwards
+    };
+    const std::vector<Edit> edits = {
+        {"the board moves",
+         [&] {
+             GoToNode(session, At({"e4", "c5"}), false);
+         },
+         false},
+        {"a comment of the same length", [&] { At({"e4"}).Comment = "abc"; }, true},
+        {"... and another", [&] { At({"e4"}).Comment = "abd"; }, true},
+        {"the game line marked",
+         [&] {
+             MarkGameToHere(session, At({"e4", "c5", "Nf3"}));
+         },
+         true},
+        {"the tree normalised", [&] { Normalise(session); }, true},
+        {"a move added", [&] { PlayMoves(session, {"d4"}); }, true},
+        {"a variation removed",
+         [&] {
+             GoToStart(session);
+             RemoveSubtree(session, At({"e4", "e5"}));
+         },
+         true},
+        {"long algebraic", [&] { session.settings.shortAlgebraic = false; }, true},
+        {"move language", [&] { session.app.moveLanguage = MoveLanguage::Deutsch; }, true},
+        {"numeric notation", [&] { session.app.internationalAsWell = true; }, true},
+        {"result", [&] { session.header.Result = GameResult::Draw; }, true},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const std::uint64_t before = ScoreFingerprint(ScoreInputOf(session));
+        const GameScore scoreBefore = Score();
+        edit.change();
+        RebuildLegalMoves(session);
+        const bool same = ScoreFingerprint(ScoreInputOf(session)) == before;
+        EXPECT_EQ(!same, edit.shows);
+        if (same) {
+            EXPECT_EQ(Score().paragraphs, scoreBefore.paragraphs);
+        }
+    }
 }
 
 // Over trees grown at random: every move stands in the score exactly once, the brackets
