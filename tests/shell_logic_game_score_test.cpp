@@ -263,7 +263,11 @@ TEST_F(GameScoreTest, ArrowStepsFollowTheScore) {
         {{"e4", "c5"}, ScoreStep::PreviousLine, {"e4", "e6"}},
         {{"e4", "e6"}, ScoreStep::PreviousLine, {"e4", "e5"}},
         {{"e4", "e5"}, ScoreStep::PreviousLine, {}, true},
-        {{"e4"}, ScoreStep::NextLine, {}, true},
+        // Without a further alternative, Down takes the first variation below the next move.
+        {{"e4"}, ScoreStep::NextLine, {"e4", "e6"}},
+        {{"e4", "e5", "Nf3"}, ScoreStep::NextLine, {"e4", "e5", "Nf3", "Nc6"}},
+        {{}, ScoreStep::NextLine, {}, true},
+        {{}, ScoreStep::PreviousLine, {}, true},
     };
     for (const Case& c : cases) {
         const MoveNode* target = ScoreStepTarget(At(c.from), c.step);

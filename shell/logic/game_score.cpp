@@ -330,15 +330,21 @@ const MoveNode* ScoreStepTarget(const MoveNode& current, ScoreStep step) {
         }
         case ScoreStep::PreviousLine:
         case ScoreStep::NextLine: {
-            if (current.Parent == nullptr) return nullptr;
-            const std::vector<const MoveNode*> siblings = ChildrenInScoreOrder(*current.Parent);
-            std::size_t at = 0;
-            while (at < siblings.size() && siblings[at] != &current)
-                ++at;
-            if (at == siblings.size()) return nullptr;
-            if (step == ScoreStep::NextLine)
-                return at + 1 < siblings.size() ? siblings[at + 1] : nullptr;
-            return at > 0 ? siblings[at - 1] : nullptr;
+            if (current.Parent != nullptr) {
+                const std::vector<const MoveNode*> siblings = ChildrenInScoreOrder(*current.Parent);
+                std::size_t at = 0;
+                while (at < siblings.size() && siblings[at] != &current)
+                    ++at;
+                if (step == ScoreStep::PreviousLine)
+                    return at > 0 && at < siblings.size() ? siblings[at - 1] : nullptr;
+                if (at + 1 < siblings.size()) return siblings[at + 1];
+            }
+            if (step == ScoreStep::PreviousLine) return nullptr;
+            // No further alternative to this move: the first variation that the score shows
+            // below the next one.
+            const std::vector<const MoveNode*> children = ChildrenInScoreOrder(current);
+            const std::size_t first = ContinuationOf(current) != nullptr ? 1 : 0;
+            return first < children.size() ? children[first] : nullptr;
         }
     }
     return nullptr;

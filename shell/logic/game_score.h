@@ -97,7 +97,8 @@ enum class ScoreStep {
                    // one), or the first continuation where the line ends in variations
     PreviousLine,  // Up: the move that this one's variation stands below (its sibling
                    // before it in score order)
-    NextLine,      // Down: the first move of the next variation that replaces this move
+    NextLine,      // Down: the first move of the next variation that replaces this move,
+                   // or else of the first variation below the next move
 };
 
 // Where a step from the current node goes; nullptr when there is nowhere to go (the window
