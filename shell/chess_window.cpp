@@ -12,7 +12,9 @@
 #include "game/navigation_editing.h"
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
+#include "shell/awaiting_form.h"
 #include "shell/compress_form.h"
+#include "shell/dir_pgn_form.h"
 #include "shell/eco_form.h"
 #include "shell/edit_form.h"
 #include "shell/game_details_dialog.h"
@@ -61,6 +63,9 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     agesForm_ = new TAgesForm(this, session_, [this](const std::filesystem::path& file) {
         return OpenAgesGame(session_, file);
     });
+    awaitingForm_ = new TAwaitingForm(this, session_, [this](const std::filesystem::path& file) {
+        return OpenAgesGame(session_, file);
+    });
     searchForm_ = new TSearchForm(this, session_, [this](const SearchHit& hit) {
         return OpenSearchHit(session_, hit, *detailsEditor_);
     });
@@ -83,6 +88,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
             [this] { platform_.ShowHelp(kAutoPlayHelpTopic); });
     lingoSelect_ = new TLingoSelect(this);
     selectPgnForm_ = new TSelectPGNForm(this, session_, *lingoSelect_);
+    dirPgnForm_ = new TDirPGNForm(this, session_);
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
     CreateTextWindows();

@@ -67,8 +67,10 @@ class TAboutBox;
 class TAutoplay;
 class TCalendarGroup;
 class TAgesForm;
+class TAwaitingForm;
 class TCompressForm;
 class TSelectPGNForm;
+class TDirPGNForm;
 class TGameSummForm;
 class TResultsForm;
 class TSearchForm;
@@ -288,12 +290,14 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
     TSelectPGNForm* selectPgnForm_ = nullptr;
+    TDirPGNForm* dirPgnForm_ = nullptr;
     std::filesystem::path lastGeniusFolder_;  // of the last .gam file opened or saved
     TEditForm* editForm_ = nullptr;
     TECOForm* ecoForm_ = nullptr;
     TResultsForm* resultsForm_ = nullptr;
     TGameSummForm* summaryForm_ = nullptr;
     TAgesForm* agesForm_ = nullptr;
+    TAwaitingForm* awaitingForm_ = nullptr;
     TSearchForm* searchForm_ = nullptr;
     TRestoreForm* restoreForm_ = nullptr;
     TAutoplay* autoplayForm_ = nullptr;

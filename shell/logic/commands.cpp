@@ -60,7 +60,7 @@ constexpr std::array kCommands = {
                 "&Genius (version1-4)"},
     CommandInfo{Command::ExportClipboard, "Clipboard1", true, kGame, kExport, "&Clipboard"},
     CommandInfo{Command::ExportGenius, "ExportToGenius", true, kGame, kExport, "&Genius"},
-    CommandInfo{Command::DirectoryToPgn, "DirectorytoPGN1", false, kNone, kExport,
+    CommandInfo{Command::DirectoryToPgn, "DirectorytoPGN1", true, kNone, kExport,
                 "&Directory to PGN"},
     CommandInfo{Command::Merge, "Merge", true, kGame, kFile, "&Merge"},
     CommandInfo{Command::Save, "Save", true, kGame, kFile, "&Save", kRuleAbove},
@@ -128,6 +128,8 @@ constexpr std::array kCommands = {
                 "&Position on Screen"},
     // Info menu.
     CommandInfo{Command::Ages, "Ages1", true, kNone, kInfo, "&Ages"},
+    CommandInfo{Command::AwaitingMyMove, "Awaitingmymove1", true, kNone, kInfo,
+                "A&waiting my move"},
     CommandInfo{Command::Results, "Results1", true, kNone, kInfo, "&Results"},
     CommandInfo{Command::GamesSummary, "Gamessummary1", true, kNone, kInfo, "&Games summary"},
     CommandInfo{Command::MoveStatistics, "Movestatistics1", true, kGame, kInfo, "Move &statistics",

@@ -88,6 +88,7 @@ enum class Command {
     AutoPlay,
     // Info menu.
     Ages,
+    AwaitingMyMove,
     Results,
     GamesSummary,
     MoveStatistics,
