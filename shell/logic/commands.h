@@ -104,6 +104,7 @@ enum class Command {
     CompressDirectory,
     BackupAll,
     Restore,
+    EngineAnalysis,
     // Help menu.
     ChessHelp,
     DeutschHilfe,
