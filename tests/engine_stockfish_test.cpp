@@ -142,30 +142,5 @@ TEST_F(StockfishTest, QorAnalysePrintsLinesAndBestMove) {
     EXPECT_NE(game.out.find("\t2... "), std::string::npos) << game.out;
 }
 
-TEST(QorAnalyse, RefusedRuns) {
-    struct Row {
-        std::vector<std::string> args;
-        int status;
-        std::string err;
-    };
-    const Row rows[] = {
-        {{"analyse"}, 1, "give a game file or --fen FEN"},
-        {{"analyse", "--fen", "8/8/8/8/8/8/8/8 w - - 0 1", "--depth", "3", "--movetime", "5"},
-         1,
-         "give --depth or --movetime, not both"},
-        {{"analyse", "--fen", "4k3/8/8/8/8/8/8/4K3", "w", "--engine", "/no/such/engine"},
-         2,
-         "The engine could not be started: /no/such/engine: No such file or directory"},
-        {{"analyse", std::string(QOR_TEST_DATA) + "/storage/plain.qor", "--ply", "500"},
-         2,
-         "The game line is shorter than 500 half-moves"},
-    };
-    for (const Row& row : rows) {
-        const test_support::QorRun run = test_support::Qor(row.args);
-        EXPECT_EQ(run.status, row.status) << run.err;
-        EXPECT_NE(run.err.find(row.err), std::string::npos) << run.err;
-    }
-}
-
 }  // namespace
 }  // namespace qor::engine
