@@ -101,7 +101,10 @@ bool EngineProcess::ReadLines(int waitMs, std::vector<std::string>& lines) {
     if (ready <= 0) return true;
 
     char buffer[8192];
-    for (;;) {
+    // An engine that writes without end must not hold the caller here: what is left is read
+    // on the next call.
+    constexpr std::size_t kMostBytesPerCall = 1024 * 1024;
+    for (std::size_t taken = 0; taken < kMostBytesPerCall; taken += sizeof buffer) {
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
@@ -125,6 +128,7 @@ bool EngineProcess::ReadLines(int waitMs, std::vector<std::string>& lines) {
             }
         }
     }
+    return true;
 }
 
 bool EngineProcess::WaitForExit(int waitMs) {

@@ -193,5 +193,24 @@ TEST_F(EngineClientTest, AnEngineThatDoesNotStopIsGivenUp) {
     EXPECT_EQ(client.Failure(), "The engine did not answer \"stop\" within 300 ms");
 }
 
+// An engine that floods its output and never reads "stop" again: every read comes back, and
+// the stop is given up after its time.
+TEST_F(EngineClientTest, AFloodingEngineIsGivenUpAfterItsTime) {
+    FakeEngineScript script;
+    script.onGo = "echo 'info depth 1 score cp 1 pv e2e4'; yes 'info depth 1 nodes 1 string spam'";
+    UciClient client;
+    ASSERT_TRUE(client.Launch(engines.Write("flood", script), {}, {2000, 300, 300}));
+    client.Analyse({kStartFen, {}, {}});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (client.Lines().empty() && std::chrono::steady_clock::now() < until)
+        client.Pump(20);
+    ASSERT_EQ(client.Lines().size(), 1u) << client.Failure();
+    client.Stop();
+    while (client.CurrentState() == UciClient::State::Stopping &&
+           std::chrono::steady_clock::now() < until)
+        client.Pump(0);
+    EXPECT_EQ(client.Failure(), "The engine did not answer \"stop\" within 300 ms");
+}
+
 }  // namespace
 }  // namespace qor::engine
