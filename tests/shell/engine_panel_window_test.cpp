@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <chrono>
 #include <functional>
@@ -69,6 +70,13 @@ TEST_F(EnginePanelWindow, AnalysesFollowsAndAddsALine) {
     EXPECT_EQ(CurrentLongMove(), " e2-e4");
     EXPECT_TRUE(MoveListLines().contains("?  c5")) << MoveListLines().join("|").toStdString();
     EXPECT_TRUE(GetSession().app.modified);
+
+    // The settings of the panel go to the settings; the engine starts again with them.
+    In<QSpinBox>(panel, "EngineLineCount")->setValue(2);
+    In<QSpinBox>(panel, "EngineThreads")->setValue(3);
+    EXPECT_EQ(GetSession().settings.engine.lines, 2);
+    EXPECT_EQ(GetSession().settings.engine.threads, 3);
+    EXPECT_TRUE(WaitFor([&] { return lines->count() == 1; }));
 }
 
 TEST_F(EnginePanelWindow, AnEngineThatEndsLeavesAMessageAndTheGame) {
