@@ -59,7 +59,7 @@ TEST(QorAnalyse, IllegalEngineMovesAreNamedAndLeftOut) {
                            engines.Write("odd", script)});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "1\t#-2\t4\t1... Kb3 2. Kb1 Rh1+\n"
+              "1\t#-2\t4\t1... Kb3 2. Kb1 Rh1#\n"
               "2\t-5.00\t4\t1... Rh2\n"
               "bestmove\t(none)\n");
     EXPECT_EQ(run.err,

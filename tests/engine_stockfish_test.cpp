@@ -118,7 +118,7 @@ TEST_F(StockfishTest, SetUpPositionIsAnalysedFromItsOwnStart) {
     ASSERT_FALSE(later.lines.empty());
     EXPECT_EQ(ScoreText(later.lines[0].whiteScore), "#-1");
     ASSERT_TRUE(later.bestMove);
-    EXPECT_EQ(SanText(*later.bestMove), "Rh1+");
+    EXPECT_EQ(SanText(*later.bestMove), "Rh1#");
 }
 
 TEST_F(StockfishTest, QorAnalysePrintsLinesAndBestMove) {
@@ -126,7 +126,7 @@ TEST_F(StockfishTest, QorAnalysePrintsLinesAndBestMove) {
         test_support::Qor({"analyse", "--fen", kMateInTwo, "--depth", "6", "--engine", engine});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.starts_with("1\t#2\t")) << run.out;
-    EXPECT_NE(run.out.find("\t1. Nf6+ gxf6 2. Bxf7+\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\t1. Nf6+ gxf6 2. Bxf7#\n"), std::string::npos) << run.out;
     EXPECT_TRUE(run.out.ends_with("bestmove\tNf6+\n")) << run.out;
 
     // A game file at a ply of its game line, with three lines.
