@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,23 @@ TEST_F(EngineClientTest, MissingEngineIsNamed) {
               "The engine could not be started: " + missing + ": No such file or directory");
     // A path chosen by the user is kept, so that the failure names it.
     EXPECT_EQ(FindEnginePath(missing), missing);
+}
+
+TEST_F(EngineClientTest, TheEngineChosenComesFirstThenTheEnvironment) {
+    const std::string fake = engines.Write("env-engine", {});
+    const char* before = std::getenv("QOR_ENGINE");
+    const std::string kept = before != nullptr ? before : "";
+    ::setenv("QOR_ENGINE", fake.c_str(), 1);
+    EXPECT_EQ(FindEnginePath(""), fake);
+    EXPECT_EQ(FindEnginePath("/bin/sh"), "/bin/sh");
+    // A bare name is looked up on PATH.
+    EXPECT_TRUE(FindEnginePath("sh").ends_with("/sh")) << FindEnginePath("sh");
+    EXPECT_EQ(FindEnginePath("no-such-engine-anywhere"), "no-such-engine-anywhere");
+    if (before != nullptr) {
+        ::setenv("QOR_ENGINE", kept.c_str(), 1);
+    } else {
+        ::unsetenv("QOR_ENGINE");
+    }
 }
 
 TEST_F(EngineClientTest, MalformedTruncatedAndOutOfOrderLinesArePassedOver) {
