@@ -3,6 +3,7 @@
 // fault in its status while the board and the game stay as they were.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -65,6 +66,9 @@ TEST_F(EnginePanelWindow, AnalysesFollowsAndAddsALine) {
     ASSERT_TRUE(
         WaitFor([&] { return lines->count() == 1 && lines->item(0)->text().contains("c5"); }));
     EXPECT_EQ(lines->item(0)->text(), "+0.20   depth 8   1... c5 2. Nf3");
+    const QString screenshots = QOR_SCREENSHOT_FOLDER;
+    QDir().mkpath(screenshots);
+    EXPECT_TRUE(panel->grab().save(QDir(screenshots).filePath("engine_panel.png")));
 
     QTest::mouseClick(In<QPushButton>(panel, "EngineAddLine"), Qt::LeftButton);
     EXPECT_EQ(CurrentLongMove(), " e2-e4");
