@@ -102,6 +102,7 @@ struct Settings {
     bool hintsOff = false;
     bool backupFiles = false;
     bool lastFewMoves = false;
+    bool gameScore = false;  // the score pane beside the board is shown
     bool loadLibraryOnStartup = false;
     bool reversedKnights = false;
     bool printBoardDiagram = false;

@@ -40,6 +40,7 @@ void ApplyOptionLetters(std::string_view line, Settings& settings) {
     settings.hintsOff = Has(line, 'H');
     settings.backupFiles = Has(line, 'B');
     settings.lastFewMoves = Has(line, 'F');
+    settings.gameScore = Has(line, 'G');
     settings.loadLibraryOnStartup = Has(line, 'O');
     settings.reversedKnights = Has(line, 'R');
     settings.printBoardDiagram = Has(line, 'T');
@@ -119,6 +120,7 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
     if (settings.loadLibraryOnStartup) options += 'O';
     if (settings.reversedKnights) options += 'R';
     if (settings.printBoardDiagram) options += 'T';
+    if (settings.gameScore) options += 'G';
     options += 'E';
     options += settings.clipboardOptions[0];
     options += settings.clipboardOptions[1];
