@@ -74,12 +74,12 @@ FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request) {
     for (const std::string& name : request.names) {
         SeparateGame game;
         Session& session = game.session;
-        // Every move is read, of games excluded from the library too.
-        session.app.refreshSuspended = false;
         const std::filesystem::path file = request.folder / name;
         session.app.gameFileName = file.string();
+        // Every move is read and checked, of games excluded from the library too; the text
+        // is rendered from the tree, so the game line is not played on the board.
         if (file.string().size() > decltype(AppState::gameFileName)::Capacity() ||
-            !LoadGame(session, false)) {
+            !LoadWholeGame(session)) {
             outcome.unreadable.push_back(name);
             continue;
         }

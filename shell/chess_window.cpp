@@ -12,6 +12,7 @@
 #include "game/navigation_editing.h"
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
+#include "shell/awaiting_form.h"
 #include "shell/compress_form.h"
 #include "shell/dir_pgn_form.h"
 #include "shell/eco_form.h"
@@ -41,6 +42,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     BuildControls();
     BuildMenus();
     BuildToolbar();
+    BuildScorePane();
     gameTexts_ = std::make_unique<RenderedGameTexts>();
     BindCommands();
     newGameEntry_ = new TNewGameEntry(this);
@@ -59,6 +61,9 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     resultsForm_ = new TResultsForm(this, session_);
     summaryForm_ = new TGameSummForm(this, session_);
     agesForm_ = new TAgesForm(this, session_, [this](const std::filesystem::path& file) {
+        return OpenAgesGame(session_, file);
+    });
+    awaitingForm_ = new TAwaitingForm(this, session_, [this](const std::filesystem::path& file) {
         return OpenAgesGame(session_, file);
     });
     searchForm_ = new TSearchForm(this, session_, [this](const SearchHit& hit) {
@@ -110,6 +115,7 @@ void TChess::BindCommands() {
     BindClipboardCommands();
     BindLibraryCommands();
     BindTextCommands();
+    BindScoreCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -167,6 +173,7 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
     date_->setText(FromCp1252(started.dateCaption));
     setWindowTitle(FromCp1252(started.caption));
     client_->adjustSize();
+    ShowScorePaneAtStart();
     setFixedSize(sizeHint());
     ApplyWindowState();
     timer_->start();

@@ -123,10 +123,13 @@ constexpr std::array kCommands = {
     CommandInfo{Command::Language, "Language1", true, kNone, kView, "&Language"},
     CommandInfo{Command::LastFewToggle, "LastFew1", true, kGame, kView, "Last &Few Moves  F7",
                 kCheckItem},
+    CommandInfo{Command::GameScore, "GameScore1", true, kNone, kView, "&Game score", kCheckItem},
     CommandInfo{Command::PositionOnScreen, "PositiononScreen1", true, kNone, kView,
                 "&Position on Screen"},
     // Info menu.
     CommandInfo{Command::Ages, "Ages1", true, kNone, kInfo, "&Ages"},
+    CommandInfo{Command::AwaitingMyMove, "Awaitingmymove1", true, kNone, kInfo,
+                "A&waiting my move"},
     CommandInfo{Command::Results, "Results1", true, kNone, kInfo, "&Results"},
     CommandInfo{Command::GamesSummary, "Gamessummary1", true, kNone, kInfo, "&Games summary"},
     CommandInfo{Command::MoveStatistics, "Movestatistics1", true, kGame, kInfo, "Move &statistics",
