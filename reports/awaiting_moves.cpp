@@ -162,11 +162,12 @@ AwaitingReport GamesAwaiting(const fs::path& folder, Platform& platform) {
     AwaitingReport report;
     const Date today = platform.Today();
     std::string bytes;
+    GameLineReader reader;
     ForEachGameFile(
         folder,
         [&](const fs::path& file) {
             std::optional<GameLineSummary> game;
-            if (ReadWholeFileInto(file, bytes)) game = ReadGameLineSummary(bytes);
+            if (ReadWholeFileInto(file, bytes)) game = reader.Read(bytes);
             if (!game) {
                 report.messages.push_back("Cannot read " + file.string());
                 report.unreadable.push_back(file);
