@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "core/notation.h"
+#include "game/game_tree.h"
+#include "platform/headless_platform.h"
 #include "reports/game_ages.h"
+#include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage/text_file.h"
 
@@ -93,6 +96,19 @@ std::string Trimmed(std::string_view text) {
     return std::string(text);
 }
 
+// The short form of the last game move of a file written before short forms were stored:
+// the full reader works them out (and, without a Save command, leaves the file as it is).
+std::string ShortFormByFullLoad(const fs::path& file) {
+    HeadlessPlatform platform;
+    Session session(platform);
+    session.app.gameFileName = file.string();
+    if (!LoadGame(session, false)) return {};
+    const MoveNode* last = session.app.rootNode;
+    while (const MoveNode* next = NextGameChild(*last))
+        last = next;
+    return last == session.app.rootNode ? std::string() : last->ShortMove.Str();
+}
+
 }  // namespace
 
 std::optional<Date> ParseMoveDate(std::string_view text, Date today) {
@@ -178,6 +194,8 @@ AwaitingReport GamesAwaiting(const fs::path& folder, Platform& platform) {
                 changed = time->date;
             std::optional<AwaitingRow> row = AwaitingRowFor(*game, file, changed, today);
             if (!row) return;
+            if (row->plies > 0 && row->shortMove.empty())
+                row->shortMove = ShortFormByFullLoad(file);
             (row->side == AwaitingSide::MyMove ? report.myMove : report.theirMove)
                 .push_back(std::move(*row));
         },

@@ -449,6 +449,23 @@ TEST(GamesAwaiting, OrdersLongestWaitFirstOverSubfoldersAndNamesUnreadableFiles)
     EXPECT_GT(platform.pendingEventCalls, 0);
 }
 
+TEST(GamesAwaiting, AFileWithoutShortFormsGetsItsLastMoveInShortFormAndIsLeftAsItWas) {
+    ScratchFolder folder;
+    std::string bytes = ReadBytes(Fixture("pre13.qor"));
+    // The same game still in progress: 1. e4 d5 2. exd5, Black to move.
+    const std::size_t marks = bytes.find("Ww\r\n");
+    ASSERT_NE(marks, std::string::npos);
+    bytes.replace(marks, 2, "Uw");
+    WriteBytes(folder / "old.qor", bytes);
+    HeadlessPlatform platform;
+    platform.clock.date = kToday;
+    const AwaitingReport report = GamesAwaiting(folder.path(), platform);
+    ASSERT_EQ(report.theirMove.size(), 1u);
+    EXPECT_EQ(LastMoveStored(report.theirMove[0]), "exd5");
+    EXPECT_EQ(LastMoveText(report.theirMove[0], false), "2. e4xd5");
+    EXPECT_EQ(ReadBytes(folder / "old.qor"), bytes);
+}
+
 TEST(LastMoveText, NumbersTheMoveAndShowsItInTheGamesNotation) {
     struct Case {
         int plies;
