@@ -97,7 +97,9 @@ std::string Trimmed(std::string_view text) {
 }
 
 // The short form of the last game move of a file written before short forms were stored:
-// the full reader works them out (and, without a Save command, leaves the file as it is).
+// the full reader works them out (and, without a Save command, leaves the file as it is). The
+// reading has a platform of its own, so that a file it cannot read shows nothing: the report
+// names such files itself.
 std::string ShortFormByFullLoad(const fs::path& file) {
     HeadlessPlatform platform;
     Session session(platform);
@@ -176,6 +178,7 @@ std::optional<AwaitingRow> AwaitingRowFor(const GameLineSummary& game, const fs:
 
 AwaitingReport GamesAwaiting(const fs::path& folder, Platform& platform) {
     AwaitingReport report;
+    report.folder = folder;
     const Date today = platform.Today();
     std::string bytes;
     GameLineReader reader;

@@ -37,6 +37,7 @@ struct AwaitingRow {
 };
 
 struct AwaitingReport {
+    std::filesystem::path folder;        // the folder read
     std::vector<AwaitingRow> myMove;     // oldest first
     std::vector<AwaitingRow> theirMove;  // oldest first
     // One message per game file that could not be read: "Cannot read " + path.
