@@ -192,6 +192,7 @@ AwaitingReport GamesAwaiting(const fs::path& folder, Platform& platform) {
                 report.unreadable.push_back(file);
                 return;
             }
+            if (game->result != GameResult::Unknown || game->played == PlayedAs::Neither) return;
             std::optional<Date> changed;
             if (const std::optional<DateTime> time = platform.FileModificationTime(file))
                 changed = time->date;
