@@ -14,6 +14,7 @@
 #include "shell/autoplay_form.h"
 #include "shell/awaiting_form.h"
 #include "shell/compress_form.h"
+#include "shell/dir_pgn_form.h"
 #include "shell/eco_form.h"
 #include "shell/edit_form.h"
 #include "shell/game_details_dialog.h"
@@ -41,6 +42,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     BuildControls();
     BuildMenus();
     BuildToolbar();
+    BuildScorePane();
     gameTexts_ = std::make_unique<RenderedGameTexts>();
     BindCommands();
     newGameEntry_ = new TNewGameEntry(this);
@@ -86,6 +88,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
             [this] { platform_.ShowHelp(kAutoPlayHelpTopic); });
     lingoSelect_ = new TLingoSelect(this);
     selectPgnForm_ = new TSelectPGNForm(this, session_, *lingoSelect_);
+    dirPgnForm_ = new TDirPGNForm(this, session_);
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
     CreateTextWindows();
@@ -112,6 +115,7 @@ void TChess::BindCommands() {
     BindClipboardCommands();
     BindLibraryCommands();
     BindTextCommands();
+    BindScoreCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -169,6 +173,7 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
     date_->setText(FromCp1252(started.dateCaption));
     setWindowTitle(FromCp1252(started.caption));
     client_->adjustSize();
+    ShowScorePaneAtStart();
     setFixedSize(sizeHint());
     ApplyWindowState();
     timer_->start();

@@ -60,7 +60,7 @@ constexpr std::array kCommands = {
                 "&Genius (version1-4)"},
     CommandInfo{Command::ExportClipboard, "Clipboard1", true, kGame, kExport, "&Clipboard"},
     CommandInfo{Command::ExportGenius, "ExportToGenius", true, kGame, kExport, "&Genius"},
-    CommandInfo{Command::DirectoryToPgn, "DirectorytoPGN1", false, kNone, kExport,
+    CommandInfo{Command::DirectoryToPgn, "DirectorytoPGN1", true, kNone, kExport,
                 "&Directory to PGN"},
     CommandInfo{Command::Merge, "Merge", true, kGame, kFile, "&Merge"},
     CommandInfo{Command::Save, "Save", true, kGame, kFile, "&Save", kRuleAbove},
@@ -123,6 +123,7 @@ constexpr std::array kCommands = {
     CommandInfo{Command::Language, "Language1", true, kNone, kView, "&Language"},
     CommandInfo{Command::LastFewToggle, "LastFew1", true, kGame, kView, "Last &Few Moves  F7",
                 kCheckItem},
+    CommandInfo{Command::GameScore, "GameScore1", true, kNone, kView, "&Game score", kCheckItem},
     CommandInfo{Command::PositionOnScreen, "PositiononScreen1", true, kNone, kView,
                 "&Position on Screen"},
     // Info menu.

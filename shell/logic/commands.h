@@ -81,6 +81,7 @@ enum class Command {
     AnalysisDocument,
     Language,
     LastFewToggle,
+    GameScore,  // the score pane beside the board
     PositionOnScreen,
     MaterialDifference,
     ToggleHints,
