@@ -248,19 +248,19 @@ TEST(ParseMoveDate, ReadsTheFormsOfTheDateButtonsAndOfTypedDates) {
 // --- Rows of real game files ---
 
 struct AwaitingCase {
-    std::string name;
+    std::string name{};
     PlayedAs played = PlayedAs::White;
     GameResult result = GameResult::Unknown;
-    std::string setUp;  // a placement with Black to move, or none
-    std::vector<std::string_view> moves;
-    std::vector<std::string_view> variation;  // played from the start after the game line
-    std::string received;                     // of the last game move
-    std::string sent;
+    std::string setUp{};  // a placement with Black to move, or none
+    std::vector<std::string_view> moves{};
+    std::vector<std::string_view> variation{};  // played from the start after the game line
+    std::string received{};                     // of the last game move
+    std::string sent{};
     // What the row says; no side when the game is not listed.
-    std::optional<AwaitingSide> side;
+    std::optional<AwaitingSide> side{};
     WaitingSince source = WaitingSince::FileChanged;
-    std::optional<long> days;
-    std::string lastMove;
+    std::optional<long> days{};
+    std::string lastMove{};
 };
 
 class AwaitingRows : public ::testing::TestWithParam<AwaitingCase> {};
@@ -393,7 +393,7 @@ const AwaitingCase kAwaitingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AwaitingRows, ::testing::ValuesIn(kAwaitingCases),
-                         [](const auto& info) { return testing::TestNameFrom(info.param.name); });
+                         [](const auto& test) { return testing::TestNameFrom(test.param.name); });
 
 // --- The report over a folder ---
 
