@@ -10,6 +10,7 @@
 #include "core/position.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
+#include "storage/short_form_fit.h"
 
 namespace qor {
 
@@ -117,6 +118,10 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
                 unfit.push_back(node);
                 continue;
             }
+            // A short form that says another move gives way to the long form, which says
+            // this one: the texts of the game write the short form as it stands.
+            if (!ShortFormFits(node->ShortMove.View(), node->LongMove.View()))
+                node->ShortMove = node->LongMove.Str();
             fits.push_back({node, legal->move});
             kept.push_back(std::move(text));
         }
