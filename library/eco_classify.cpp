@@ -43,9 +43,10 @@ bool IsCodeLetter(char c) {
     return c >= 'A' && c <= 'E';
 }
 
-// The caption after the move that led to position: "After 3. Bf1-b5 +", "After 3... ...".
-std::string AfterCaption(const Position& position, const MoveNode& node) {
-    const int next = position.PlyCount + 1;
+// The caption after the move that led to the position of this ply count: "After 3. Bf1-b5 +",
+// "After 3... ...".
+std::string AfterCaption(int plyCount, const MoveNode& node) {
+    const int next = plyCount + 1;
     return "After " + std::to_string(next / 2) + (next % 2 == 0 ? ". " : "... ") +
            std::string(node.LongMove.View());
 }
@@ -94,6 +95,9 @@ EcoClassification ClassifyOpening(const EcoTable& table, const MoveNode& root,
                                   const Position& start) {
     EcoClassification result;
     const EcoEntry* matched = nullptr;
+    // The caption is put together once, for the deepest match only.
+    const MoveNode* matchedNode = nullptr;
+    int matchedPlyCount = 0;
     try {
         Position position = start;
         std::string entry = "  ";
@@ -104,11 +108,13 @@ EcoClassification ClassifyOpening(const EcoTable& table, const MoveNode& root,
             ApplyMove(position, DecodeLongMoveIn(position, entry), node->Id);
             if (const EcoEntry* found = table.Match(ComputeLibraryKey(position))) {
                 matched = found;
-                result.caption = AfterCaption(position, *node);
+                matchedNode = node;
+                matchedPlyCount = position.PlyCount;
             }
         }
         if (matched != nullptr) {
             result.matched = true;
+            result.caption = AfterCaption(matchedPlyCount, *matchedNode);
             Name(table, *matched, result);
         }
     } catch (const FatalError&) {
