@@ -6,34 +6,47 @@ namespace qor {
 
 namespace {
 
-struct Parts {
-    std::string core;       // the move without the suffixes below
-    std::string promotion;  // "=Q", or empty
-    bool check = false;
-};
-
-// Blanks and " e.p." dropped, the check sign and the promotion taken off.
-Parts PartsOf(std::string_view text) {
-    std::string token;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i, 4) == "e.p.") {
-            i += 3;
-            continue;
+// A move text with its blanks and " e.p." dropped, the check sign and the promotion taken
+// off; the parts are views of the squeezed text, kept in the object itself for the short
+// texts of game files.
+class Parts {
+  public:
+    explicit Parts(std::string_view text) {
+        char* out = local_;
+        if (text.size() > sizeof local_) {
+            spill_.resize(text.size());
+            out = spill_.data();
         }
-        if (text[i] != ' ') token += text[i];
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == 'e' && text.substr(i, 4) == "e.p.") {
+                i += 3;
+                continue;
+            }
+            if (text[i] != ' ') out[size++] = text[i];
+        }
+        std::string_view token(out, size);
+        if (!token.empty() && (token.back() == '+' || token.back() == '#')) {
+            check = true;
+            token.remove_suffix(1);
+        }
+        if (const std::size_t at = token.find('='); at != std::string_view::npos) {
+            promotion = token.substr(at);
+            token = token.substr(0, at);
+        }
+        core = token;
     }
-    Parts parts;
-    if (!token.empty() && (token.back() == '+' || token.back() == '#')) {
-        parts.check = true;
-        token.pop_back();
-    }
-    if (const std::size_t at = token.find('='); at != std::string::npos) {
-        parts.promotion = token.substr(at);
-        token.erase(at);
-    }
-    parts.core = std::move(token);
-    return parts;
-}
+    Parts(const Parts&) = delete;
+    Parts& operator=(const Parts&) = delete;
+
+    std::string_view core;       // the move without the suffixes below
+    std::string_view promotion;  // "=Q", or empty
+    bool check = false;
+
+  private:
+    char local_[32];
+    std::string spill_;
+};
 
 bool IsPiece(char c) {
     return c == 'K' || c == 'Q' || c == 'R' || c == 'B' || c == 'N';
@@ -42,14 +55,14 @@ bool IsPiece(char c) {
 }  // namespace
 
 bool ShortFormFits(std::string_view shortForm, std::string_view longForm) {
-    const Parts full = PartsOf(longForm);
-    const Parts brief = PartsOf(shortForm);
+    const Parts full(longForm);
+    const Parts brief(shortForm);
     if (full.check != brief.check || full.promotion != brief.promotion) return false;
     if (full.core.starts_with("O-O")) return brief.core == full.core;
 
     // The long form: piece letter or none, from-square, "-" or "x", to-square.
     const bool piece = !full.core.empty() && IsPiece(full.core[0]);
-    const std::string_view move = std::string_view(full.core).substr(piece ? 1 : 0);
+    const std::string_view move = full.core.substr(piece ? 1 : 0);
     if (move.size() != 5) return false;
     const std::string_view from = move.substr(0, 2);
     const bool capture = move[2] == 'x';

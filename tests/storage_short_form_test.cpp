@@ -50,6 +50,10 @@ TEST(ShortFormFit, AcceptsTheFormsOfTheMoveAndRefusesOthers) {
              {" O-O-O", " O-O", false},
              {"", " e2-e4", false},
              {"Start", " e2-e4", false},
+             // Texts longer than any field, as a caller may pass.
+             {"                                        e4", " e2-e4", true},
+             {" exd6 e.p. e.p. e.p. e.p. e.p. e.p. e.p. e.p.", " e5xd6 e.p.", true},
+             {"Nf3 and a long tail of damaged text after it", "Ng1-f3", false},
          }) {
         EXPECT_EQ(ShortFormFits(c.shortForm, c.longForm), c.fits)
             << '"' << c.shortForm << "\" for \"" << c.longForm << '"';
