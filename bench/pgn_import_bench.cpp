@@ -11,6 +11,8 @@
 #include "interchange/folder_export.h"
 #include "interchange/pgn_listing.h"
 #include "interchange/range_import.h"
+#include "library/eco_classify.h"
+#include "library/eco_table.h"
 #include "storage/text_file.h"
 
 namespace qor {
@@ -92,11 +94,18 @@ namespace qor {
 namespace {
 
 // Exporting the folder of the 10,000 imported games into one PGN file, on one core and side
-// by side.
+// by side; the second argument 1 names each game's opening from the shipped ECO table for its
+// ECO tag, as qor export does.
 void ExportTenThousandGames(benchmark::State& state) {
     const std::optional<PgnFile>& file = TenThousandGames();
     if (!file) {
         state.SkipWithError("no sample games at " QOR_BENCH_GAMES);
+        return;
+    }
+    const std::optional<EcoTable> table =
+        state.range(1) != 0 ? ReadEcoTable(QOR_SHIPPED_DATA) : std::nullopt;
+    if (state.range(1) != 0 && !table) {
+        state.SkipWithError("no ECO table at " QOR_SHIPPED_DATA);
         return;
     }
     const std::filesystem::path base =
@@ -114,6 +123,9 @@ void ExportTenThousandGames(benchmark::State& state) {
         request.names.push_back(item.name);
     request.output = base / "out.pgn";
     request.threads = static_cast<unsigned>(state.range(0));
+    if (table) {
+        request.classify = [&table](const Session& game) { return EcoCodeOfGame(*table, game); };
+    }
     long long games = 0;
     long long plies = 0;
     for (auto _ : state) {
@@ -128,8 +140,11 @@ void ExportTenThousandGames(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(plies), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ExportTenThousandGames)
-    ->Arg(1)
-    ->Arg(8)
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->ArgNames({"jobs", "eco"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
