@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/fixed_text.h"
 #include "core/game_records.h"
@@ -93,6 +94,14 @@ struct AppState {
     bool yahooNotation = false;
 };
 
+// A correspondence server the user plays on (Xfcc); its password is kept apart, never here.
+struct ServerAccount {
+    std::string name;  // also the folder of its games below the start folder
+    std::string url;
+    std::string user;
+    bool operator==(const ServerAccount&) const = default;
+};
+
 // Options kept in the settings file.
 struct Settings {
     bool shortAlgebraic = true;  // the "&Short Algebraic " menu item
@@ -118,6 +127,7 @@ struct Settings {
                                            {"&6 File 6"},
                                            {"&7 File 7"},
                                            {"&8 File 8"}}};
+    std::vector<ServerAccount> serverAccounts;
 };
 
 // The set-up board and its panel's boxes: the start of a game with a set-up start.

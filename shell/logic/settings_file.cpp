@@ -91,6 +91,10 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
     for (const Settings::RecentFile& file : settings.recentFiles) {
         lines.push_back(file.caption);
     }
+    for (const ServerAccount& account : settings.serverAccounts) {
+        lines.push_back(std::string(kServerAccountTag) + '\t' + account.name + '\t' + account.url +
+                        '\t' + account.user);
+    }
     return lines;
 }
 
@@ -122,16 +126,46 @@ void ApplySettingsLines(const std::vector<std::string>& lines, Settings& setting
         if (!take(caption)) return;
         file.caption = std::move(caption);
     }
+    // Lines after the captions, which older versions neither write nor read.
+    settings.serverAccounts.clear();
+    while (next < lines.size() && settings.serverAccounts.size() < kMaxServerAccounts) {
+        if (std::optional<ServerAccount> account = ParseServerAccountLine(lines[next++]))
+            settings.serverAccounts.push_back(std::move(*account));
+    }
+}
+
+std::optional<ServerAccount> ParseServerAccountLine(std::string_view line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const auto tab = line.find('\t', start);
+        fields.emplace_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+    if (fields.size() != 4 || fields[0] != kServerAccountTag || fields[1].empty())
+        return std::nullopt;
+    return ServerAccount{fields[1], fields[2], fields[3]};
+}
+
+std::string CleanAccountField(std::string_view text) {
+    std::string clean;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 32) clean += c;
+    const auto first = clean.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return clean.substr(first, clean.find_last_not_of(' ') - first + 1);
 }
 
 void ReadSettingsFile(Session& session) {
     std::ifstream in(SettingsFilePath(session.app), std::ios::binary);
     if (!in) return;
-    // At most the eleven lines of the format are of interest; the reader stops at the first
-    // one that is missing, as the lines themselves say how many follow.
+    // At most the eleven lines of the format and the server accounts are of interest; the
+    // reader stops at the first one that is missing, as the lines themselves say how many
+    // follow.
     std::vector<std::string> lines;
     std::string line;
-    while (lines.size() < 11 && ReadLine(in, line)) {
+    while (lines.size() < 11 + kMaxServerAccounts && ReadLine(in, line)) {
         lines.push_back(line);
     }
     ApplySettingsLines(lines, session.settings, session.app.gamesDirectory);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,18 @@ namespace qor {
 
 inline constexpr std::string_view kSettingsFileName = "RIDUZURE.INI";
 inline constexpr std::string_view kSettingsNotWritten = "INI file not updated";
+
+// After the captions, one line per correspondence server account: "Xfcc", its name, URL and
+// user name, separated by tabs.
+inline constexpr std::string_view kServerAccountTag = "Xfcc";
+inline constexpr std::size_t kMaxServerAccounts = 32;
+
+// The account of such a line; nullopt for any other line.
+std::optional<ServerAccount> ParseServerAccountLine(std::string_view line);
+
+// An account field as typed, fit for its line: no tabs or other control characters, no
+// blanks around it.
+std::string CleanAccountField(std::string_view text);
 
 // startDirectory plus a separator plus "RIDUZURE.INI".
 std::filesystem::path SettingsFilePath(const AppState& app);
