@@ -31,6 +31,7 @@
 #include "shell/text_codec.h"
 #include "shell/tree_dialogs.h"
 #include "storage/file_commands.h"
+#include "xfcc/password_store.h"
 
 namespace qor {
 
@@ -85,6 +86,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
     CreateTextWindows();
+    CreateXfccWindows();
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer");
     timer_->setInterval(kTimerInterval);
@@ -108,6 +110,7 @@ void TChess::BindCommands() {
     BindClipboardCommands();
     BindLibraryCommands();
     BindTextCommands();
+    BindXfccCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {

@@ -92,6 +92,11 @@ class TEmailForm;
 class TShortcutForm;
 class TMoveDetails;
 class Tdoc;
+class TServerAccountsForm;
+class TFetchGamesForm;
+namespace xfcc {
+class PasswordStore;
+}
 
 class TChess final : public QMainWindow, public View {
     Q_OBJECT
@@ -180,6 +185,10 @@ class TChess final : public QMainWindow, public View {
     void ShowLibraryHits();
     void BindTextCommands();
     void CreateTextWindows();
+    void BindXfccCommands();
+    void CreateXfccWindows();
+    // The kept password of a server account, else asked of the user (and then kept).
+    std::optional<std::string> ServerPassword(const ServerAccount& account);
     void ApplyScreenPosition();
     void FormActivate(bool first);
 
@@ -288,6 +297,9 @@ class TChess final : public QMainWindow, public View {
     TAgesForm* agesForm_ = nullptr;
     TSearchForm* searchForm_ = nullptr;
     TRestoreForm* restoreForm_ = nullptr;
+    std::unique_ptr<xfcc::PasswordStore> passwordStore_;
+    TServerAccountsForm* serverAccountsForm_ = nullptr;
+    TFetchGamesForm* fetchGamesForm_ = nullptr;
     TAutoplay* autoplayForm_ = nullptr;
     TLingoSelect* lingoSelect_ = nullptr;
     TScrnPosnForm* scrnPosnForm_ = nullptr;

@@ -218,6 +218,7 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
                 fail("not saved", "the game file " + row.file + " cannot be written");
                 continue;
             }
+            row.written = true;
         }
         row.state = !known          ? "new game"
                     : added > 0     ? MovesAdded(added)

@@ -21,6 +21,7 @@ struct FetchRow {
     bool myTurn = false;
     std::string timeLeft;  // "12 days 3 hours", empty when the server gives none
     std::string state;     // "new game", "2 moves added", "up to date", "differs", ...
+    bool written = false;  // the game file was written
 };
 
 struct FetchOutcome {

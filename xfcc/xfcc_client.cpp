@@ -1,5 +1,6 @@
 #include "xfcc/xfcc_client.h"
 
+#include "interchange/pgn_encoding.h"
 #include "xfcc/xfcc_reply.h"
 
 namespace qor::xfcc {
@@ -34,14 +35,17 @@ Reply Exchange(const Account& account, std::string_view operation, const std::st
 
 GamesReply GetMyGames(const Account& account, const std::string& password,
                       const TransportOptions& options) {
-    return Exchange<GamesReply>(account, "GetMyGames", GetMyGamesRequest(account.user, password),
+    return Exchange<GamesReply>(account, "GetMyGames",
+                                GetMyGamesRequest(Utf8FromWindows1252Text(account.user), password),
                                 options, ParseGamesReply);
 }
 
 MoveReply MakeAMove(const Account& account, const std::string& password, const MoveRequest& move,
                     const TransportOptions& options) {
-    return Exchange<MoveReply>(account, "MakeAMove", MakeAMoveRequest(account.user, password, move),
-                               options, ParseMoveReply);
+    return Exchange<MoveReply>(
+        account, "MakeAMove",
+        MakeAMoveRequest(Utf8FromWindows1252Text(account.user), password, move), options,
+        ParseMoveReply);
 }
 
 }  // namespace qor::xfcc

@@ -15,6 +15,8 @@ namespace qor::xfcc {
 
 // A server account as the settings keep it (name, the service's address such as
 // "https://www.iccf.com/XfccBasic.asmx", user name); the password is kept elsewhere.
+// The account's texts are Windows-1252, as the settings file keeps them; the password is
+// UTF-8 as typed.
 using Account = ServerAccount;
 
 GamesReply GetMyGames(const Account& account, const std::string& password,

@@ -26,6 +26,7 @@ struct ServerGame {
     std::string message;
 };
 
+// Errors are messages of the program: Windows-1252 text, like every message it shows.
 struct GamesReply {
     std::vector<ServerGame> games;
     std::string error;  // in words; empty when the reply was read

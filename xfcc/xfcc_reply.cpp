@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "interchange/pgn_encoding.h"
+
 namespace qor::xfcc {
 
 namespace {
@@ -74,7 +76,8 @@ BodyContent ReadBody(const pugi::xml_document& document, const pugi::xml_parse_r
         std::string reason = Trimmed(TextOf(content, "faultstring"));
         if (reason.empty()) reason = Trimmed(TextOf(content, "faultcode"));
         if (reason.empty()) reason = "no reason given";
-        return {{}, "the server reported a fault: " + reason};
+        // Messages are the program's own Windows-1252 texts, like every message it shows.
+        return {{}, "the server reported a fault: " + Windows1252FromFileBytes(reason)};
     }
     return {content, {}};
 }

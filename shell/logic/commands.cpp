@@ -148,6 +148,10 @@ constexpr std::array kCommands = {
                 "&Compress Directory"},
     CommandInfo{Command::BackupAll, "BackupAll", true, kNone, kTools, "&Backup"},
     CommandInfo{Command::Restore, "Restore1", true, kNone, kTools, "&Restore"},
+    CommandInfo{Command::ServerAccounts, "ServerAccounts1", true, kNone, kTools, "Server &accounts",
+                kRuleAbove},
+    CommandInfo{Command::FetchMyGames, "FetchMyGames1", true, kNone, kTools, "&Fetch my games"},
+    CommandInfo{Command::SendMove, "SendMove1", true, kGame, kTools, "&Send move"},
     // Help menu.
     CommandInfo{Command::ChessHelp, "ChessHelp", true, kNone, kHelp, "&Chess Help    F1"},
     CommandInfo{Command::DeutschHilfe, "DeutschHilfe1", true, kNone, kHelp, "&Deutsch Hilfe"},

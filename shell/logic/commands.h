@@ -104,6 +104,9 @@ enum class Command {
     CompressDirectory,
     BackupAll,
     Restore,
+    ServerAccounts,  // correspondence servers (Xfcc)
+    FetchMyGames,
+    SendMove,
     // Help menu.
     ChessHelp,
     DeutschHilfe,

@@ -1,0 +1,66 @@
+// The correspondence-server windows: the server accounts (name, address, user name, and the
+// password handed to the password store, never shown again) and "Fetch my games" with the
+// list of the games fetched and what was done with each.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+
+#include "xfcc/password_store.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableWidget;
+
+namespace qor {
+
+class TServerAccountsForm final : public QDialog {
+    Q_OBJECT
+  public:
+    TServerAccountsForm(QWidget* parent, Session& session, const xfcc::PasswordStore& store);
+    // Tools > Server accounts: the accounts of the settings, edited; OK keeps them.
+    void Execute();
+
+  protected:
+    void accept() override;
+
+  private:
+    void AddRow(const QString& name, const QString& url, const QString& user);
+    void KeepPassword();
+
+    Session& session_;
+    const xfcc::PasswordStore& store_;
+    QTableWidget* grid_;
+    QLineEdit* password_;
+    QLabel* passwordState_;
+};
+
+class TFetchGamesForm final : public QDialog {
+    Q_OBJECT
+  public:
+    // openGame opens a fetched game file in the main window.
+    TFetchGamesForm(QWidget* parent, Session& session,
+                    std::function<std::optional<std::string>(const ServerAccount&)> password,
+                    std::function<void(const std::string&)> openGame);
+    // Tools > Fetch my games.
+    void Execute();
+    void Fetch();
+
+  private:
+    Session& session_;
+    std::function<std::optional<std::string>(const ServerAccount&)> password_;
+    std::function<void(const std::string&)> openGame_;
+    QComboBox* server_;
+    QTableWidget* grid_;
+    QPlainTextEdit* messages_;
+    std::vector<std::string> files_;  // of the rows, full paths
+};
+
+}  // namespace qor
