@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -40,6 +39,7 @@ std::string CellText(const QTableWidget* grid, int row, int column) {
 TServerAccountsForm::TServerAccountsForm(QWidget* parent, Session& session,
                                          const xfcc::PasswordStore& store)
     : QDialog(parent), session_(session), store_(store) {
+    setObjectName("TServerAccountsForm");
     setWindowTitle("Server accounts");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
@@ -80,7 +80,12 @@ TServerAccountsForm::TServerAccountsForm(QWidget* parent, Session& session,
     passwordRow->addWidget(keep);
     layout->addLayout(passwordRow);
     passwordState_ = new QLabel(this);
+    passwordState_->setObjectName("PasswordState");
     layout->addWidget(passwordState_);
+    problem_ = new QLabel(this);
+    problem_->setObjectName("Problem");
+    problem_->setStyleSheet("color: red");
+    layout->addWidget(problem_);
     connect(keep, &QPushButton::clicked, this, &TServerAccountsForm::KeepPassword);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -98,12 +103,17 @@ void TServerAccountsForm::AddRow(const QString& name, const QString& url, const 
     grid_->setItem(row, 2, new QTableWidgetItem(user));
 }
 
-void TServerAccountsForm::Execute() {
+void TServerAccountsForm::Load() {
     grid_->setRowCount(0);
     for (const ServerAccount& account : session_.settings.serverAccounts)
         AddRow(FromCp1252(account.name), FromCp1252(account.url), FromCp1252(account.user));
     password_->clear();
     passwordState_->clear();
+    problem_->clear();
+}
+
+void TServerAccountsForm::Execute() {
+    Load();
     exec();
 }
 
@@ -140,7 +150,7 @@ void TServerAccountsForm::accept() {
                       " must begin with http:// or https://.";
         if (account.user.empty()) problem = FromCp1252(account.name) + " needs a user name.";
         if (!problem.isEmpty()) {
-            QMessageBox::warning(this, "Server accounts", problem);
+            problem_->setText(problem);
             grid_->setCurrentCell(row, 0);
             return;
         }
@@ -159,6 +169,7 @@ TFetchGamesForm::TFetchGamesForm(
       session_(session),
       password_(std::move(password)),
       openGame_(std::move(openGame)) {
+    setObjectName("TFetchGamesForm");
     setWindowTitle("Fetch my games");
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -199,6 +210,11 @@ TFetchGamesForm::TFetchGamesForm(
 }
 
 void TFetchGamesForm::Execute() {
+    Load();
+    exec();
+}
+
+void TFetchGamesForm::Load() {
     server_->clear();
     for (const ServerAccount& account : session_.settings.serverAccounts)
         server_->addItem(FromCp1252(account.name));
@@ -207,7 +223,6 @@ void TFetchGamesForm::Execute() {
     messages_->setPlainText(server_->count() == 0
                                 ? "No server account yet: add one in Tools > Server accounts."
                                 : QString());
-    exec();
 }
 
 void TFetchGamesForm::Fetch() {

@@ -27,19 +27,23 @@ class TServerAccountsForm final : public QDialog {
     TServerAccountsForm(QWidget* parent, Session& session, const xfcc::PasswordStore& store);
     // Tools > Server accounts: the accounts of the settings, edited; OK keeps them.
     void Execute();
-
-  protected:
+    // The grid filled from the settings, the password box and the notes empty.
+    void Load();
+    // Keep password: the password box's text for the chosen row's account, into the store.
+    void KeepPassword();
+    // OK: the accounts checked (a name each, no name twice, an http or https address, a user
+    // name) and kept in the settings; a problem is shown in the dialog, which stays open.
     void accept() override;
 
   private:
     void AddRow(const QString& name, const QString& url, const QString& user);
-    void KeepPassword();
 
     Session& session_;
     const xfcc::PasswordStore& store_;
     QTableWidget* grid_;
     QLineEdit* password_;
     QLabel* passwordState_;
+    QLabel* problem_;
 };
 
 class TFetchGamesForm final : public QDialog {
@@ -51,6 +55,7 @@ class TFetchGamesForm final : public QDialog {
                     std::function<void(const std::string&)> openGame);
     // Tools > Fetch my games.
     void Execute();
+    void Load();
     void Fetch();
 
   private:
