@@ -73,7 +73,7 @@ void FillNewHeader(GameHeader& header, const Account& account, const ServerGame&
         tournament += tournament.empty() ? game.site : "  " + game.site;
     header.Tournament = Text1252(tournament);
     header.StartDate = Text1252(game.eventDate);
-    header.MyRef = GameReference(account.name, game.id);
+    header.MyRef = GameReference(account.name, Text1252(game.id));
     header.IPlayed = game.hasWhite ? PlayedAs::White : PlayedAs::Black;
 }
 
@@ -158,7 +158,7 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         row.players = game.white + " - " + game.black;
         row.myTurn = game.myTurn;
         row.timeLeft = TimeLeft(game);
-        const std::string label = account.name + " game " + game.id;
+        const std::string label = account.name + " game " + Text1252(game.id);
         auto fail = [&](const std::string& state, const std::string& why) {
             row.state = state;
             outcome.messages.push_back(label + ": " + why);
@@ -172,7 +172,7 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
                                    "); the game file is left as it is");
             continue;
         }
-        const std::string reference = Text1252(GameReference(account.name, game.id));
+        const std::string reference = GameReference(account.name, Text1252(game.id));
         SeparateGame local;
         Session& session = local.session;
         session.app.refreshSuspended = false;

@@ -14,6 +14,8 @@
 
 namespace qor::xfcc {
 
+// Texts from the server (id, players, time left) are UTF-8; the file name is the
+// file system's.
 struct FetchRow {
     std::string gameId;
     std::string file;     // the game file's name inside the server's folder
@@ -26,8 +28,9 @@ struct FetchRow {
 
 struct FetchOutcome {
     std::vector<FetchRow> rows;
-    std::vector<std::string> messages;  // one per game that could not be brought in, and faults
-    bool failed = false;                // the server could not be asked at all
+    // One per game that could not be brought in, and faults; Windows-1252 like every message.
+    std::vector<std::string> messages;
+    bool failed = false;  // the server could not be asked at all
     int gamesFailed = 0;
 };
 
@@ -42,7 +45,7 @@ struct FetchOptions {
 std::filesystem::path ServerFolder(const std::filesystem::path& startFolder,
                                    const std::string& accountName);
 
-// "xfcc:SERVER:ID".
+// "xfcc:SERVER:ID", Windows-1252 like the header field it goes into.
 std::string GameReference(const std::string& accountName, const std::string& gameId);
 
 // Brings the listed games into the folder (no network: the reply is given).
