@@ -186,13 +186,12 @@ int RunXfcc(const Arguments& args, CommandIo& io) {
 
 const CommandRegistration kXfcc{{
     .name = "xfcc",
-    .synopsis =
-        "xfcc fetch SERVER | xfcc send FILE.qor [--yes]  [--timeout SECONDS] [--cafile FILE]",
+    .synopsis = "xfcc (fetch SERVER | send FILE.qor [--yes]) [OPTIONS]",
     .summary = "Fetches my games from a correspondence server, or sends my move to it.",
     .details =
-        "The server accounts are those of RIDUZURE.INI in the current folder (set them in the\n"
-        "window's server accounts dialog); the password is the one kept for the account, or\n"
-        "QOR_XFCC_PASSWORD when that is set.\n"
+        "The server accounts are those of RIDUZURE.INI in the current folder (set them with\n"
+        "Tools > Server accounts in the window); the password is the one kept for the\n"
+        "account, or QOR_XFCC_PASSWORD when that is set.\n"
         "\n"
         "fetch SERVER: asks the server for my games and brings each into its game file in the\n"
         "folder SERVER below the current folder, found by My Reference xfcc:SERVER:ID or made\n"
@@ -206,8 +205,8 @@ const CommandRegistration kXfcc{{
         "(without a terminal it refuses unless --yes is given). When the server accepts the\n"
         "move, its sent date is stamped and the file saved; otherwise nothing changes.\n"
         "\n"
-        "--timeout SECONDS limits each exchange with the server (60 by default); --cafile FILE\n"
-        "trusts the certificates in FILE besides the system's.\n"
+        "OPTIONS: --timeout SECONDS limits each exchange with the server (60 by default);\n"
+        "--cafile FILE trusts the certificates in FILE besides the system's.\n"
         "Exit status: 0 all went well; 1 some games could not be brought in; 2 nothing could\n"
         "be done (no account, no password, the server failed, the move was refused).\n",
     .run = RunXfcc,

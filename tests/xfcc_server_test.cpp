@@ -284,15 +284,26 @@ TEST_F(XfccCommandTest, SendAsksFirstThenSendsAndStampsTheMove) {
 TEST_F(XfccCommandTest, MoveRefusedByTheServerChangesNothing) {
     const auto file = WriteMine({"e4", "e5", "Nf3"});
     const std::string before = ReadBytes(file);
-    std::string scenario = kTwoGames;
-    scenario.insert(1, R"("move_result": "InvalidMove", )");
-    http_->SetScenario(scenario);
-    const auto run = Qor({"xfcc", "send", file.string(), "--yes"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("the server refused the move as illegal (InvalidMove)"),
-              std::string::npos)
-        << run.err;
-    EXPECT_EQ(ReadBytes(file), before);
+    struct Case {
+        const char* answer;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"InvalidMove", "the server refused the move as illegal (InvalidMove)"},
+          Case{"InvalidGameID", "the server knows no game of that id (InvalidGameID)"},
+          Case{"InvalidMoveNumber",
+               "the move number does not match the server's game (InvalidMoveNumber)"},
+          Case{"Surprise", "the server answered Surprise (Surprise)"}}) {
+        std::string scenario = kTwoGames;
+        scenario.insert(1, std::string("\"move_result\": \"") + c.answer + "\", ");
+        http_->SetScenario(scenario);
+        const auto run = Qor({"xfcc", "send", file.string(), "--yes"});
+        EXPECT_EQ(run.status, 2) << c.answer;
+        EXPECT_NE(run.err.find(std::string("ICCF game 101: ") + c.message), std::string::npos)
+            << run.err;
+        EXPECT_EQ(ReadBytes(file), before) << c.answer;
+        ExpectNoPassword(run);
+    }
 
     // Not the player's turn on the server: asked, but never sent.
     std::string waiting = kTwoGames;
