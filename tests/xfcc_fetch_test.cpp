@@ -186,8 +186,10 @@ TEST_F(XfccFetchTest, FinishedGameTakesTheServersResult) {
     const auto file = WriteLocal("mine.qor", "xfcc:ICCF:9", {"e4", "e5"});
     xfcc::ServerGame game = Game("9", "1.e4 e5 1-0");
     game.result = "WhiteWins";
+    game.drawOffered = true;
     const xfcc::FetchOutcome outcome = xfcc::BringInGames(account_, {game}, options_);
     ASSERT_EQ(outcome.rows.size(), 1u);
+    EXPECT_EQ(outcome.rows[0].state, "result entered, finished 1-0, draw offered");
     EXPECT_EQ(Load(file)->session.header.Result, GameResult::WhiteWin);
 }
 

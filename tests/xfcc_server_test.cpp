@@ -123,6 +123,9 @@ TEST_F(XfccServerTest, FaultsOfTheExchangeAreReportedInWords) {
         {"huge", R"({"mode": "huge", "kilobytes": 3000})",
          "ICCF: the server's reply is larger than 1 MB"},
         {"stalled", R"({"mode": "stall"})", "ICCF: the server did not answer in time"},
+        {"moved", R"({"mode": "redirect", "location": "https://elsewhere.example/xfcc"})",
+         "ICCF: the server answered HTTP 301 (moved to https://elsewhere.example/xfcc; change "
+         "the address)"},
     };
     for (const Case& c : cases) {
         http_->SetScenario(c.scenario);

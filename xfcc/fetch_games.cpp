@@ -5,6 +5,7 @@
 
 #include "core/refresh.h"
 #include "game/game_tree.h"
+#include "interchange/game_text.h"
 #include "interchange/pgn_encoding.h"
 #include "interchange/separate_game.h"
 #include "storage/game_file.h"
@@ -222,9 +223,12 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         }
         row.state = !known          ? "new game"
                     : added > 0     ? MovesAdded(added)
-                    : resultChanged ? "result"
+                    : resultChanged ? "result entered"
                                     : "up to date";
         if (line.size() > server.moves.size() && row.myTurn) row.state += ", move to send";
+        if (result != GameResult::Unknown)
+            row.state += ", finished " + std::string(ResultToken(result));
+        if (game.drawOffered) row.state += ", draw offered";
         outcome.rows.push_back(row);
     }
     return outcome;

@@ -111,6 +111,12 @@ HttpReply PostSoap(std::string_view url, std::string_view soapAction, std::strin
 
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    // Redirects are not followed (the request carries the password); where the server
+    // points is told instead.
+    if (char* location = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+        location != nullptr)
+        reply.redirect = location;
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 

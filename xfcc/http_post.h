@@ -17,7 +17,8 @@ struct TransportOptions {
 struct HttpReply {
     long status = 0;  // the HTTP status, 0 when no answer came
     std::string body;
-    std::string error;  // in words; empty when the exchange completed (whatever the status)
+    std::string redirect;  // where a redirecting server points to, if it does
+    std::string error;     // in words; empty when the exchange completed (whatever the status)
 };
 
 HttpReply PostSoap(std::string_view url, std::string_view soapAction, std::string_view body,

@@ -23,7 +23,10 @@ Reply Exchange(const Account& account, std::string_view operation, const std::st
         const Reply parsed = parse(http.body);
         const std::string fault =
             parsed.error.rfind("the server reported a fault", 0) == 0 ? " - " + parsed.error : "";
-        reply.error = where + "the server answered HTTP " + std::to_string(http.status) + fault;
+        const std::string moved =
+            http.redirect.empty() ? "" : " (moved to " + http.redirect + "; change the address)";
+        reply.error =
+            where + "the server answered HTTP " + std::to_string(http.status) + moved + fault;
         return reply;
     }
     reply = parse(http.body);

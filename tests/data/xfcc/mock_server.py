@@ -73,6 +73,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if mode == 'stall':
             time.sleep(30)
             return
+        if mode == 'redirect':
+            self.send_response(301)
+            self.send_header('Location', scenario['location'])
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return
         if mode == 'raw':
             self.reply(scenario.get('status', 200), scenario['raw'])
             return
