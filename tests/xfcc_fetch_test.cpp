@@ -172,11 +172,13 @@ TEST_F(XfccFetchTest, LocalMovesBeyondTheServerAreKeptAndUnchangedGamesAreNotRew
 TEST_F(XfccFetchTest, UnreadableServerMovesAndUnknownIdsAreTakenApart) {
     const auto file = WriteLocal("mine.qor", "xfcc:ICCF:9", {"e4"});
     const std::string before = ReadBytes(file);
-    const xfcc::FetchOutcome outcome =
-        xfcc::BringInGames(account_, {Game("9", "1.e4 e5 2.Ke3"), Game("10", "1.d4")}, options_);
-    ASSERT_EQ(outcome.rows.size(), 2u);
+    const xfcc::FetchOutcome outcome = xfcc::BringInGames(
+        account_, {Game("9", "1.e4 e5 2.Ke3"), Game("10", "1.d4"), Game("11", "")}, options_);
+    ASSERT_EQ(outcome.rows.size(), 3u);
     EXPECT_EQ(outcome.rows[0].state, "unreadable");
     EXPECT_EQ(outcome.rows[1].state, "new game");  // another id is another game
+    EXPECT_EQ(outcome.rows[2].state, "new game");  // a game not begun yet
+    EXPECT_TRUE(xfcc::GameLineNodes(Load(folder_ / "ICCF" / "11.qor")->session).empty());
     EXPECT_EQ(outcome.gamesFailed, 1);
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "ICCF" / "10.qor"));
