@@ -9,6 +9,7 @@ build="${QOR_BUILD_DIR:-$root/build}"
 "$root/scripts/install-packages.sh" setup build-essential cmake ninja-build g++ libgtest-dev \
     libgmock-dev libbenchmark-dev clang-format qt6-base-dev xvfb xauth x11-utils fonts-dejavu-core \
     pgn-extract scid poppler-utils \
+    stockfish \
     libcurl4-openssl-dev libpugixml-dev libsecret-1-dev pkg-config python3 openssl
 
 options=(-DQOR_BUILD_SHELL=ON)
