@@ -2,6 +2,7 @@
 // what is added, what is stamped, what is kept and what is left alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "game/game_tree.h"
@@ -332,6 +333,16 @@ TEST(XfccAccountsInSettings, FollowTheRecentFilesAndReadBack) {
     withNoise.insert(withNoise.begin() + 11, "something else");
     ApplySettingsLines(withNoise, read, folder);
     EXPECT_EQ(read.serverAccounts, settings.serverAccounts);
+    // Beside the engine's lines, in any order.
+    Settings both = settings;
+    both.engine.threads = 4;
+    std::vector<std::string> mixed = SettingsLines(both, "");
+    ASSERT_EQ(mixed.size(), 13u);
+    std::rotate(mixed.begin() + 10, mixed.begin() + 11, mixed.end());  // the engine line last
+    Settings readBoth;
+    ApplySettingsLines(mixed, readBoth, folder);
+    EXPECT_EQ(readBoth.serverAccounts, settings.serverAccounts);
+    EXPECT_EQ(readBoth.engine.threads, 4);
     // A file of an older version ends with the captions: no accounts.
     ApplySettingsLines(std::vector<std::string>(lines.begin(), lines.begin() + 10), read, folder);
     EXPECT_TRUE(read.serverAccounts.empty());
