@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/xfcc_mock_server.h"
 #include "shell/logic/settings_file.h"
 #include "shell/xfcc_forms.h"
 #include "support/window_fixture.h"
@@ -108,6 +109,45 @@ TEST_F(XfccWindows, FetchWindowOffersTheServersAndSaysWhenThereAreNone) {
     auto* servers = fetch->findChild<QComboBox*>("Server");
     ASSERT_EQ(servers->count(), 2);
     EXPECT_EQ(servers->itemText(1), "LSS");
+}
+
+TEST_F(XfccWindows, FetchListsTheGamesAndADoubleClickOpensOne) {
+    test_support::XfccMockServer server;
+    std::string reason;
+    if (!server.Start(folder.Path() / "server", false, reason)) GTEST_SKIP() << reason;
+    server.SetScenario(R"({"password": "pw", "games": [{"id": "5", "white": "Me",
+        "black": "Otto", "myTurn": true, "hasWhite": true, "daysPlayer": 3, "moves": "1.e4"}]})");
+    GetSession().settings.serverAccounts = {{"ICCF", server.Url(), "me"}};
+    std::vector<std::string> opened;
+    int asked = 0;
+    TFetchGamesForm fetch(
+        nullptr, GetSession(),
+        [&asked](const ServerAccount&) {
+            ++asked;
+            return std::optional<std::string>("pw");
+        },
+        [&opened](const std::string& file) { opened.push_back(file); });
+    fetch.Load();
+    fetch.Fetch();
+    EXPECT_EQ(asked, 1);
+    auto* games = fetch.findChild<QTableWidget*>("GamesGrid");
+    ASSERT_EQ(games->rowCount(), 1);
+    EXPECT_EQ(games->item(0, 1)->text(), "5.qor");
+    EXPECT_EQ(games->item(0, 3)->text(), "my move");
+    EXPECT_EQ(games->item(0, 4)->text(), "3 days");
+    emit games->cellDoubleClicked(0, 0);
+    const std::filesystem::path file =
+        std::filesystem::path(GetSession().app.startDirectory.Str()) / "ICCF" / "5.qor";
+    EXPECT_EQ(opened, std::vector<std::string>{file.string()});
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    // A server that fails leaves the list empty and says why.
+    server.SetScenario(R"({"mode": "raw", "status": 503, "raw": "busy"})");
+    fetch.Fetch();
+    EXPECT_EQ(games->rowCount(), 0);
+    EXPECT_TRUE(fetch.findChild<QPlainTextEdit*>("Messages")
+                    ->toPlainText()
+                    .contains("ICCF: the server answered HTTP 503"));
 }
 
 }  // namespace
