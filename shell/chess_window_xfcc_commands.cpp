@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 
@@ -42,16 +41,10 @@ void TChess::BindXfccCommands() {
         ApplyMenuState();
     });
     On(Command::SendMove, [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        // The question and the messages come with the normal cursor.
-        const auto password = [this](const ServerAccount& account) {
-            QApplication::restoreOverrideCursor();
-            auto secret = ServerPassword(account);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            return secret;
-        };
-        SendMoveCommand(session_, *gameTexts_, password, xfcc::TransportOptions{});
-        QApplication::restoreOverrideCursor();
+        SendMoveCommand(
+            session_, *gameTexts_,
+            [this](const ServerAccount& account) { return ServerPassword(account); },
+            xfcc::TransportOptions{}, WaitCursorSignal());
         ApplyMenuState();
     });
 }

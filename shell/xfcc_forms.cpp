@@ -20,21 +20,22 @@ namespace qor {
 
 namespace {
 
-// The wait cursor for the time of an exchange with a server.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 std::string CellText(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
     return item != nullptr ? CleanAccountField(ToCp1252(item->text())) : std::string();
 }
 
 }  // namespace
+
+std::function<void(bool)> WaitCursorSignal() {
+    return [](bool busy) {
+        if (busy) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    };
+}
 
 TServerAccountsForm::TServerAccountsForm(QWidget* parent, Session& session,
                                          const xfcc::PasswordStore& store)
@@ -231,11 +232,8 @@ void TFetchGamesForm::Fetch() {
     const ServerAccount account = session_.settings.serverAccounts[index];
     const std::optional<std::string> password = password_(account);
     if (!password) return;
-    XfccFetchResult result;
-    {
-        const WaitCursor wait;
-        result = FetchGamesCommand(session_, account, *password, xfcc::TransportOptions{});
-    }
+    const XfccFetchResult result = FetchGamesCommand(session_, account, *password,
+                                                     xfcc::TransportOptions{}, WaitCursorSignal());
     if (!result.ran) return;
     grid_->setRowCount(0);
     files_.clear();

@@ -21,6 +21,9 @@ class QTableWidget;
 
 namespace qor {
 
+// The wait cursor while the logic talks to a server.
+std::function<void(bool)> WaitCursorSignal();
+
 class TServerAccountsForm final : public QDialog {
     Q_OBJECT
   public:

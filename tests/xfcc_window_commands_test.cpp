@@ -103,8 +103,17 @@ TEST_F(XfccWindowCommandsTest, NoSendsNothingAndYesSendsAndStampsAsF8) {
     EXPECT_FALSE(Sent());
     EXPECT_TRUE(LastMove().Sent.View().empty());
 
+    // Busy for each of the two exchanges; the question comes between them.
+    std::vector<bool> busy;
+    std::vector<std::size_t> questionsWhenBusy;
     platform_.QueueAnswer(Answer::Yes);
-    EXPECT_TRUE(SendMoveCommand(session_, texts_, password_, {}));
+    EXPECT_TRUE(SendMoveCommand(session_, texts_, password_, {}, [&](bool on) {
+        busy.push_back(on);
+        if (on) questionsWhenBusy.push_back(platform_.questions.size());
+    }));
+    EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false}));
+    ASSERT_EQ(questionsWhenBusy.size(), 2u);
+    EXPECT_EQ(questionsWhenBusy[1], questionsWhenBusy[0] + 1);
     EXPECT_TRUE(Sent());
     EXPECT_FALSE(LastMove().Sent.View().empty());
     EXPECT_EQ(session_.app.currentNode, &LastMove());

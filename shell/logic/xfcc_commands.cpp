@@ -8,16 +8,39 @@
 
 namespace qor {
 
+namespace {
+
+// The busy signal for the time of one exchange.
+class Busy {
+  public:
+    explicit Busy(const BusySignal& signal) : signal_(signal) {
+        if (signal_) signal_(true);
+    }
+    ~Busy() {
+        if (signal_) signal_(false);
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+  private:
+    const BusySignal& signal_;
+};
+
+}  // namespace
+
 XfccFetchResult FetchGamesCommand(Session& session, const ServerAccount& account,
                                   const std::string& password,
-                                  const xfcc::TransportOptions& transport) {
+                                  const xfcc::TransportOptions& transport, const BusySignal& busy) {
     XfccFetchResult result;
     if (session.app.gameActive && session.app.modified && !OfferToSaveGame(session)) return result;
     xfcc::FetchOptions options;
     options.startFolder = std::filesystem::path(session.app.startDirectory.Str());
     options.receivedStamp = CutTo(ShortDateText(session.platform, 0), 6);
     options.transport = transport;
-    result.outcome = xfcc::FetchMyGames(account, password, options);
+    {
+        const Busy working(busy);
+        result.outcome = xfcc::FetchMyGames(account, password, options);
+    }
     result.ran = true;
 
     // The open game was written by the fetch: show what is in the file now. A modified game
@@ -37,7 +60,7 @@ XfccFetchResult FetchGamesCommand(Session& session, const ServerAccount& account
 }
 
 bool SendMoveCommand(Session& session, GameTextClipboard& texts, const PasswordSource& password,
-                     const xfcc::TransportOptions& transport) {
+                     const xfcc::TransportOptions& transport, const BusySignal& busy) {
     const xfcc::PlanOutcome planned = xfcc::PlanSend(session, session.settings.serverAccounts);
     if (!planned.plan) {
         session.platform.ShowMessage(planned.refusal, MessageKind::Warning);
@@ -46,13 +69,21 @@ bool SendMoveCommand(Session& session, GameTextClipboard& texts, const PasswordS
     const xfcc::SendPlan& plan = *planned.plan;
     const std::optional<std::string> secret = password(plan.account);
     if (!secret) return false;
-    if (const std::string why = xfcc::ConfirmWithServer(session, plan, *secret, transport);
-        !why.empty()) {
+    std::string why;
+    {
+        const Busy working(busy);
+        why = xfcc::ConfirmWithServer(session, plan, *secret, transport);
+    }
+    if (!why.empty()) {
         session.platform.ShowMessage(why, MessageKind::Warning);
         return false;
     }
     if (session.platform.Confirm(plan.question, Buttons::YesNo) != Answer::Yes) return false;
-    if (const std::string why = xfcc::SendPlannedMove(plan, *secret, transport); !why.empty()) {
+    {
+        const Busy working(busy);
+        why = xfcc::SendPlannedMove(plan, *secret, transport);
+    }
+    if (!why.empty()) {
         session.platform.ShowMessage(why, MessageKind::Error);
         return false;
     }
