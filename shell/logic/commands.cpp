@@ -151,6 +151,8 @@ constexpr std::array kCommands = {
                 "&Compress Directory"},
     CommandInfo{Command::BackupAll, "BackupAll", true, kNone, kTools, "&Backup"},
     CommandInfo{Command::Restore, "Restore1", true, kNone, kTools, "&Restore"},
+    CommandInfo{Command::EngineAnalysis, "Engineanalysis1", true, kGame, kTools, "&Engine analysis",
+                kRuleAbove},
     CommandInfo{Command::ServerAccounts, "ServerAccounts1", true, kNone, kTools, "Server &accounts",
                 kRuleAbove},
     CommandInfo{Command::FetchMyGames, "FetchMyGames1", true, kNone, kTools, "&Fetch my games"},

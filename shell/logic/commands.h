@@ -106,6 +106,7 @@ enum class Command {
     CompressDirectory,
     BackupAll,
     Restore,
+    EngineAnalysis,
     ServerAccounts,  // correspondence servers (Xfcc)
     FetchMyGames,
     SendMove,
