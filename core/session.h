@@ -104,6 +104,8 @@ struct Settings {
     bool lastFewMoves = false;
     bool loadLibraryOnStartup = false;
     bool reversedKnights = false;
+    // The board's pieces from the chosen board set's pictures instead of the vector images.
+    bool bitmapPieces = false;
     bool printBoardDiagram = false;
     std::array<char, 2> clipboardOptions{'a', '`'};
     struct RecentFile {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "game/navigation_editing.h"
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
+#include "shell/board_image.h"
 #include "shell/compress_form.h"
 #include "shell/eco_form.h"
 #include "shell/edit_form.h"
@@ -26,6 +28,7 @@
 #include "shell/panel_forms.h"
 #include "shell/report_forms.h"
 #include "shell/restore_form.h"
+#include "shell/scaled_area.h"
 #include "shell/select_pgn_form.h"
 #include "shell/set_up_panel_widget.h"
 #include "shell/text_codec.h"
@@ -40,6 +43,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     BuildControls();
     BuildMenus();
     BuildToolbar();
+    ApplyColourScheme();
     gameTexts_ = std::make_unique<RenderedGameTexts>();
     BindCommands();
     newGameEntry_ = new TNewGameEntry(this);
@@ -163,9 +167,10 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
     InstallSaveCommand(session_);
     LoadShortcutTexts(session_, shortcuts_);
     date_->setText(FromCp1252(started.dateCaption));
+    board_->SetVectorFace(!session_.settings.bitmapPieces);
     setWindowTitle(FromCp1252(started.caption));
-    client_->adjustSize();
-    setFixedSize(sizeHint());
+    // 632 x 434 to begin with; the board grows with the window.
+    resize(sizeHint());
     ApplyWindowState();
     timer_->start();
     created_ = true;
@@ -206,6 +211,15 @@ void TChess::ApplyScreenPosition() {
     const int left =
         ScreenLeft(session_.settings.screenPosition, available.width(), frameGeometry().width());
     move(available.left() + left, y());
+}
+
+void TChess::AddPaneBesideBoard(QWidget* pane) {
+    paneRow_->addWidget(pane);
+}
+
+void TChess::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && client_ != nullptr) ApplyColourScheme();
 }
 
 void TChess::closeEvent(QCloseEvent* event) {

@@ -44,12 +44,15 @@
 #include "shell/logic/panel_calendar.h"
 #include "shell/logic/panel_last_few.h"
 #include "shell/logic/set_up_panel.h"
+#include "shell/logic/typed_move.h"
+#include "shell/vector_pieces.h"
 #include "tools/email_composition.h"
 #include "tools/shortcut_texts.h"
 
 class QAction;
 class QActionGroup;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -128,6 +131,10 @@ class TChess final : public QMainWindow, public View {
     // The e-mail composition window's text and caret, while it is closed.
     const EmailComposition& Email() const { return email_; }
 
+    // Puts a pane (the game score, an analysis) to the right of the board and its lists; the
+    // board area keeps its proportions in the room left to it.
+    void AddPaneBesideBoard(QWidget* pane);
+
     // The move language dialog, as View > Language and the imports show it.
     void ChooseMoveLanguage();
     // The analysis depth dialog of library creation: true when it ended with OK.
@@ -145,6 +152,7 @@ class TChess final : public QMainWindow, public View {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -184,6 +192,12 @@ class TChess final : public QMainWindow, public View {
     void FormActivate(bool first);
 
     bool HandleKey(QKeyEvent* event);
+    // A key while the board has the focus: the typed move's letters, Backspace, Escape and
+    // Enter. False when the key is not for the typed move.
+    bool HandleTypedKey(QKeyEvent* event);
+    void ShowTypedMove();
+    // The colours of the light or dark scheme, by the application's palette.
+    void ApplyColourScheme();
     void OpenPopup(QWidget* control, QPoint pixel);
     void BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void BoardReleased(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -211,6 +225,9 @@ class TChess final : public QMainWindow, public View {
     Platform& platform_;
     Session session_;
     BoardPictures pictures_;
+    VectorPieces vectorPieces_;
+    TypedMove typedMove_;
+    bool typingOnBoard_ = false;  // a key on the board is being handled
     std::vector<std::string> arguments_;
     bool created_ = false;
     bool activatedOnce_ = false;
@@ -219,7 +236,8 @@ class TChess final : public QMainWindow, public View {
     bool deleteLastMoveEnabled_ = false;
     const QKeyEvent* lastKey_ = nullptr;
 
-    QWidget* client_ = nullptr;
+    QWidget* client_ = nullptr;  // a ScaledArea
+    QHBoxLayout* paneRow_ = nullptr;
     BoardImage* board_ = nullptr;
     std::array<QLabel*, 8> fileLabels_{};
     std::array<QLabel*, 8> rankLabels_{};

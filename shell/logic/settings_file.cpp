@@ -40,6 +40,7 @@ void ApplyOptionLetters(std::string_view line, Settings& settings) {
     settings.lastFewMoves = Has(line, 'F');
     settings.loadLibraryOnStartup = Has(line, 'O');
     settings.reversedKnights = Has(line, 'R');
+    settings.bitmapPieces = Has(line, 'P');
     settings.printBoardDiagram = Has(line, 'T');
     if (const auto e = line.find('E'); e != std::string_view::npos) {
         if (e + 1 < line.size()) settings.clipboardOptions[0] = line[e + 1];
@@ -76,6 +77,7 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
     if (settings.loadLibraryOnStartup) options += 'O';
     if (settings.reversedKnights) options += 'R';
     if (settings.printBoardDiagram) options += 'T';
+    if (settings.bitmapPieces) options += 'P';
     options += 'E';
     options += settings.clipboardOptions[0];
     options += settings.clipboardOptions[1];

@@ -20,7 +20,7 @@ inline constexpr std::string_view kSettingsNotWritten = "INI file not updated";
 std::filesystem::path SettingsFilePath(const AppState& app);
 
 // The lines of the file, without line ends, in the order they are written:
-// "S"/"L", "X"/"Y"/"Z", "5", "*", "H", "I", "B", "F", "O", "R", "T", "E" + the two
+// "S"/"L", "X"/"Y"/"Z", "5", "*", "H", "I", "B", "F", "O", "R", "T", "P", "E" + the two
 // ClipboardOptions characters; the games folder (only with "I"); the visibility line
 // ("T"/"F" per recent file); the eight captions.
 std::vector<std::string> SettingsLines(const Settings& settings, std::string_view gamesDirectory);
