@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 
@@ -91,7 +92,11 @@ void BoardImage::paintEvent(QPaintEvent* /*event*/) {
     }
     // A rendering into an image of another ratio (a screen of its own, a grab) gets a board
     // drawn for that ratio, not this one stretched.
-    const double ratio = painter.device()->devicePixelRatioF();
+    const QPaintDevice* target =
+        painter.paintEngine() != nullptr && painter.paintEngine()->paintDevice() != nullptr
+            ? painter.paintEngine()->paintDevice()
+            : painter.device();
+    const double ratio = target->devicePixelRatioF();
     if (picture_.isNull() || std::abs(picture_.devicePixelRatio() - ratio) > 1e-9 ||
         std::abs(picture_.width() / ratio - width()) >= 8)
         Recompose(ratio);
