@@ -24,6 +24,7 @@
 #include "shell/logic/rendered_game_texts.h"
 #include "shell/logic/report_commands.h"
 #include "shell/logic/set_up_panel.h"
+#include "shell/logic/settings_file.h"
 #include "shell/logic/window_commands.h"
 #include "shell/panel_forms.h"
 #include "shell/report_forms.h"
@@ -169,8 +170,12 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
     date_->setText(FromCp1252(started.dateCaption));
     board_->SetVectorFace(!session_.settings.bitmapPieces);
     setWindowTitle(FromCp1252(started.caption));
-    // 632 x 434 to begin with; the board grows with the window.
-    resize(sizeHint());
+    // The client area as it was left, or the classic 632 x 434; the board grows with it.
+    const QSize classic(kMinimumWindowWidth, kMinimumWindowHeight);
+    const QSize kept = session_.settings.windowWidth > 0
+                           ? QSize(session_.settings.windowWidth, session_.settings.windowHeight)
+                           : classic;
+    resize(sizeHint() + (kept - classic));
     ApplyWindowState();
     timer_->start();
     created_ = true;
@@ -233,6 +238,10 @@ void TChess::closeEvent(QCloseEvent* event) {
     }
     closing_ = true;
     if (created_) {
+        const QSize size = client_->size();
+        const bool classic = size == QSize(kMinimumWindowWidth, kMinimumWindowHeight);
+        session_.settings.windowWidth = classic ? 0 : size.width();
+        session_.settings.windowHeight = classic ? 0 : size.height();
         CloseMainWindow(session_);
         SaveShortcutTextsIfChanged(session_, shortcuts_);
     }

@@ -173,3 +173,36 @@ TEST_F(SettingsFileTest, UnwritableFolderSaysSoAndTheProgramEnds) {
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+TEST(SettingsWindowSize, KeptOnTheLineAfterTheCaptionsWhenNotTheClassicSize) {
+    Settings classic;
+    EXPECT_EQ(SettingsLines(classic, "").size(), 10u) << "no size line for the classic size";
+
+    Settings larger;
+    larger.windowWidth = 1264;
+    larger.windowHeight = 868;
+    const std::vector<std::string> lines = SettingsLines(larger, "");
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines.back(), "W1264 868");
+    Settings back;
+    FixedText<255> games;
+    ApplySettingsLines(lines, back, games);
+    EXPECT_EQ(back.windowWidth, 1264);
+    EXPECT_EQ(back.windowHeight, 868);
+}
+
+TEST(SettingsWindowSize, ALineThatIsNoSizeLeavesTheClassicOne) {
+    for (const char* line : {"", "W", "W1264", "W1264 ", "W1264x868", "W 1264 868", "X1264 868",
+                             "W1264 868 1", "W600 868", "W1264 400", "W99999 868", "W-700 868"}) {
+        Settings settings;
+        ReadWindowSizeLine(line, settings);
+        EXPECT_EQ(settings.windowWidth, 0) << line;
+        EXPECT_EQ(settings.windowHeight, 0) << line;
+    }
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,5 +1,6 @@
 #include "shell/logic/settings_file.h"
 
+#include <charconv>
 #include <fstream>
 
 #include "storage/text_file.h"
@@ -50,6 +51,26 @@ void ApplyOptionLetters(std::string_view line, Settings& settings) {
 
 }  // namespace
 
+std::string WindowSizeLine(int width, int height) {
+    return "W" + std::to_string(width) + " " + std::to_string(height);
+}
+
+void ReadWindowSizeLine(std::string_view line, Settings& settings) {
+    if (line.size() < 2 || line[0] != 'W') return;
+    int width = 0;
+    int height = 0;
+    const char* end = line.data() + line.size();
+    auto [afterWidth, widthError] = std::from_chars(line.data() + 1, end, width);
+    if (widthError != std::errc() || afterWidth == end || *afterWidth != ' ') return;
+    auto [afterHeight, heightError] = std::from_chars(afterWidth + 1, end, height);
+    if (heightError != std::errc() || afterHeight != end) return;
+    if (width < kMinimumWindowWidth || height < kMinimumWindowHeight || width > kLargestWindow ||
+        height > kLargestWindow)
+        return;
+    settings.windowWidth = width;
+    settings.windowHeight = height;
+}
+
 std::filesystem::path SettingsFilePath(const AppState& app) {
     return std::filesystem::path(app.startDirectory.Str()) / std::string(kSettingsFileName);
 }
@@ -93,6 +114,8 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
     for (const Settings::RecentFile& file : settings.recentFiles) {
         lines.push_back(file.caption);
     }
+    if (settings.windowWidth > 0 && settings.windowHeight > 0)
+        lines.push_back(WindowSizeLine(settings.windowWidth, settings.windowHeight));
     return lines;
 }
 
@@ -124,16 +147,19 @@ void ApplySettingsLines(const std::vector<std::string>& lines, Settings& setting
         if (!take(caption)) return;
         file.caption = std::move(caption);
     }
+    std::string size;
+    if (!take(size)) return;
+    ReadWindowSizeLine(size, settings);
 }
 
 void ReadSettingsFile(Session& session) {
     std::ifstream in(SettingsFilePath(session.app), std::ios::binary);
     if (!in) return;
-    // At most the eleven lines of the format are of interest; the reader stops at the first
-    // one that is missing, as the lines themselves say how many follow.
+    // At most the eleven lines of the format and the window size are of interest; the reader
+    // stops at the first one that is missing, as the lines themselves say how many follow.
     std::vector<std::string> lines;
     std::string line;
-    while (lines.size() < 11 && ReadLine(in, line)) {
+    while (lines.size() < 12 && ReadLine(in, line)) {
         lines.push_back(line);
     }
     ApplySettingsLines(lines, session.settings, session.app.gamesDirectory);

@@ -66,6 +66,18 @@ TEST_F(BoardScale, TheBoardGrowsWithTheWindowAndTheControlsKeepTheirPlaces) {
     EXPECT_EQ(Board()->geometry(), QRect(24, 32, 384, 384)) << "and back";
 }
 
+TEST_F(BoardScale, TheSizeLeftIsTheSizeOfTheNextStart) {
+    window->resize(window->size() + QSize(316, 217));
+    QApplication::processEvents();
+    ASSERT_EQ(Client()->size(), QSize(948, 651));
+    StartWindow();
+    EXPECT_EQ(Client()->size(), QSize(948, 651));
+    EXPECT_EQ(Board()->size(), QSize(576, 576));
+    window->resize(window->size() - QSize(316, 217));
+    StartWindow();
+    EXPECT_EQ(Client()->size(), QSize(632, 434)) << "back to the classic size";
+}
+
 TEST_F(BoardScale, ABoardOfAnotherShapeIsCentredWithItsProportions) {
     NewGame();
     window->resize(window->size() + QSize(632, 0));  // twice as wide, as high as before
