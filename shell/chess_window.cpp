@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -95,6 +96,10 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     timer_->setInterval(kTimerInterval);
     connect(timer_, &QTimer::timeout, this, &TChess::TimerFired);
     qApp->installEventFilter(this);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
+            [this] { ApplyColourScheme(); });
+#endif
 }
 
 TChess::~TChess() {

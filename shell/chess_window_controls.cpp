@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
@@ -270,8 +271,21 @@ void TChess::BuildToolbar() {
 
 void TChess::ApplyColourScheme() {
     const QColor window = QApplication::palette().color(QPalette::Window);
-    const MainWindowColours colours = MainWindowColoursFor(
-        SchemeOfWindowColour(Rgb{window.red(), window.green(), window.blue()}));
+    ColourScheme scheme = SchemeOfWindowColour(Rgb{window.red(), window.green(), window.blue()});
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // Where Qt knows the desktop's own choice it decides; Debian 12's Qt 6.4 does not.
+    switch (QGuiApplication::styleHints()->colorScheme()) {
+        case Qt::ColorScheme::Dark:
+            scheme = ColourScheme::Dark;
+            break;
+        case Qt::ColorScheme::Light:
+            scheme = ColourScheme::Light;
+            break;
+        default:
+            break;
+    }
+#endif
+    const MainWindowColours colours = MainWindowColoursFor(scheme);
     QPalette area = client_->palette();
     area.setColor(QPalette::Window, ColourOf(colours.background));
     area.setColor(QPalette::WindowText, ColourOf(colours.text));

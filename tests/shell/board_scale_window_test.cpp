@@ -86,6 +86,20 @@ TEST_F(BoardScale, ABoardOfAnotherShapeIsCentredWithItsProportions) {
     EXPECT_EQ(Board()->x(), 24 + 316) << "the design centred in the wider area";
 }
 
+TEST_F(BoardScale, APaneBesideTheBoardTakesItsRoomFromTheRight) {
+    NewGame();
+    auto* pane = new QWidget;
+    pane->setObjectName("SomePane");
+    pane->setFixedWidth(300);
+    window->AddPaneBesideBoard(pane);
+    window->resize(window->size() + QSize(300 + 632, 434));
+    QApplication::processEvents();
+    EXPECT_EQ(Client()->size(), QSize(1264, 868));
+    EXPECT_EQ(Board()->size(), QSize(768, 768));
+    EXPECT_GE(pane->x(), Client()->geometry().right()) << "the pane stands to the right";
+    EXPECT_EQ(pane->height(), Client()->height());
+}
+
 // The square of the white king (e1, dark) in the board image, in device pixels.
 QImage KingSquare(const QImage& board) {
     const int square = board.width() / 8;
