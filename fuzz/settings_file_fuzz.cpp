@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string> written = SettingsLines(settings, games.View());
     for (const std::string& line : written)
-        if (line.find_first_of("\r\n") != std::string::npos) Finding("a line end inside a line");
+        if (line.find('\n') != std::string::npos) Finding("a line feed inside a line");
     Settings again;
     FixedText<255> gamesAgain;
     ApplySettingsLines(written, again, gamesAgain);

@@ -163,6 +163,11 @@ TEST_F(SettingsFileTest, ClipboardPairIsTheTwoCharactersAfterTheFirstE) {
     Settings shortLine;
     ApplySettingsLines({"SYEc"}, shortLine, games);
     EXPECT_EQ(shortLine.clipboardOptions, (std::array<char, 2>{'c', '`'}));
+    // A damaged pair of letters is not taken: written back it would read as options.
+    Settings damaged;
+    ApplySettingsLines({"SYEIB"}, damaged, games);
+    EXPECT_EQ(damaged.clipboardOptions, (std::array<char, 2>{'a', '`'}));
+    EXPECT_EQ(SettingsLines(damaged, "")[0], "SYBEa`");
 }
 
 TEST_F(SettingsFileTest, UnwritableFolderSaysSoAndTheProgramEnds) {

@@ -44,8 +44,14 @@ void ApplyOptionLetters(std::string_view line, Settings& settings) {
     settings.bitmapPieces = Has(line, 'P');
     settings.printBoardDiagram = Has(line, 'T');
     if (const auto e = line.find('E'); e != std::string_view::npos) {
-        if (e + 1 < line.size()) settings.clipboardOptions[0] = line[e + 1];
-        if (e + 2 < line.size()) settings.clipboardOptions[1] = line[e + 2];
+        // Each is 96 plus its bits, so never one of the option letters; a character outside
+        // 96..127 is damage and leaves the option as it was, or the written line would name
+        // options nobody chose.
+        auto option = [](char c) {
+            return static_cast<unsigned char>(c) >= 96 && static_cast<unsigned char>(c) <= 127;
+        };
+        if (e + 1 < line.size() && option(line[e + 1])) settings.clipboardOptions[0] = line[e + 1];
+        if (e + 2 < line.size() && option(line[e + 2])) settings.clipboardOptions[1] = line[e + 2];
     }
 }
 
