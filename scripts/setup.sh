@@ -9,6 +9,7 @@ build="${QOR_BUILD_DIR:-$root/build}"
 "$root/scripts/install-packages.sh" setup build-essential cmake ninja-build g++ libgtest-dev \
     libgmock-dev libbenchmark-dev clang-format qt6-base-dev xvfb xauth x11-utils fonts-dejavu-core \
     pgn-extract scid poppler-utils \
+    stockfish \
     qt6-svg-dev
 
 options=(-DQOR_BUILD_SHELL=ON)

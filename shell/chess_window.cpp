@@ -14,8 +14,10 @@
 #include "game/navigation_editing.h"
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
+#include "shell/awaiting_form.h"
 #include "shell/board_image.h"
 #include "shell/compress_form.h"
+#include "shell/dir_pgn_form.h"
 #include "shell/eco_form.h"
 #include "shell/edit_form.h"
 #include "shell/game_details_dialog.h"
@@ -46,6 +48,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     BuildMenus();
     BuildToolbar();
     ApplyColourScheme();
+    BuildScorePane();
     gameTexts_ = std::make_unique<RenderedGameTexts>();
     BindCommands();
     newGameEntry_ = new TNewGameEntry(this);
@@ -64,6 +67,9 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     resultsForm_ = new TResultsForm(this, session_);
     summaryForm_ = new TGameSummForm(this, session_);
     agesForm_ = new TAgesForm(this, session_, [this](const std::filesystem::path& file) {
+        return OpenAgesGame(session_, file);
+    });
+    awaitingForm_ = new TAwaitingForm(this, session_, [this](const std::filesystem::path& file) {
         return OpenAgesGame(session_, file);
     });
     searchForm_ = new TSearchForm(this, session_, [this](const SearchHit& hit) {
@@ -88,6 +94,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
             [this] { platform_.ShowHelp(kAutoPlayHelpTopic); });
     lingoSelect_ = new TLingoSelect(this);
     selectPgnForm_ = new TSelectPGNForm(this, session_, *lingoSelect_);
+    dirPgnForm_ = new TDirPGNForm(this, session_);
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
     CreateTextWindows();
@@ -118,6 +125,7 @@ void TChess::BindCommands() {
     BindClipboardCommands();
     BindLibraryCommands();
     BindTextCommands();
+    BindScoreCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -180,6 +188,7 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
     const QSize kept = session_.settings.windowWidth > 0
                            ? QSize(session_.settings.windowWidth, session_.settings.windowHeight)
                            : classic;
+    ShowScorePaneAtStart();
     resize(sizeHint() + (kept - classic));
     ApplyWindowState();
     timer_->start();

@@ -108,13 +108,13 @@ TEST_F(SettingsFileTest, EveryLetterWrittenInOrderAndReadBack) {
     all.screenPosition = ScreenPosition::Left;
     all.win9xOrdering = all.markedMovesOnly = all.hintsOff = all.backupFiles = true;
     all.lastFewMoves = all.loadLibraryOnStartup = all.reversedKnights = true;
-    all.printBoardDiagram = true;
+    all.printBoardDiagram = all.gameScore = true;
     all.clipboardOptions = {'q', 'g'};
     all.recentFiles[0] = {"&1 /games/x.qor", true};
     all.recentFiles[1] = {"&2 /games/y.qor", true};
     const std::vector<std::string> lines = SettingsLines(all, "/games/");
     ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines[0], "LX5*HIBFORTEqg");
+    EXPECT_EQ(lines[0], "LX5*HIBFORTGEqg");
     EXPECT_EQ(lines[1], "/games/");
     EXPECT_EQ(lines[2], "TTFFFFFF");
     EXPECT_EQ(lines[3], "&1 /games/x.qor");
@@ -191,7 +191,7 @@ TEST(SettingsWindowSize, KeptOnTheLineAfterTheCaptionsWhenNotTheClassicSize) {
     larger.windowHeight = 868;
     const std::vector<std::string> lines = SettingsLines(larger, "");
     ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines.back(), "W1264 868");
+    EXPECT_EQ(lines.back(), "WindowSize=1264 868");
     Settings back;
     FixedText<255> games;
     ApplySettingsLines(lines, back, games);
@@ -200,8 +200,10 @@ TEST(SettingsWindowSize, KeptOnTheLineAfterTheCaptionsWhenNotTheClassicSize) {
 }
 
 TEST(SettingsWindowSize, ALineThatIsNoSizeLeavesTheClassicOne) {
-    for (const char* line : {"", "W", "W1264", "W1264 ", "W1264x868", "W 1264 868", "X1264 868",
-                             "W1264 868 1", "W600 868", "W1264 400", "W99999 868", "W-700 868"}) {
+    for (const char* line :
+         {"", "WindowSize=", "WindowSize=1264", "WindowSize=1264 ", "WindowSize=1264x868",
+          "WindowSize= 1264 868", "W1264 868", "WindowSize=1264 868 1", "WindowSize=600 868",
+          "WindowSize=1264 400", "WindowSize=99999 868", "WindowSize=-700 868"}) {
         Settings settings;
         ReadWindowSizeLine(line, settings);
         EXPECT_EQ(settings.windowWidth, 0) << line;
