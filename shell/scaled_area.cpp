@@ -1,5 +1,6 @@
 #include "shell/scaled_area.h"
 
+#include <QChildEvent>
 #include <QFont>
 #include <QLayout>
 #include <QVariant>
@@ -54,6 +55,13 @@ void ScaledArea::KeepWholeSquares(QWidget* board) {
 void ScaledArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Relayout();
+}
+
+void ScaledArea::childEvent(QChildEvent* event) {
+    QWidget::childEvent(event);
+    if (event->added() && event->child()->isWidgetType())
+        QMetaObject::invokeMethod(
+            this, [this] { Relayout(); }, Qt::QueuedConnection);
 }
 
 void ScaledArea::Relayout() {

@@ -29,6 +29,8 @@ class ScaledArea final : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A control added later is placed once its maker has given it its design rectangle.
+    void childEvent(QChildEvent* event) override;
 
   private:
     void Relayout();

@@ -86,6 +86,15 @@ TEST_F(BoardScale, ABoardOfAnotherShapeIsCentredWithItsProportions) {
     EXPECT_EQ(Board()->x(), 24 + 316) << "the design centred in the wider area";
 }
 
+TEST_F(BoardScale, AControlAddedLaterIsScaledWithTheOthers) {
+    window->resize(window->size() + Client()->size());
+    QApplication::processEvents();
+    auto* late = new QWidget(Client());
+    late->setGeometry(100, 50, 40, 20);  // in the design's coordinates
+    QApplication::processEvents();
+    EXPECT_EQ(late->geometry(), QRect(200, 100, 80, 40));
+}
+
 TEST_F(BoardScale, APaneBesideTheBoardTakesItsRoomFromTheRight) {
     NewGame();
     auto* pane = new QWidget;
