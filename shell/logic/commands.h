@@ -107,6 +107,7 @@ enum class Command {
     CompressDirectory,
     BackupAll,
     Restore,
+    EngineAnalysis,
     // Help menu.
     ChessHelp,
     DeutschHilfe,
