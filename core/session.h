@@ -114,6 +114,11 @@ struct Settings {
     bool gameScore = false;  // the score pane beside the board is shown
     bool loadLibraryOnStartup = false;
     bool reversedKnights = false;
+    // The board's pieces from the chosen board set's pictures instead of the vector images.
+    bool bitmapPieces = false;
+    // The main window's client area as the user left it; 0 for the classic 632 x 434.
+    int windowWidth = 0;
+    int windowHeight = 0;
     bool printBoardDiagram = false;
     std::array<char, 2> clipboardOptions{'a', '`'};
     struct RecentFile {

@@ -118,6 +118,8 @@ constexpr std::array kCommands = {
                 "&International (as well)", kCheckItem},
     CommandInfo{Command::ReversedKnights, "ReversedKnights", true, kNone, kView,
                 "&Reversed Knights", kCheckItem},
+    CommandInfo{Command::VectorPieces, "VectorPieces", true, kNone, kView, "&Vector Pieces",
+                kCheckItem},
     CommandInfo{Command::AnalysisDocument, "CreateDoc", true, kGame, kView, "&Analysis",
                 kRuleAbove},
     CommandInfo{Command::Language, "Language1", true, kNone, kView, "&Language"},

@@ -78,6 +78,7 @@ enum class Command {
     Win9xOrdering,
     InternationalAsWell,
     ReversedKnights,
+    VectorPieces,
     AnalysisDocument,
     Language,
     LastFewToggle,

@@ -43,10 +43,17 @@ void ApplyOptionLetters(std::string_view line, Settings& settings) {
     settings.gameScore = Has(line, 'G');
     settings.loadLibraryOnStartup = Has(line, 'O');
     settings.reversedKnights = Has(line, 'R');
+    settings.bitmapPieces = Has(line, 'P');
     settings.printBoardDiagram = Has(line, 'T');
     if (const auto e = line.find('E'); e != std::string_view::npos) {
-        if (e + 1 < line.size()) settings.clipboardOptions[0] = line[e + 1];
-        if (e + 2 < line.size()) settings.clipboardOptions[1] = line[e + 2];
+        // Each is 96 plus its bits, so never one of the option letters; a character outside
+        // 96..127 is damage and leaves the option as it was, or the written line would name
+        // options nobody chose.
+        auto option = [](char c) {
+            return static_cast<unsigned char>(c) >= 96 && static_cast<unsigned char>(c) <= 127;
+        };
+        if (e + 1 < line.size() && option(line[e + 1])) settings.clipboardOptions[0] = line[e + 1];
+        if (e + 2 < line.size() && option(line[e + 2])) settings.clipboardOptions[1] = line[e + 2];
     }
 }
 
@@ -93,6 +100,28 @@ void ApplyEngineLine(std::string_view line, Settings::Engine& engine) {
 
 }  // namespace
 
+std::string WindowSizeLine(int width, int height) {
+    return std::string(kWindowSizeName) + std::to_string(width) + " " + std::to_string(height);
+}
+
+void ReadWindowSizeLine(std::string_view line, Settings& settings) {
+    if (!line.starts_with(kWindowSizeName)) return;
+    line.remove_prefix(kWindowSizeName.size());
+    if (line.empty()) return;
+    int width = 0;
+    int height = 0;
+    const char* end = line.data() + line.size();
+    auto [afterWidth, widthError] = std::from_chars(line.data(), end, width);
+    if (widthError != std::errc() || afterWidth == end || *afterWidth != ' ') return;
+    auto [afterHeight, heightError] = std::from_chars(afterWidth + 1, end, height);
+    if (heightError != std::errc() || afterHeight != end) return;
+    if (width < kMinimumWindowWidth || height < kMinimumWindowHeight || width > kLargestWindow ||
+        height > kLargestWindow)
+        return;
+    settings.windowWidth = width;
+    settings.windowHeight = height;
+}
+
 std::filesystem::path SettingsFilePath(const AppState& app) {
     return std::filesystem::path(app.startDirectory.Str()) / std::string(kSettingsFileName);
 }
@@ -120,6 +149,7 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
     if (settings.loadLibraryOnStartup) options += 'O';
     if (settings.reversedKnights) options += 'R';
     if (settings.printBoardDiagram) options += 'T';
+    if (settings.bitmapPieces) options += 'P';
     if (settings.gameScore) options += 'G';
     options += 'E';
     options += settings.clipboardOptions[0];
@@ -141,6 +171,8 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
         lines.push_back(std::string(kServerAccountTag) + '\t' + account.name + '\t' + account.url +
                         '\t' + account.user);
     }
+    if (settings.windowWidth > 0 && settings.windowHeight > 0)
+        lines.push_back(WindowSizeLine(settings.windowWidth, settings.windowHeight));
     return lines;
 }
 
@@ -173,7 +205,7 @@ void ApplySettingsLines(const std::vector<std::string>& lines, Settings& setting
         file.caption = std::move(caption);
     }
     // Lines after the captions, which older versions neither write nor read: engine
-    // settings and server accounts, each wherever it stands.
+    // settings, server accounts and the window size, each wherever it stands.
     settings.serverAccounts.clear();
     for (std::string extra; take(extra);) {
         if (std::optional<ServerAccount> account = ParseServerAccountLine(extra)) {
@@ -181,6 +213,7 @@ void ApplySettingsLines(const std::vector<std::string>& lines, Settings& setting
                 settings.serverAccounts.push_back(std::move(*account));
         } else {
             ApplyEngineLine(extra, settings.engine);
+            ReadWindowSizeLine(extra, settings);
         }
     }
 }
