@@ -1,5 +1,9 @@
 // Moves typed on the board: the text collected key by key and what Enter makes of it, in the
 // game's move language, with the import's messages for what cannot be played.
+#include <cctype>
+#include <string>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "shell/logic/typed_move.h"
@@ -72,7 +76,24 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"Ne4", MoveLanguage::English, "", "This move (Ne4) not recognised"},
                       TypedCase{"e5", MoveLanguage::English, "", "This move (e5) not recognised"},
                       TypedCase{"Nf3Nc6", MoveLanguage::English, "",
-                                "This move (Nf3Nc6) not recognised"}));
+                                "This move (Nf3Nc6) not recognised"}),
+    [](const ::testing::TestParamInfo<TypedCase>& info) {
+        std::string name;
+        for (const char c : std::string_view(info.param.text)) {
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
+            else
+                name += c == '+' ? "Check" : "_";
+        }
+        switch (info.param.language) {
+            case MoveLanguage::Deutsch:
+                return name + "_Deutsch";
+            case MoveLanguage::Espanol:
+                return name + "_Espanol";
+            default:
+                return name + "_English";
+        }
+    });
 
 TEST_F(TypedMoves, TwoKnightsForOneSquareAreAmbiguous) {
     test_support::PlayMoves(session, {"d3", "d6", "Nf3", "e6"});

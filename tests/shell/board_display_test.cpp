@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <string>
 
 #include "shell/board_image.h"
 
@@ -93,7 +94,10 @@ TEST_P(ShellBoardFaces, ReversedKnightsFaceTheOtherWayOnTheLeftHalf) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(VectorAndBitmaps, ShellBoardFaces, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(VectorAndBitmaps, ShellBoardFaces, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "VectorPieces" : "BitmapPieces");
+                         });
 
 TEST_F(ShellBoard, WithoutAGameTheBoardIsBlankAndTheGameMenusHidden) {
     EXPECT_EQ(window->windowTitle(), "QOR Chess (32 bit)");

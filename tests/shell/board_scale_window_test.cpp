@@ -7,6 +7,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <cmath>
+#include <string>
 
 #include "shell/board_image.h"
 #include "shell/board_pictures.h"
@@ -170,7 +171,12 @@ TEST_P(BoardRatio, ThePiecesAreDrawnForTheDevicePixels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, BoardRatio, ::testing::Values(1.0, 1.5, 2.0));
+INSTANTIATE_TEST_SUITE_P(Scales, BoardRatio, ::testing::Values(1.0, 1.5, 2.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return info.param == 1.0   ? std::string("Ratio1")
+                                    : info.param == 1.5 ? std::string("Ratio1_5")
+                                                        : std::string("Ratio2");
+                         });
 
 }  // namespace
 }  // namespace qor::testing
