@@ -16,6 +16,8 @@ int RunExport(const Arguments& args, CommandIo& io) {
     bool mine = false;
     bool completed = false;
     bool keepSite = false;
+    bool variations = false;
+    bool ccsnt = false;
     for (const std::string& arg : args) {
         if (arg == "--mine") {
             mine = true;
@@ -23,6 +25,10 @@ int RunExport(const Arguments& args, CommandIo& io) {
             completed = true;
         } else if (arg == "--keep-site") {
             keepSite = true;
+        } else if (arg == "--variations") {
+            variations = true;
+        } else if (arg == "--ccsnt") {
+            ccsnt = true;
         } else if (arg.starts_with("--")) {
             return UsageError("export", "unknown option " + arg, io);
         } else {
@@ -35,6 +41,8 @@ int RunExport(const Arguments& args, CommandIo& io) {
     request.folder = positional[0];
     request.output = positional[1];
     request.suppressComment = !keepSite;
+    request.variations = variations;
+    request.ccsnt = ccsnt;
     for (const ExportListItem& item : ExportList(request.folder, mine, completed)) {
         if (item.selected) request.names.push_back(item.name);
     }
@@ -52,7 +60,7 @@ int RunExport(const Arguments& args, CommandIo& io) {
 
 const CommandRegistration kExport{{
     .name = "export",
-    .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site]",
+    .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site] [--variations] [--ccsnt]",
     .summary = "Writes the game files of a folder into one PGN file.",
     .details =
         "Writes each game file of DIR (\"*.qor\", in the order of their names) as the PGN of\n"
@@ -62,6 +70,10 @@ const CommandRegistration kExport{{
         "\"?\" in the Site tag unless --keep-site is given. The file is UTF-8, written through\n"
         "a temporary file, so that a failed export leaves no half file. A game file that does\n"
         "not load is named on stderr and left out; the exit status is then 1.\n"
+        "--variations writes the variations too, each in parentheses after the move it\n"
+        "replaces (moves after the last game move have no place in PGN and are left out).\n"
+        "--ccsnt adds \"{[%ccsnt yyyy.mm.dd]}\" to each move whose Sent date reads as a date\n"
+        "(one without its year, as \"14 Mar\", takes the year of the dates before it).\n"
         "Example: qor export games games.pgn --completed\n",
     .run = RunExport,
 }};

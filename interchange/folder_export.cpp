@@ -56,7 +56,8 @@ std::vector<ExportListItem> ExportList(const std::filesystem::path& folder, bool
     return items;
 }
 
-std::string ExportedGameText(const Session& game, bool suppressComment, const std::string& eco) {
+std::string ExportedGameText(const Session& game, bool suppressComment, const std::string& eco,
+                             bool variations, bool ccsnt) {
     GameText text = GameTextOf(game);
     GameHeader header = game.header;
     if (suppressComment) header.Comment = "?";
@@ -65,6 +66,8 @@ std::string ExportedGameText(const Session& game, bool suppressComment, const st
     options.pgn = true;
     options.comments = false;
     options.eco = eco;
+    options.variations = variations;
+    options.ccsnt = ccsnt;
     return RenderGameText(text, TextStyle::Newlines, options);
 }
 
@@ -84,7 +87,8 @@ FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request) {
             continue;
         }
         const std::string eco = request.classify ? request.classify(session) : std::string();
-        pgn += Utf8FromWindows1252Text(ExportedGameText(session, request.suppressComment, eco));
+        pgn += Utf8FromWindows1252Text(ExportedGameText(session, request.suppressComment, eco,
+                                                        request.variations, request.ccsnt));
         ++outcome.games;
         outcome.plies += GameLinePlies(session);
     }

@@ -56,7 +56,11 @@ void TakeOver(Session& session, SeparateGame& game, const std::vector<std::strin
 }
 
 ImportOptions OptionsOf(const Session& session) {
-    return {session.app.moveLanguage, session.app.yahooNotation};
+    ImportOptions options;
+    options.language = session.app.moveLanguage;
+    options.yahoo = session.app.yahooNotation;
+    options.variations = session.app.importVariations;
+    return options;
 }
 
 }  // namespace
