@@ -37,8 +37,8 @@ constexpr std::size_t kGamesPerFile = 64;
 
 int GameLinePlies(const Session& session) {
     int plies = 0;
-    for (const MoveNode* node = session.app.rootNode->FirstChild; node != nullptr;
-         node = node->FirstChild)
+    for (const MoveNode* node = NextGameChild(*session.app.rootNode); node != nullptr;
+         node = NextGameChild(*node))
         ++plies;
     return plies;
 }
@@ -99,7 +99,12 @@ void CheckVariations(Session& session, const ImportOptions& options) {
     std::string pictureAgain;
     int nodesAgain = 0;
     Picture(*again.app.rootNode, pictureAgain, nodesAgain);
-    if (pictureAgain != picture) Finding("the PGN with variations reads back otherwise");
+    if (pictureAgain != picture) {
+        // The two trees and the PGN between them, to see where they part.
+        std::fprintf(stderr, "%s\n---\n%s\n---\n%s\n", picture.c_str(), pictureAgain.c_str(),
+                     pgn.c_str());
+        Finding("the PGN with variations reads back otherwise");
+    }
 }
 
 void Check(std::string_view text, const ImportOptions& options) {

@@ -88,9 +88,10 @@ std::string FoldedVariationText(std::string_view inner) {
     for (char c : inner) {
         if (static_cast<unsigned char>(c) < 32) c = ' ';
         if (inBrace) {
+            // Brackets inside as well: a comment never holds one, so the text reads back.
             if (c == '}') {
                 inBrace = false;
-            } else {
+            } else if (!IsBracket(c)) {
                 Collect(folded, c);
             }
             continue;

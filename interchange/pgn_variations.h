@@ -30,7 +30,7 @@ struct VariationSpan {
 std::size_t ClosingParenthesis(std::string_view text, std::size_t begin);
 
 // The variation's text as the import folds it into a comment: the brackets, "$" and line
-// ends left out, the text of {comments} inside kept.
+// ends left out, the text of {comments} inside kept without brackets.
 std::string FoldedVariationText(std::string_view inner);
 
 class VariationBuilder {

@@ -130,6 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  "1. e4 (1. d4 d5 (1... Nf6) 2. Ke3) e5 *",
                                  "e4{1. d4 d5 1... Nf6 2. Ke3} e5",
                                  {"This move (Ke3) not recognised - variation kept as comment"}},
+                      // Brackets inside its comments are left out as in every comment,
+                      // so that the comment written as PGN reads back the same.
+                      MisfitCase{"BracketsInItsComments",
+                                 "1. e4 (1. e5 {see [this] (or that)}) e5 *",
+                                 "e4{1. e5 see this or that} e5",
+                                 {"This move ( e5) not recognised - variation kept as comment"}},
                       MisfitCase{
                           "AmbiguousMove",
                           "1. Nf3 Nf6 2. Nc3 Nc6 3. d3 (3. Ne4 d6 4. Nd4 e6 5. Nb5 e5 6. Nd6) d6 *",
