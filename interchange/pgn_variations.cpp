@@ -150,6 +150,7 @@ void VariationBuilder::BuildInto(MoveNode& replaced, const Position& before,
                                  const std::vector<VariationSpan>& spans, std::string& comment,
                                  std::vector<MoveNode*>& created) {
     MoveNode* const current = session_.app.currentNode;
+    MoveNode* const lastAdded = session_.app.lastAddedNode;
     const Position after = session_.position;
     // Texts of the variations that do not fit, inserted from the last so that the earlier
     // places stay right.
@@ -182,6 +183,8 @@ void VariationBuilder::BuildInto(MoveNode& replaced, const Position& before,
     }
     if (comment.size() > kCollectedCommentWidth) comment.resize(kCollectedCommentWidth);
     session_.app.currentNode = current;
+    // The last move added stays the game's: the variations are no moves of the game.
+    session_.app.lastAddedNode = lastAdded;
     session_.position = after;
 }
 

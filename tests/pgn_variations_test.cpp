@@ -299,7 +299,8 @@ TEST(PgnVariationCommands, ImportAndExportKeepTheVariationsThroughGameFiles) {
     ScratchFolder folder;
     WriteBytes(folder / "games.pgn", kNested + "\r\n" +
                                          "[Event \"Second\"]\r\n\r\n"
-                                         "1. d4 (1. e4 e5 (1... c5)) d5 (1... Nf6) 2. c4 1-0\r\n");
+                                         "1. d4 (1. e4 e5 (1... c5)) d5 {[%ccsnt 2026.01.02]} "
+                                         "(1... Nf6) 2. c4 1-0\r\n");
     const QorRun imported = Qor({"import", (folder / "games.pgn").string(),
                                  (folder / "games").string(), "--variations", "--jobs", "1"});
     EXPECT_EQ(imported.status, 0) << imported.err;
@@ -314,6 +315,24 @@ TEST(PgnVariationCommands, ImportAndExportKeepTheVariationsThroughGameFiles) {
     EXPECT_NE(text.find("1.d4 (1.e4 e5 (1...c5)) 1...d5 (1...Nf6) 2.c4\r\n1-0\r\n"),
               std::string::npos)
         << text;
+    // Without the options the game line alone, as ever; with --ccsnt the Sent date too.
+    EXPECT_EQ(Qor({"export", (folder / "games").string(), (folder / "plain.pgn").string()}).status,
+              0);
+    EXPECT_NE(ReadBytes(folder / "plain.pgn").find("1.d4 d5 2.c4\r\n1-0\r\n"), std::string::npos);
+    EXPECT_EQ(
+        Qor({"export", (folder / "games").string(), (folder / "sent.pgn").string(), "--ccsnt"})
+            .status,
+        0);
+    EXPECT_NE(ReadBytes(folder / "sent.pgn").find("1.d4 d5  {[%ccsnt 2026.01.02]} 2.c4\r\n"),
+              std::string::npos);
+
+    const QorRun printed = Qor({"text", (folder / "games" / "0002.qor").string(), "pgn",
+                                "--pgn-variations", "--ccsnt", "--eco", folder.path().string()});
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_NE(printed.out.find("1.d4 (1.e4 e5 (1...c5)) 1...d5 {[%ccsnt 2026.01.02]} (1...Nf6)\r\n"
+                               "2.c4\r\n1-0\r\n"),
+              std::string::npos)
+        << printed.out;
 }
 
 }  // namespace
