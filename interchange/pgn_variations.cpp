@@ -268,6 +268,9 @@ bool VariationBuilder::ReadLine(MoveNode& anchor, const Position& before, const 
             if (!nested.empty()) BuildInto(*last, beforeLast, nested, comment, created);
             if (lastCreated) {
                 if (!leading.empty()) {
+                    // Set apart from the comment after the move it stood before.
+                    if (!comment.empty() && comment.front() != ' ' && leading.back() != ' ')
+                        leading += ' ';
                     comment.insert(0, leading);
                     leading.clear();
                 }
@@ -277,7 +280,8 @@ bool VariationBuilder::ReadLine(MoveNode& anchor, const Position& before, const 
         }
         if (!token) return true;
 
-        if (s.position.SideToMove() == Colour::White && IsDigit(At(pos))) {
+        const bool castlingWithZeros = At(pos) == '0' && At(pos + 1) == '-';
+        if (s.position.SideToMove() == Colour::White && IsDigit(At(pos)) && !castlingWithZeros) {
             std::size_t digitsEnd = pos;
             while (IsDigit(At(digitsEnd)))
                 ++digitsEnd;
@@ -294,7 +298,7 @@ bool VariationBuilder::ReadLine(MoveNode& anchor, const Position& before, const 
             pos = digitsEnd;
             while (At(pos) == '.')
                 ++pos;
-        } else if (!(At(pos) == '0' && At(pos + 1) == '-')) {
+        } else if (!castlingWithZeros) {
             while (IsDigit(At(pos)))
                 ++pos;
             while (At(pos) == '.')

@@ -143,6 +143,40 @@ INSTANTIATE_TEST_SUITE_P(
                           {"Nd6 is ambiguous - variation kept as comment"}}),
     [](const ::testing::TestParamInfo<MisfitCase>& param) { return param.param.name; });
 
+struct SpellingCase {
+    const char* name;
+    std::string text;
+    std::string tree;
+};
+
+class PgnVariationSpellings : public ::testing::TestWithParam<SpellingCase> {};
+
+TEST_P(PgnVariationSpellings, GiveTheVariations) {
+    const SpellingCase& c = GetParam();
+    const ImportOutcome outcome = WithVariations(c.text);
+    EXPECT_TRUE(outcome.messages.empty()) << outcome.messages.front();
+    EXPECT_EQ(Dump(outcome.game->session), c.tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PgnVariationSpellings,
+    ::testing::Values(
+        SpellingCase{"CommentBeforeTheFirstMove", "1. e4 ({Better:} 1. d4 {solid}) e5",
+                     "e4 [d4'{Better: solid}] e5"},
+        SpellingCase{"NoNumbers", "1. e4 e5 (c5 Nf3 d6) 2. Nf3", "e4 e5 [c5' Nf3' d6'] Nf3"},
+        SpellingCase{"CastlingWithZerosUnnumbered",
+                     "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. d3 (0-0 Nf6) Nf6",
+                     "e4 e5 Nf3 Nc6 Bc4 Bc5 d3 [O-O' Nf6'] Nf6"},
+        SpellingCase{"SeveralAlternativesInTextOrder", "1. e4 (1. d4) (1. c4) (1. Nf3) e5",
+                     "e4 [d4'] [c4'] [Nf3'] e5"},
+        SpellingCase{"DeepNesting",
+                     "1. e4 e5 (1... c5 2. Nf3 (2. c3 d5 (2... Nf6 3. e5 (3. d3 d5)))) 2. Nf3",
+                     "e4 e5 [c5' Nf3' [c3' d5' [Nf6' e5' [d3' d5']]]] Nf3"},
+        // Each alternative to a first move stands beside it, however the brackets nest.
+        SpellingCase{"AlternativesOfAlternatives", "1. e4 (1. d4 (1. c4)) e5", "e4 [d4'] [c4'] e5"},
+        SpellingCase{"AfterTheLastMove", "1. e4 e5 (1... c5 2. Nf3) 1-0", "e4 e5 [c5' Nf3']"}),
+    [](const ::testing::TestParamInfo<SpellingCase>& param) { return param.param.name; });
+
 TEST(PgnVariationImport, AVariationRepeatingTheGameMoveSharesItsNodes) {
     // The variation follows e5 and adds Nf3 below it; the game then plays the same Nf3,
     // which becomes the game move, and goes on from there.
