@@ -7,7 +7,7 @@
 set -euo pipefail
 export PATH="$PATH:/usr/games"
 root=$(cd "$(dirname "$0")/.." && pwd)
-pgn=$(realpath "${1:-/work/shared/bench/games-2k.pgn}")
+pgn=$(realpath "${1:-$root/../shared/bench/games-2k.pgn}")
 qor=${2:-$root/build/cli/qor}
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
