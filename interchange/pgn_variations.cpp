@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t kCollectedCommentWidth = 255;
 constexpr std::size_t kNumberDigits = 9;
 constexpr std::string_view kKeptAsComment = " - variation kept as comment";
+// Variations inside variations are read to this depth; deeper ones, which no game needs,
+// stay comment text, so that no text can exhaust the stack or the time.
+constexpr int kDeepestVariation = 64;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -54,6 +57,13 @@ void MoveToRingEnd(MoveNode& node) {
         last = last->NextSibling;
     last->NextSibling = &node;
     node.NextSibling = first;
+}
+
+void AppendComment(MoveNode& node, const std::string& text) {
+    if (text.empty()) return;
+    std::string comment = node.Comment.Str();
+    if (!comment.empty() && comment.back() != ' ' && text.front() != ' ') comment += ' ';
+    node.Comment = comment + text;
 }
 
 // Follows the child that already stands for the move.
@@ -161,8 +171,12 @@ void VariationBuilder::BuildInto(MoveNode& replaced, const Position& before,
         bool fits = false;
         if (replaced.Parent == nullptr) {
             message = "No move for the variation to replace";
+        } else if (depth_ == kDeepestVariation) {
+            message = "Variations nested too deeply";
         } else {
+            ++depth_;
             fits = ReadLine(*replaced.Parent, before, span, own, message);
+            --depth_;
         }
         if (fits) {
             created.insert(created.end(), own.begin(), own.end());
@@ -274,8 +288,16 @@ bool VariationBuilder::ReadLine(MoveNode& anchor, const Position& before, const 
                     comment.insert(0, leading);
                     leading.clear();
                 }
-                last->Comment = comment;
+                // Text that deeper lines following this move left on it comes after.
+                std::string own = last->Comment.Str();
+                last->Comment = "";
+                AppendComment(*last, comment);
+                AppendComment(*last, own);
                 clocks_.Apply(*last, times);
+            } else {
+                // A move that was there before keeps its comment; what this line says of it
+                // comes after.
+                AppendComment(*last, comment);
             }
         }
         if (!token) return true;

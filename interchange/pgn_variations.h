@@ -64,6 +64,7 @@ class VariationBuilder {
     long moveNumberOffset_;
     MoveClocks& clocks_;
     std::vector<std::string>& messages_;
+    int depth_ = 0;  // of the variation being read
 };
 
 // Plays a move of the game line read from a text. Usually a new game move; when variations

@@ -177,6 +177,19 @@ INSTANTIATE_TEST_SUITE_P(
         SpellingCase{"AfterTheLastMove", "1. e4 e5 (1... c5 2. Nf3) 1-0", "e4 e5 [c5' Nf3']"}),
     [](const ::testing::TestParamInfo<SpellingCase>& param) { return param.param.name; });
 
+TEST(PgnVariationImport, VariationsNestedTooDeeplyStayComments) {
+    // Each bracket repeats the move it replaces, so every level follows the same node.
+    std::string text = "1. e4 ";
+    for (int i = 0; i < 70; ++i)
+        text += "(1. d4 ";
+    text += std::string(70, ')') + " e5 *";
+    const ImportOutcome outcome = WithVariations(text);
+    EXPECT_EQ(outcome.messages,
+              std::vector<std::string>{"Variations nested too deeply - variation kept as comment"});
+    EXPECT_EQ(Dump(outcome.game->session), "e4 [d4'{1. d4 1. d4 1. d4 1. d4 1. d4 1. d4 }] e5");
+    EXPECT_EQ(outcome.game->session.tree.NodeCount, 4);
+}
+
 TEST(PgnVariationImport, AVariationRepeatingTheGameMoveSharesItsNodes) {
     // The variation follows e5 and adds Nf3 below it; the game then plays the same Nf3,
     // which becomes the game move, and goes on from there.
