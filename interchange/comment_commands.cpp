@@ -201,6 +201,27 @@ std::size_t AfterCommand(std::string_view text, std::size_t next, std::string& c
     return next;
 }
 
+void DropDaysTotals(std::string& comment) {
+    static constexpr std::string_view kStart = "Total days : White = ";
+    static constexpr std::string_view kBlack = ", Black = ";
+    const std::size_t start = comment.rfind(kStart);
+    if (start == std::string::npos) return;
+    std::string_view rest = std::string_view(comment).substr(start + kStart.size());
+    auto skipDigits = [&rest] {
+        std::size_t digits = 0;
+        while (digits < rest.size() && IsDigit(rest[digits]))
+            ++digits;
+        rest.remove_prefix(digits);
+        return digits > 0;
+    };
+    if (!skipDigits() || !rest.starts_with(kBlack)) return;
+    rest.remove_prefix(kBlack.size());
+    if (!skipDigits() || !Trimmed(rest).empty()) return;
+    comment.erase(start);
+    while (!comment.empty() && comment.back() == ' ')
+        comment.pop_back();
+}
+
 void MoveClocks::SetTimeControl(std::string_view timeControl) {
     timeControl = Trimmed(timeControl);
     const std::size_t plus = timeControl.find('+');

@@ -33,6 +33,11 @@ std::optional<std::size_t> ReadCommentCommand(std::string_view text, std::size_t
 // that "{text [%ccsnt ...]}" written and read again gives the same comment.
 std::size_t AfterCommand(std::string_view text, std::size_t next, std::string& comment);
 
+// Takes the day totals that the program's PGN writes before the end of a game ("Total days :
+// White = 3, Black = 5") off the end of the last move's comment: they are worked out from the
+// moves, and read back as comment text they would be written twice the next time.
+void DropDaysTotals(std::string& comment);
+
 // "H:MM:SS" (hours of any length; also "MM:SS") as seconds.
 std::optional<long> ClockSeconds(std::string_view text);
 

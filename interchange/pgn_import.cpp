@@ -306,6 +306,13 @@ class Importer {
         return (session_.position.PlyCount + offset) / 2 + 1;
     }
 
+    bool AtResult() const {
+        const char c = At(pos_);
+        const char next = At(pos_ + 1);
+        return (c == '1' && (next == '-' || next == '/')) ||
+               (c == '0' && next == '-' && At(pos_ + 2) == '1');
+    }
+
     // A result token ends the import; true when one stands here.
     bool ReadResult() {
         const char c = At(pos_);
@@ -343,6 +350,7 @@ class Importer {
             comment.clear();
             const bool token = SkipToToken(comment);
             TakeVariationsAndTimes(comment);
+            if (!token || AtResult()) DropDaysTotals(comment);
             if (!token) {
                 if (!comment.empty()) s.app.currentNode->Comment = comment;
                 return;

@@ -250,6 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"", "", ""},
                     {1, 2, 3},
                     {"", "", ""}},
+        CommandCase{"DayTotalsBeforeTheResultAreNoComment",
+                    "1. e4 {[%ccsnt 2026.01.01]} e5 {[%ccsnt 2026.01.03]}\n"
+                    "{Total days : White = 0, Black = 2} 1-0",
+                    {"2026.01.01", "2026.01.03"},
+                    {-1, 2},
+                    {"", ""}},
         CommandCase{"OtherCommandsAndBadOperandsStayText",
                     "1. e4 {[%eval 0.3]} e5 {[%ccsnt 2026.13.01]} 2. Nf3 {[%clk soon]}",
                     {"", "", ""},
@@ -337,9 +343,12 @@ TEST(PgnVariationText, SentDatesAsCcsntCommandsKeepTheirDates) {
     EXPECT_EQ(e4Back->FirstChild->DaysTaken, 2);
     EXPECT_EQ(e4Back->Comment, "open");
     // Written again, the comments stay the same; the days read from the dates are added.
-    EXPECT_EQ(Movetext(Pgn(back.game->session, false, true, true)),
+    const std::string again = Pgn(back.game->session, false, true, true);
+    EXPECT_EQ(Movetext(again),
               "1.e4 {open [%ccsnt 2025.12.31]} e5  {[%ccsnt 2026.01.02]} 2.Nf3\r\n"
               "{Total days : White = 0, Black = 2}\r\n*\r\n\r\n\r\n");
+    // The day totals are not read back as the last move's comment: the text stays the same.
+    EXPECT_EQ(Pgn(ImportMoveText(again, {}).game->session, false, true, true), again);
 }
 
 TEST(PgnVariationCommands, ImportAndExportKeepTheVariationsThroughGameFiles) {
