@@ -1,9 +1,15 @@
 // qor export DIR OUT.pgn: the game files of a folder written into one PGN file.
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/eco_folder.h"
+#include "cli/file_problems.h"
 #include "cli/text_output.h"
 #include "interchange/folder_export.h"
+#include "library/eco_classify.h"
+#include "library/eco_table.h"
 
 namespace qor::cli {
 
@@ -18,8 +24,13 @@ int RunExport(const Arguments& args, CommandIo& io) {
     bool keepSite = false;
     bool variations = false;
     bool ccsnt = false;
-    for (const std::string& arg : args) {
-        if (arg == "--mine") {
+    std::optional<std::filesystem::path> ecoFolder;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--eco") {
+            if (i + 1 >= args.size()) return UsageError("export", "--eco needs a folder", io);
+            ecoFolder = args[++i];
+        } else if (arg == "--mine") {
             mine = true;
         } else if (arg == "--completed") {
             completed = true;
@@ -43,15 +54,20 @@ int RunExport(const Arguments& args, CommandIo& io) {
     request.suppressComment = !keepSite;
     request.variations = variations;
     request.ccsnt = ccsnt;
+    // One table for the whole export; without one every ECO tag reads "?".
+    const std::optional<EcoTable> table = ReadEcoTable(ecoFolder ? *ecoFolder : DefaultEcoFolder());
+    if (table)
+        request.classify = [&table](const Session& game) { return EcoCodeOfGame(*table, game); };
     for (const ExportListItem& item : ExportList(request.folder, mine, completed)) {
-        if (item.selected) request.names.push_back(item.name);
+        // A file without a header line is tried all the same, so that it is named below.
+        if (item.selected || !item.headerRead) request.names.push_back(item.name);
     }
     const FolderExportOutcome outcome = ExportFolderToPgn(request);
     for (const std::string& name : outcome.unreadable)
         io.err << Utf8FromWindows1252(name)
                << ": Cannot restore from this file - absent or corrupt?\n";
     if (!outcome.written) {
-        io.err << outcome.message << "\n";
+        io.err << outcome.message << ": " << WriteProblem(outcome.reason) << "\n";
         return kExitRefused;
     }
     io.out << "exported " << outcome.games << (outcome.games == 1 ? " game" : " games") << "\n";
@@ -60,7 +76,8 @@ int RunExport(const Arguments& args, CommandIo& io) {
 
 const CommandRegistration kExport{{
     .name = "export",
-    .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site] [--variations] [--ccsnt]",
+    .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site] [--eco DIR] "
+                "[--variations] [--ccsnt]",
     .summary = "Writes the game files of a folder into one PGN file.",
     .details =
         "Writes each game file of DIR (\"*.qor\", in the order of their names) as the PGN of\n"
@@ -68,8 +85,11 @@ const CommandRegistration kExport{{
         "Directory to PGN does with the files it preselects: --mine leaves out the games I\n"
         "did not play, --completed those without a result. The game comment is written as\n"
         "\"?\" in the Site tag unless --keep-site is given. The file is UTF-8, written through\n"
-        "a temporary file, so that a failed export leaves no half file. A game file that does\n"
-        "not load is named on stderr and left out; the exit status is then 1.\n"
+        "a temporary file, so that a failed export leaves no half file. Each ECO tag carries\n"
+        "the code of the game's opening from the ECO table in the folder given with --eco (by\n"
+        "default the program's working folder, else the table it ships), \"?\" without a\n"
+        "table or a match. A game file that does not load is named on stderr and left out;\n"
+        "the exit status is then 1.\n"
         "--variations writes the variations too, each in parentheses after the move it\n"
         "replaces (moves after the last game move have no place in PGN and are left out).\n"
         "--ccsnt adds \"{[%ccsnt yyyy.mm.dd]}\" to each move whose Sent date reads as a date\n"

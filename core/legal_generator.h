@@ -240,18 +240,28 @@ inline void GenerateLegal(const BitboardPosition& p, const AttackTables& t, Sink
     }
 }
 
-// What GenerateLegal hands a spelling sink for the one square `from`: the legal moves of the
-// piece of the side to move standing there, nothing for any other square.
+// What GenerateLegal hands a spelling sink for the squares `froms`: the legal moves of the
+// pieces of the side to move standing there, in generation order, nothing for other squares.
+template <class Sink>
+inline void GenerateLegalFromSquares(const BitboardPosition& p, const AttackTables& t,
+                                     Bitboard froms, Sink& sink) {
+    const detail::LegalFrame f(p, t);
+    froms &= f.own;
+    if (f.doubleCheck) {
+        if ((froms & Bit(f.kingSquare)) != 0) detail::KingMoves(p, f, t, sink);
+        return;
+    }
+    for (Bitboard each = froms; each != 0;) {
+        const int from = PopLowest(each);
+        detail::OnePiece(p, f, t, from, PieceType(p.squares[from]), sink);
+    }
+}
+
+// The same for the one square `from`.
 template <class Sink>
 inline void GenerateLegalFrom(const BitboardPosition& p, const AttackTables& t, int from,
                               Sink& sink) {
-    const detail::LegalFrame f(p, t);
-    if ((f.own & Bit(from)) == 0) return;
-    if (f.doubleCheck) {
-        if (from == f.kingSquare) detail::KingMoves(p, f, t, sink);
-        return;
-    }
-    detail::OnePiece(p, f, t, from, PieceType(p.squares[from]), sink);
+    GenerateLegalFromSquares(p, t, Bit(from), sink);
 }
 
 }  // namespace qor::bitboard

@@ -1,6 +1,8 @@
 #include "core/move_matching.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "core/legal_generator.h"
 #include "core/movegen_trial.h"
@@ -105,6 +107,59 @@ void MoveChoice::Regenerate(const bitboard::BitboardPosition& board) {
     Generate();
 }
 
+void MoveChoice::RegenerateTo(const bitboard::BitboardPosition& board, int pieceType, int to) {
+    board_ = board;
+    side_ = board.sideToMove;
+    moves_.clear();
+    const bitboard::AttackTables& t = bitboard::Tables();
+    const bitboard::Bitboard occupied = board.Occupied();
+    // The squares from which such a piece could reach `to` at all; legality comes after.
+    bitboard::Bitboard reach = 0;
+    switch (pieceType) {
+        case bitboard::type::Pawn: {
+            const int file = bitboard::FileOf(to);
+            reach = bitboard::FileMask(file);
+            if (file > 1) reach |= bitboard::FileMask(file - 1);
+            if (file < 8) reach |= bitboard::FileMask(file + 1);
+            break;
+        }
+        case bitboard::type::Knight:
+            reach = t.knight[to];
+            break;
+        case bitboard::type::Bishop:
+            reach = t.Bishop(to, occupied);
+            break;
+        case bitboard::type::Rook:
+            reach = t.Rook(to, occupied);
+            break;
+        case bitboard::type::Queen:
+            reach = t.Queen(to, occupied);
+            break;
+        case bitboard::type::King:
+            reach = ~bitboard::Bitboard{0};
+            break;
+        default:
+            break;
+    }
+    GenerateFrom(reach & board.Pieces(side_, pieceType), to);
+}
+
+void MoveChoice::GenerateFrom(bitboard::Bitboard froms, int to) {
+    auto visit = [this, to](int from, int target, MoveKind kind) {
+        if (target != to || kind == MoveKind::CastleKingSide || kind == MoveKind::CastleQueenSide)
+            return;
+        const Move move{kind, static_cast<std::uint8_t>(bitboard::FileOf(from)),
+                        static_cast<std::uint8_t>(bitboard::RankOf(from)),
+                        static_cast<std::uint8_t>(bitboard::FileOf(to)),
+                        static_cast<std::uint8_t>(bitboard::RankOf(to))};
+        moves_.push_back({move, board_->squares[from], false});
+    };
+    const bitboard::AttackTables& tables = bitboard::Tables();
+    bitboard::OrderedMoves<decltype(visit)> ordered(*board_, tables, visit);
+    bitboard::GenerateLegalFromSquares(*board_, tables, froms, ordered);
+    flagKnown_.assign(moves_.size(), 0);
+}
+
 void MoveChoice::Generate() {
     moves_.reserve(64);
     auto visit = [this](int from, int to, MoveKind kind) {
@@ -139,11 +194,9 @@ std::string MoveChoice::LongFormWithoutCheck(std::size_t index) const {
     return LongForm(bare);
 }
 
-TokenOutcome MatchMoveToken(MoveChoice& moves, std::string_view token,
-                            std::string_view promotionSuffix, MoveLanguage language, bool yahoo) {
-    auto prepared = token_pattern::Prepare(token, promotionSuffix, language, yahoo, moves.Side());
-    if (auto* refused = std::get_if<TokenOutcome>(&prepared)) return std::move(*refused);
-    const auto& pattern = std::get<token_pattern::TokenPattern>(prepared);
+namespace {
+
+TokenOutcome SearchMoves(const token_pattern::TokenPattern& pattern, MoveChoice& moves) {
     std::string text;
     return token_pattern::Search(pattern, moves.size(), [&](std::size_t i) -> std::string_view {
         if (RuledOut(pattern.pattern, moves.Unflagged(i))) return {};
@@ -154,6 +207,45 @@ TokenOutcome MatchMoveToken(MoveChoice& moves, std::string_view token,
             text.resize(token_pattern::kCandidateWidth);
         return text;
     });
+}
+
+// The piece type and the to-square a pattern names, when it names both. No castling can
+// match such a pattern: its long form has no square at characters 4 and 5.
+std::optional<std::pair<int, int>> NamedPieceAndSquare(const token_pattern::TokenPattern& p) {
+    const std::string& s = p.pattern;
+    if (p.kingSideCastling || p.castlingBySquares != MoveKind::Plain || s.size() < 6) return {};
+    if (s[4] < 'a' || s[4] > 'h' || s[5] < '1' || s[5] > '8') return {};
+    int pieceType = 0;
+    for (int type = bitboard::type::Rook; type <= bitboard::type::King; ++type) {
+        if (s[0] == kPieceLetters[type]) pieceType = type;
+    }
+    if (s[0] == ' ') pieceType = bitboard::type::Pawn;
+    if (pieceType == 0) return {};
+    return std::pair{pieceType, bitboard::SquareOf(s[4] - 'a' + 1, s[5] - '0')};
+}
+
+}  // namespace
+
+TokenOutcome MatchMoveToken(MoveChoice& moves, std::string_view token,
+                            std::string_view promotionSuffix, MoveLanguage language, bool yahoo) {
+    auto prepared = token_pattern::Prepare(token, promotionSuffix, language, yahoo, moves.Side());
+    if (auto* refused = std::get_if<TokenOutcome>(&prepared)) return std::move(*refused);
+    return SearchMoves(std::get<token_pattern::TokenPattern>(prepared), moves);
+}
+
+TokenOutcome MatchMoveTokenOn(const bitboard::BitboardPosition& board, MoveChoice& moves,
+                              std::string_view token, std::string_view promotionSuffix,
+                              MoveLanguage language, bool yahoo) {
+    auto prepared =
+        token_pattern::Prepare(token, promotionSuffix, language, yahoo, board.sideToMove);
+    if (auto* refused = std::get_if<TokenOutcome>(&prepared)) return std::move(*refused);
+    const auto& pattern = std::get<token_pattern::TokenPattern>(prepared);
+    if (const auto named = NamedPieceAndSquare(pattern)) {
+        moves.RegenerateTo(board, named->first, named->second);
+    } else {
+        moves.Regenerate(board);
+    }
+    return SearchMoves(pattern, moves);
 }
 
 std::string ShortFormAmong(MoveChoice& moves, std::size_t index) {

@@ -20,12 +20,17 @@ namespace qor {
 // it for the move played and hardly ever for another.
 class MoveChoice {
   public:
+    // No moves yet: MatchMoveTokenOn or Regenerate fills it.
+    MoveChoice() = default;
     explicit MoveChoice(const Position& position);
     // The same from the generator's own form of a position, which a reader walking a game
     // keeps up to date with bitboard::MakeMove instead of converting every position.
     explicit MoveChoice(const bitboard::BitboardPosition& board);
     // The moves of another position, in the storage of these (a reader's one choice per game).
     void Regenerate(const bitboard::BitboardPosition& board);
+    // Only the moves of the pieces of one type (PieceType numbering) of the side to move that
+    // go to one square, in generation order: all that a token naming both can match.
+    void RegenerateTo(const bitboard::BitboardPosition& board, int pieceType, int to);
 
     std::size_t size() const { return moves_.size(); }
     Colour Side() const { return side_; }
@@ -38,16 +43,24 @@ class MoveChoice {
 
   private:
     void Generate();
+    void GenerateFrom(bitboard::Bitboard froms, int to);
 
     std::vector<LegalMove> moves_;
     std::vector<std::uint8_t> flagKnown_;
     std::optional<bitboard::BitboardPosition> board_;  // none when every flag is known
-    Colour side_;
+    Colour side_ = Colour::White;
 };
 
 // RecogniseMoveToken over the moves of a MoveChoice; the index is that of the move there.
 TokenOutcome MatchMoveToken(MoveChoice& moves, std::string_view token,
                             std::string_view promotionSuffix, MoveLanguage language, bool yahoo);
+
+// The same over the legal moves of a board, which `moves` holds afterwards (for At and
+// ShortFormAmong; the index is that of the move there). A token that names its piece and its
+// to-square can match only such moves, and only they are generated for it.
+TokenOutcome MatchMoveTokenOn(const bitboard::BitboardPosition& board, MoveChoice& moves,
+                              std::string_view token, std::string_view promotionSuffix,
+                              MoveLanguage language, bool yahoo);
 
 // The short form of moves.At(index), disambiguated against the other moves as ShortFromLong
 // does against the list: "Nbd7", " exd5", " e8 =Q +", " O-O".

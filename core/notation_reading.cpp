@@ -124,14 +124,16 @@ MoveKind CastlingBySquares(std::string_view pattern, Colour side) {
 std::variant<TokenPattern, TokenOutcome> Prepare(std::string_view tokenText,
                                                  std::string_view promotionSuffix,
                                                  MoveLanguage language, bool yahoo, Colour side) {
+    using std::string_view_literals::operator""sv;
+    // Compared as views: their lengths first, no text compared for most tokens.
     std::string token(tokenText);
-    if (token == " 0-0-0" || token == " o-o-o") {
+    if (tokenText == " 0-0-0"sv || tokenText == " o-o-o"sv) {
         token = " O-O-O";
-    } else if (token == " 0-0" || token == " o-o") {
+    } else if (tokenText == " 0-0"sv || tokenText == " o-o"sv) {
         token = " O-O";
     }
     TokenPattern result;
-    result.kingSideCastling = token == " O-O";
+    result.kingSideCastling = std::string_view(token) == " O-O"sv;
 
     // Squares run together (Ng1f3, e2e4) get their hyphen. Such a token does not say whether
     // the move captures, so its separator matches "-" and "x" alike: e4d5 finds e4xd5.

@@ -105,6 +105,7 @@ struct Settings {
     bool hintsOff = false;
     bool backupFiles = false;
     bool lastFewMoves = false;
+    bool gameScore = false;  // the score pane beside the board is shown
     bool loadLibraryOnStartup = false;
     bool reversedKnights = false;
     bool printBoardDiagram = false;
@@ -121,6 +122,16 @@ struct Settings {
                                            {"&6 File 6"},
                                            {"&7 File 7"},
                                            {"&8 File 8"}}};
+    // The engine of the analysis panel: its program (empty: the one qor would find) and
+    // what it is given.
+    struct Engine {
+        std::string path;
+        int threads = 1;
+        int hashMb = 16;
+        int lines = 3;  // 1 to 3
+        bool operator==(const Engine&) const = default;
+    };
+    Engine engine;
 };
 
 // The set-up board and its panel's boxes: the start of a game with a set-up start.

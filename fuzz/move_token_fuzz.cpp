@@ -109,6 +109,16 @@ void Run(std::uint8_t selector, std::string_view text) {
     session.app.moveLanguage = MoveLanguage::English;
     session.app.yahooNotation = false;
     if (!(fast == match)) Finding("the two ways of matching disagree on a token");
+    // And on the board, with only the moves the token can name generated.
+    if (const auto board = bitboard::ToBitboardPosition(session.position)) {
+        MoveChoice named;
+        const TokenOutcome onBoard =
+            MatchMoveTokenOn(*board, named, token, suffix, language, yahoo);
+        if (onBoard.verdict != match.verdict || onBoard.text != match.text)
+            Finding("the match on the board disagrees on a token");
+        if (onBoard.Found() && match.Found() && !(named.At(onBoard.index) == choice.At(fast.index)))
+            Finding("the match on the board found another move");
+    }
     if (!match.Found()) {
         if (match.Message().empty()) Finding("a token was refused without a message");
         return;

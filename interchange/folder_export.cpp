@@ -51,7 +51,7 @@ std::vector<ExportListItem> ExportList(const std::filesystem::path& folder, bool
         bool selected = letters.has_value();
         if (letters && myGamesOnly && letters->find('-') != std::string::npos) selected = false;
         if (letters && completedOnly && letters->find('U') != std::string::npos) selected = false;
-        items.push_back({file.filename().string(), selected});
+        items.push_back({file.filename().string(), selected, letters.has_value()});
     }
     return items;
 }
@@ -77,12 +77,12 @@ FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request) {
     for (const std::string& name : request.names) {
         SeparateGame game;
         Session& session = game.session;
-        // Every move is read, of games excluded from the library too.
-        session.app.refreshSuspended = false;
         const std::filesystem::path file = request.folder / name;
         session.app.gameFileName = file.string();
+        // Every move is read and checked, of games excluded from the library too; the text
+        // is rendered from the tree, so the game line is not played on the board.
         if (file.string().size() > decltype(AppState::gameFileName)::Capacity() ||
-            !LoadGame(session, false)) {
+            !LoadWholeGame(session)) {
             outcome.unreadable.push_back(name);
             continue;
         }
@@ -92,7 +92,7 @@ FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request) {
         ++outcome.games;
         outcome.plies += GameLinePlies(session);
     }
-    if (!ReplaceFileContents(request.output, pgn)) {
+    if (!ReplaceFileContents(request.output, pgn, std::nullopt, &outcome.reason)) {
         outcome.message = "Cannot write " + request.output.string();
         return outcome;
     }

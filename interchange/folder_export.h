@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/session.h"
@@ -19,6 +20,7 @@ inline constexpr std::string_view kDirPgnCaption =
 struct ExportListItem {
     std::string name;  // the file name in the folder
     bool selected = false;
+    bool headerRead = true;  // false when the file has no header line to preselect by
 };
 
 // The game files ("*.qor") of the folder sorted by name, each preselected unless myGamesOnly
@@ -46,6 +48,7 @@ struct FolderExportOutcome {
     long long plies = 0;
     std::vector<std::string> unreadable;  // files that did not load, left out
     std::string message;                  // when not written: "Cannot write " + the output file
+    std::error_code reason;               // and the system's reason
 };
 
 // Writes the PGN file in UTF-8 through a temporary file and a rename, so that a failure

@@ -339,14 +339,9 @@ class Importer {
         // The generator's form of the position, kept move by move; none for the rare set-up
         // position it does not take, whose moves then come from the board each time.
         std::optional<bitboard::BitboardPosition> board = bitboard::ToBitboardPosition(s.position);
-        std::optional<MoveChoice> choice;
+        // Filled by each match with the moves the token could name.
+        MoveChoice moves;
         while (true) {
-            if (board && choice) {
-                choice->Regenerate(*board);
-            } else {
-                choice.emplace(board ? MoveChoice(*board) : MoveChoice(s.position));
-            }
-            MoveChoice& moves = *choice;
             comment.clear();
             const bool token = SkipToToken(comment);
             TakeVariationsAndTimes(comment);
@@ -384,8 +379,15 @@ class Importer {
 
             const MoveTokenText read = ReadMoveToken(text_, pos_);
             pos_ = read.next;
-            const TokenOutcome match =
-                MatchMoveToken(moves, read.token, read.suffix, options_.language, options_.yahoo);
+            TokenOutcome match;
+            if (board) {
+                match = MatchMoveTokenOn(*board, moves, read.token, read.suffix, options_.language,
+                                         options_.yahoo);
+            } else {
+                moves = MoveChoice(s.position);
+                match = MatchMoveToken(moves, read.token, read.suffix, options_.language,
+                                       options_.yahoo);
+            }
             if (!match.Found()) return Stop(match.Message());
             const LegalMove& legal = moves.At(match.index);
             if (options_.variations) {

@@ -1,6 +1,10 @@
 #include "interchange/range_import.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -14,12 +18,19 @@ namespace qor {
 
 namespace {
 
-// New files in a new folder: nothing is there to be harmed, so they are written directly.
+// New files in a new folder: nothing is there to be harmed, so they are written directly,
+// with one open, write and close each and no buffer of the C library in between.
 bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    const bool closed = std::fclose(out) == 0;
+    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(out, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    const bool closed = ::close(out) == 0;
     if (written && closed) return true;
     std::error_code ignored;
     std::filesystem::remove(path, ignored);

@@ -2,6 +2,7 @@
 
 #include "core/fatal_error.h"
 #include "core/notation.h"
+#include "core/refresh.h"
 #include "game/game_tree.h"
 
 namespace qor {
@@ -127,6 +128,11 @@ std::string EcoNamesText(const EcoClassification& classification) {
 
 std::string EcoClipboardText(const EcoClassification& classification) {
     return classification.code + " : " + EcoNamesText(classification);
+}
+
+std::string EcoCodeOfGame(const EcoTable& table, const Session& game) {
+    if (game.app.rootNode == nullptr) return {};
+    return ClassifyOpening(table, *game.app.rootNode, StartPosition(game)).code;
 }
 
 }  // namespace qor

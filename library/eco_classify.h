@@ -9,6 +9,7 @@
 
 #include "core/game_records.h"
 #include "core/position.h"
+#include "core/session.h"
 #include "library/eco_table.h"
 
 namespace qor {
@@ -33,6 +34,11 @@ struct EcoClassification {
 // followed and only its game moves are compared; nothing of the game is changed.
 EcoClassification ClassifyOpening(const EcoTable& table, const MoveNode& root,
                                   const Position& start);
+
+// The code of a loaded game's opening for the ECO tag of its texts: the game line of the
+// session's tree from its start position, the session itself untouched. Empty without a
+// match or when the game cannot be replayed.
+std::string EcoCodeOfGame(const EcoTable& table, const Session& game);
 
 // The names of the table's text written out: "#" and a capital letter of the table
 // (#A Attack, #D Defence, ...) becomes its word; another "#" stays. Cut to kEcoNameWidth.

@@ -23,8 +23,9 @@ fi
 # Folder -> library target. A folder that exists must produce its library.
 declare -A libraries=([platform]=qor_platform [core]=qor_core [game]=qor_game
                       [storage]=qor_storage [interchange]=qor_interchange [library]=qor_library
-                      [reports]=qor_reports [tools]=qor_tools [shell/logic]=qor_shell_logic)
-logic_folders=(platform core game storage interchange library reports tools shell/logic)
+                      [reports]=qor_reports [tools]=qor_tools [shell/logic]=qor_shell_logic
+                      [engine]=qor_engine)
+logic_folders=(platform core game storage interchange library reports tools shell/logic engine)
 
 qt_pattern='qt[56]|-DQT_|libQt|/Qt[A-Z][A-Za-z]*([ /]|$)'
 

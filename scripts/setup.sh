@@ -8,7 +8,8 @@ build="${QOR_BUILD_DIR:-$root/build}"
 
 "$root/scripts/install-packages.sh" setup build-essential cmake ninja-build g++ libgtest-dev \
     libgmock-dev libbenchmark-dev clang-format qt6-base-dev xvfb xauth x11-utils fonts-dejavu-core \
-    pgn-extract scid poppler-utils
+    pgn-extract scid poppler-utils \
+    stockfish
 
 options=(-DQOR_BUILD_SHELL=ON)
 

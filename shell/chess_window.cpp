@@ -12,7 +12,9 @@
 #include "game/navigation_editing.h"
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
+#include "shell/awaiting_form.h"
 #include "shell/compress_form.h"
+#include "shell/dir_pgn_form.h"
 #include "shell/eco_form.h"
 #include "shell/edit_form.h"
 #include "shell/game_details_dialog.h"
@@ -40,6 +42,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     BuildControls();
     BuildMenus();
     BuildToolbar();
+    BuildScorePane();
     gameTexts_ = std::make_unique<RenderedGameTexts>();
     BindCommands();
     newGameEntry_ = new TNewGameEntry(this);
@@ -58,6 +61,9 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     resultsForm_ = new TResultsForm(this, session_);
     summaryForm_ = new TGameSummForm(this, session_);
     agesForm_ = new TAgesForm(this, session_, [this](const std::filesystem::path& file) {
+        return OpenAgesGame(session_, file);
+    });
+    awaitingForm_ = new TAwaitingForm(this, session_, [this](const std::filesystem::path& file) {
         return OpenAgesGame(session_, file);
     });
     searchForm_ = new TSearchForm(this, session_, [this](const SearchHit& hit) {
@@ -82,6 +88,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
             [this] { platform_.ShowHelp(kAutoPlayHelpTopic); });
     lingoSelect_ = new TLingoSelect(this);
     selectPgnForm_ = new TSelectPGNForm(this, session_, *lingoSelect_);
+    dirPgnForm_ = new TDirPGNForm(this, session_);
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
     CreateTextWindows();
@@ -108,6 +115,7 @@ void TChess::BindCommands() {
     BindClipboardCommands();
     BindLibraryCommands();
     BindTextCommands();
+    BindScoreCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -165,6 +173,7 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
     date_->setText(FromCp1252(started.dateCaption));
     setWindowTitle(FromCp1252(started.caption));
     client_->adjustSize();
+    ShowScorePaneAtStart();
     setFixedSize(sizeHint());
     ApplyWindowState();
     timer_->start();

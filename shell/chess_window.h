@@ -19,6 +19,7 @@
 //   chess_window_clipboard_commands.cpp  Copy to Clipboard, correspondence moves, Save Clipboard
 //   chess_window_text_commands.cpp    move details, stamps, analysis document, e-mail window,
 //                                     shortcut texts, signature, Unix to DOS
+//   chess_window_score_commands.cpp   the game score pane beside the board
 #pragma once
 
 #include <QMainWindow>
@@ -49,6 +50,7 @@
 
 class QAction;
 class QActionGroup;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -65,8 +67,10 @@ class TAboutBox;
 class TAutoplay;
 class TCalendarGroup;
 class TAgesForm;
+class TAwaitingForm;
 class TCompressForm;
 class TSelectPGNForm;
+class TDirPGNForm;
 class TGameSummForm;
 class TResultsForm;
 class TSearchForm;
@@ -92,6 +96,7 @@ class TEmailForm;
 class TShortcutForm;
 class TMoveDetails;
 class Tdoc;
+class GameScorePane;
 
 class TChess final : public QMainWindow, public View {
     Q_OBJECT
@@ -179,6 +184,11 @@ class TChess final : public QMainWindow, public View {
     void LibHitClick();
     void ShowLibraryHits();
     void BindTextCommands();
+    void BuildScorePane();
+    void BindScoreCommands();
+    void ShowScorePaneAtStart();
+    // The game may have changed: the score pane catches up.
+    void FollowGameInScore();
     void CreateTextWindows();
     void ApplyScreenPosition();
     void FormActivate(bool first);
@@ -280,12 +290,14 @@ class TChess final : public QMainWindow, public View {
     LineChoiceDialog* killVar_ = nullptr;
     TCompressForm* compressForm_ = nullptr;
     TSelectPGNForm* selectPgnForm_ = nullptr;
+    TDirPGNForm* dirPgnForm_ = nullptr;
     std::filesystem::path lastGeniusFolder_;  // of the last .gam file opened or saved
     TEditForm* editForm_ = nullptr;
     TECOForm* ecoForm_ = nullptr;
     TResultsForm* resultsForm_ = nullptr;
     TGameSummForm* summaryForm_ = nullptr;
     TAgesForm* agesForm_ = nullptr;
+    TAwaitingForm* awaitingForm_ = nullptr;
     TSearchForm* searchForm_ = nullptr;
     TRestoreForm* restoreForm_ = nullptr;
     TAutoplay* autoplayForm_ = nullptr;
@@ -302,6 +314,8 @@ class TChess final : public QMainWindow, public View {
     TShortcutForm* shortcutForm_ = nullptr;
     TMoveDetails* moveDetails_ = nullptr;
     Tdoc* document_ = nullptr;
+    GameScorePane* score_ = nullptr;
+    QDockWidget* scoreDock_ = nullptr;
     QPointer<QMenu> popup_;
     QPoint popupPosition_;
 };

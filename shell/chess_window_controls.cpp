@@ -126,8 +126,10 @@ void TChess::BuildControls() {
     comment_->setToolTip(FromCp1252(kCommentHint));
     comment_->onKeyPress = [this] { return CommentKeyPress(session_); };
     comment_->onEscape = [this] { validBox_->setFocus(); };
-    connect(comment_, &CommentMemo::TextEdited, this,
-            [this](const QString& text) { CommentChanged(session_, ToCp1252(text)); });
+    connect(comment_, &CommentMemo::TextEdited, this, [this](const QString& text) {
+        CommentChanged(session_, ToCp1252(text));
+        FollowGameInScore();
+    });
 
     // How to begin, over the empty grey area until a game is open.
     startHint_ = MakeLabel(client_, "StartHint", QRect(56, 176, 520, 64), true);

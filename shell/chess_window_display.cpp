@@ -49,9 +49,11 @@ void TChess::ApplyWindowState() {
     if (!state.hintsOn) board_->setToolTip(QString());
     SyncLastFew();
     ApplySetUpState();
+    FollowGameInScore();
 }
 
 void TChess::Redraw() {
+    FollowGameInScore();
     const std::optional<BoardDisplay> display = ComputeBoardDisplay(session_);
     if (!display) return;
     if (WindowStateFor(session_).hintsOn)
@@ -78,6 +80,7 @@ void TChess::Redraw() {
 }
 
 void TChess::ShowMoveList() {
+    FollowGameInScore();
     const MoveListDisplay list = ComputeMoveListDisplay(session_);
     validBox_->setUpdatesEnabled(false);
     validBox_->clear();

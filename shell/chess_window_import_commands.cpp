@@ -1,5 +1,6 @@
 #include "shell/chess_window.h"
 
+#include "shell/dir_pgn_form.h"
 #include "shell/logic/import_commands.h"
 #include "shell/logic/window_commands.h"
 #include "shell/panel_forms.h"
@@ -19,8 +20,8 @@ void TChess::BindImportCommands() {
     On(Command::ImportPgnFile, [this] {
         const std::optional<std::filesystem::path> file = ChoosePgnFile(session_);
         if (!file) return;
-        selectPgnForm_->Execute(*file);
-        ShowImportedGame();
+        // Closing the list, or a range imported into a folder, leaves the window as it was.
+        if (selectPgnForm_->Execute(*file)) ShowImportedGame();
     });
     On(Command::ImportGenius, [this] {
         NewGameCommand(session_, *detailsEditor_);
@@ -34,6 +35,8 @@ void TChess::BindImportCommands() {
             lastGeniusFolder_ = PathFromName(session_.app.startDirectory.View());
         ExportGeniusCommand(session_, lastGeniusFolder_);
     });
+    // The games are read apart from the open one, which stays as it is.
+    On(Command::DirectoryToPgn, [this] { dirPgnForm_->Execute(); });
 }
 
 void TChess::ShowImportedGame() {

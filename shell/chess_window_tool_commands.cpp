@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "shell/about_box.h"
+#include "shell/awaiting_form.h"
 #include "shell/compress_form.h"
 #include "shell/eco_form.h"
 #include "shell/edit_form.h"
@@ -27,6 +28,7 @@ void TChess::BindToolCommands() {
     On(Command::Results, [this] { resultsForm_->Execute(); });
     On(Command::GamesSummary, [this] { summaryForm_->Execute(); });
     On(Command::Ages, [this] { agesForm_->Execute(); });
+    On(Command::AwaitingMyMove, [this] { awaitingForm_->Execute(); });
     On(Command::TextSearch, [this] { searchForm_->Execute(); });
     On(Command::BackupAll, [this] { BackupCommand(); });
     On(Command::Restore, [this] { restoreForm_->Execute(); });

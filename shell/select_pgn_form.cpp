@@ -126,17 +126,19 @@ bool TSelectPGNForm::Activate(const std::filesystem::path& file) {
 }
 
 bool TSelectPGNForm::Execute(const std::filesystem::path& file) {
+    imported_ = false;
     if (!Activate(file)) return false;
     exec();
     file_.reset();
-    return true;
+    return imported_;
 }
 
 void TSelectPGNForm::ChooseRow(int row) {
     if (!file_ || row <= 0) return;
     lingo_.Execute(session_);
     hide();
-    ImportListedGame(session_, *file_, static_cast<std::size_t>(row - 1), exLib_->isChecked());
+    imported_ =
+        ImportListedGame(session_, *file_, static_cast<std::size_t>(row - 1), exLib_->isChecked());
     accept();
 }
 

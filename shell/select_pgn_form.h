@@ -24,7 +24,9 @@ class TSelectPGNForm final : public QDialog {
   public:
     TSelectPGNForm(QWidget* parent, Session& session, TLingoSelect& lingo);
 
-    // FormActivate: the file listed; then shown modally. False when it cannot be read.
+    // FormActivate: the file listed; then shown modally. True when a game of the list was
+    // imported into the window's session (a click on its row); false when the file cannot
+    // be read, the form was closed, or a range went into a folder.
     bool Execute(const std::filesystem::path& file);
     // The listing without showing the form (tests).
     bool Activate(const std::filesystem::path& file);
@@ -39,6 +41,7 @@ class TSelectPGNForm final : public QDialog {
     Session& session_;
     TLingoSelect& lingo_;
     std::optional<PgnFile> file_;
+    bool imported_ = false;
     std::vector<ListingRow> grid_;
     QString lastSearch_;
     QTableWidget* choice_;

@@ -48,6 +48,11 @@ std::string BackupNameFor(std::string_view name);
 // Save command leaves the file as it is. Returns whether the game was read.
 bool LoadGame(Session& session, bool showProgress);
 
+// LoadGame as bulk work that renders whole games reads them: with refreshSuspended set, every
+// game is read in full, excluded from the library or not, with every move checked as
+// LoadGame checks it, and the board is left at the root: the game line is not played again.
+bool LoadWholeGame(Session& session);
+
 // "QOR Chess : " + gameFileName, or "Analysing : " + gameFileName during bulk work.
 std::string CaptionText(const Session& session);
 

@@ -161,8 +161,8 @@ class IdTable {
 
 class GameLoader {
   public:
-    GameLoader(Session& session, bool showProgress)
-        : session_(session), app_(session.app), showProgress_(showProgress) {}
+    GameLoader(Session& session, bool showProgress, bool whole)
+        : session_(session), app_(session.app), showProgress_(showProgress), whole_(whole) {}
 
     bool Run() {
         try {
@@ -201,7 +201,7 @@ class GameLoader {
         if (flags_.compressed) dictionaries_ = ReadDictionaries(lines_, next_);
 
         ResetTree(setUp);
-        if (app_.refreshSuspended && session_.header.ExcludedFromLibrary) return;
+        if (app_.refreshSuspended && session_.header.ExcludedFromLibrary && !whole_) return;
 
         // With no node lines the root of NewGame stays, and so does its Id as the highest.
         if (count > 0) session_.tree.HighestId = 0;
@@ -214,6 +214,7 @@ class GameLoader {
         AddToRecentFiles(session_);
 
         if (!flags_.shortForms) UpgradeOldFile(leftOut == 0);
+        // The check of the moves above has made sure that the game line plays.
         if (!app_.refreshSuspended && !ReplayGameLine(session_)) throw EQOR(kCorrupt);
         app_.gameActive = true;
         Finish();
@@ -592,6 +593,7 @@ class GameLoader {
     Session& session_;
     AppState& app_;
     bool showProgress_;
+    bool whole_;  // every game read in full, even during bulk work
     std::string text_;
     std::vector<std::string_view> lines_;
     std::size_t next_ = 0;
@@ -606,7 +608,11 @@ class GameLoader {
 }  // namespace
 
 bool LoadGame(Session& session, bool showProgress) {
-    return GameLoader(session, showProgress).Run();
+    return GameLoader(session, showProgress, false).Run();
+}
+
+bool LoadWholeGame(Session& session) {
+    return GameLoader(session, false, session.app.refreshSuspended).Run();
 }
 
 std::string CaptionText(const Session& session) {

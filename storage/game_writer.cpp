@@ -1,4 +1,5 @@
 // Writing the open game as a native game file.
+#include <algorithm>
 #include <charconv>
 
 #include "game/game_tree.h"
@@ -95,35 +96,81 @@ void AppendHeader(std::string& out, const GameHeader& header) {
     out += kLineEnd;
 }
 
-void AppendNodeLine(std::string& out, const MoveNode& node) {
-    auto idOf = [](const MoveNode* n) { return n != nullptr ? n->Id : 0; };
-    AppendNumber(out, node.Id);
-    out += kFieldSeparator;
-    AppendNumber(out, idOf(node.Parent));
-    out += kFieldSeparator;
-    AppendNumber(out, idOf(node.FirstChild));
-    out += kFieldSeparator;
-    AppendNumber(out, idOf(node.NextSibling));
-    out += kFieldSeparator;
-    out += node.IsGameMove ? 'T' : 'F';
-    out += kFieldSeparator;
-    for (std::string_view field : {node.Received.View(), node.Sent.View(), node.Comment.View(),
-                                   node.LongMove.View(), node.ShortMove.View()}) {
-        AppendField(out, field);
-        out += kFieldSeparator;
+// One node line, put together in a buffer long enough for the longest there can be (four
+// numbers, the flag, five fields at their widths, the days) and added to the text at once.
+class NodeLine {
+  public:
+    explicit NodeLine(const MoveNode& node) {
+        auto idOf = [](const MoveNode* n) { return n != nullptr ? n->Id : 0; };
+        for (std::int32_t id :
+             {node.Id, idOf(node.Parent), idOf(node.FirstChild), idOf(node.NextSibling)}) {
+            Number(id);
+            *at_++ = kFieldSeparator;
+        }
+        *at_++ = node.IsGameMove ? 'T' : 'F';
+        *at_++ = kFieldSeparator;
+        for (std::string_view field : {node.Received.View(), node.Sent.View(), node.Comment.View(),
+                                       node.LongMove.View(), node.ShortMove.View()}) {
+            Field(field);
+            *at_++ = kFieldSeparator;
+        }
+        Number(node.DaysTaken);
+        *at_++ = '\r';
+        *at_++ = '\n';
     }
-    AppendNumber(out, node.DaysTaken);
-    out += kLineEnd;
-}
+    NodeLine(const NodeLine&) = delete;
+    NodeLine& operator=(const NodeLine&) = delete;
+    std::string_view View() const { return {chars_, static_cast<std::size_t>(at_ - chars_)}; }
+
+  private:
+    void Number(std::int32_t value) {
+        char digits[12];
+        int count = 0;
+        auto magnitude = static_cast<std::uint32_t>(value);
+        if (value < 0) {
+            *at_++ = '-';
+            magnitude = 0u - magnitude;
+        }
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        while (count > 0)
+            *at_++ = digits[--count];
+    }
+    // As AppendField: trailing blanks go, a value of blanks only is kept as one blank.
+    void Field(std::string_view value) {
+        const std::size_t last = value.find_last_not_of(' ');
+        if (last == std::string_view::npos) {
+            if (!value.empty()) *at_++ = ' ';
+            return;
+        }
+        at_ += value.copy(at_, last + 1);
+    }
+
+    // Four numbers and the days of 11 characters at most, the flag, five fields at their
+    // widths, ten separators, the line end.
+    char chars_[5 * 11 + 1 + 15 + 15 + 128 + 14 + 14 + 10 + 2];
+    char* at_ = chars_;
+};
 
 }  // namespace
 
 std::string FormatGame(Session& session) {
     const AppState& app = session.app;
-    const int count = CountNodes(session);
-    std::string out;
+    // The node lines come last but are counted on the flag line: one walk writes them apart
+    // and counts them, marking each node's analysis row unset as CountNodes does.
+    int count = 0;
+    std::string nodes;
     // Node lines rarely pass 60 characters; one allocation covers most games.
-    out.reserve(512 + static_cast<std::size_t>(count) * 64);
+    nodes.reserve(static_cast<std::size_t>(std::max(session.tree.NodeCount, 1)) * 64);
+    WalkPostOrder(app.rootNode, [&nodes, &count](MoveNode& node) {
+        node.DocRow = -1;
+        ++count;
+        nodes += NodeLine(node).View();
+    });
+    std::string out;
+    out.reserve(512 + nodes.size());
 
     AppendHeader(out, session.header);
 
@@ -155,7 +202,7 @@ std::string FormatGame(Session& session) {
         out += kLineEnd;
     }
 
-    WalkPostOrder(app.rootNode, [&out](MoveNode& node) { AppendNodeLine(out, node); });
+    out += nodes;
     return out;
 }
 

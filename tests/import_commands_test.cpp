@@ -76,6 +76,8 @@ TEST_F(ImportCommands, AListedGameIsImportedAndNamedByItsDetails) {
     const PgnFile file(kTwoGames);
     EXPECT_TRUE(ImportListedGame(session, file, 1, true));
     EXPECT_EQ(platform.clipboard, std::string(file.GameText(1)));
+    EXPECT_EQ(platform.emailPastes, std::vector<std::string>{std::string(file.GameText(1))});
+    EXPECT_TRUE(session.app.saveClipboardEnabled);
     EXPECT_EQ(session.header.White, "Jones");
     EXPECT_TRUE(session.header.ExcludedFromLibrary);
     EXPECT_EQ(Plies(), 1);

@@ -133,10 +133,28 @@ class Comparison {
                     const TokenOutcome byMoves =
                         MatchMoveToken(fresh, token, suffix, language, yahoo);
                     ASSERT_EQ(byMoves, byText) << "[" << token << "][" << suffix << "]";
+                    if (board)
+                        ExpectSameOnBoard(*board, byText, generated, token, suffix, language,
+                                          yahoo);
                     ++comparisons;
                 }
             }
         }
+    }
+
+    // The match on the board generates only the moves the token can name: the same verdict
+    // and text, the same move, and the same short form among those moves as in the list.
+    void ExpectSameOnBoard(const bitboard::BitboardPosition& board, const TokenOutcome& byText,
+                           const std::vector<LegalMove>& generated, const std::string& token,
+                           const std::string& suffix, MoveLanguage language, bool yahoo) {
+        MoveChoice named;
+        const TokenOutcome onBoard = MatchMoveTokenOn(board, named, token, suffix, language, yahoo);
+        ASSERT_EQ(onBoard.verdict, byText.verdict) << "[" << token << "][" << suffix << "]";
+        ASSERT_EQ(onBoard.text, byText.text);
+        if (!onBoard.Found()) return;
+        ASSERT_EQ(named.At(onBoard.index), generated[byText.index]);
+        ASSERT_EQ(ShortFormAmong(named, onBoard.index),
+                  session.app.legalMoves.shortList[byText.index].substr(2));
     }
 
     HeadlessPlatform platform;

@@ -241,8 +241,6 @@ TEST(WindowState, NoGameThenGameOpen) {
     EXPECT_TRUE(state.lastFewBoxVisible);
     EXPECT_TRUE(CommandEnabled(session, Command::Save));
     EXPECT_TRUE(CommandEnabled(session, Command::PrintGame));
-    // Not built yet.
-    EXPECT_FALSE(CommandEnabled(session, Command::DirectoryToPgn));
 }
 
 }  // namespace

@@ -108,13 +108,13 @@ TEST_F(SettingsFileTest, EveryLetterWrittenInOrderAndReadBack) {
     all.screenPosition = ScreenPosition::Left;
     all.win9xOrdering = all.markedMovesOnly = all.hintsOff = all.backupFiles = true;
     all.lastFewMoves = all.loadLibraryOnStartup = all.reversedKnights = true;
-    all.printBoardDiagram = true;
+    all.printBoardDiagram = all.gameScore = true;
     all.clipboardOptions = {'q', 'g'};
     all.recentFiles[0] = {"&1 /games/x.qor", true};
     all.recentFiles[1] = {"&2 /games/y.qor", true};
     const std::vector<std::string> lines = SettingsLines(all, "/games/");
     ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines[0], "LX5*HIBFORTEqg");
+    EXPECT_EQ(lines[0], "LX5*HIBFORTGEqg");
     EXPECT_EQ(lines[1], "/games/");
     EXPECT_EQ(lines[2], "TTFFFFFF");
     EXPECT_EQ(lines[3], "&1 /games/x.qor");

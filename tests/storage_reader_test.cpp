@@ -317,6 +317,28 @@ TEST_F(ReaderTest, BulkWorkReadsAnExcludedGameNoFurtherThanItsFlags) {
     EXPECT_TRUE(platform.MessageTexts().empty());
 }
 
+// Reading whole games for a rendering: the moves of an excluded game too, the board at the
+// root, and a game line that does not fit still fails.
+TEST_F(ReaderTest, AWholeGameReadDuringBulkWorkTakesEveryMoveAndPlaysNone) {
+    session.app.refreshSuspended = true;
+    WriteBytes(File(), Header() + "3 LEXW*\r\n" + Node("3", "2", "0", "3", "T", " e7-e5", " e5") +
+                           Node("2", "1", "3", "2", "T", " e2-e4", " e4") + Root());
+    session.app.gameFileName = File().string();
+    ASSERT_TRUE(LoadWholeGame(session));
+    EXPECT_EQ(session.header.ExcludedFromLibrary, 1);
+    EXPECT_EQ(session.tree.NodeCount, 3);
+    ASSERT_NE(session.app.rootNode->FirstChild, nullptr);
+    EXPECT_EQ(session.app.rootNode->FirstChild->FirstChild->ShortMove.View(), " e5");
+    EXPECT_EQ(session.app.currentNode, session.app.rootNode);
+    EXPECT_EQ(session.position.PlyCount, 0);
+
+    WriteBytes(File(),
+               Header() + "2 LEXW*\r\n" + Node("2", "1", "0", "2", "T", "Ra1-a3", "Ra3") + Root());
+    session.app.gameFileName = File().string();
+    EXPECT_FALSE(LoadWholeGame(session));
+    ExpectEmptyGame();
+}
+
 // ---- Older layouts ----------------------------------------------------------------------
 
 TEST_F(ReaderTest, AFileBeforeShortFormsGetsThemAndIsRewrittenAtOnce) {

@@ -81,12 +81,14 @@ enum class Command {
     AnalysisDocument,
     Language,
     LastFewToggle,
+    GameScore,  // the score pane beside the board
     PositionOnScreen,
     MaterialDifference,
     ToggleHints,
     AutoPlay,
     // Info menu.
     Ages,
+    AwaitingMyMove,
     Results,
     GamesSummary,
     MoveStatistics,

@@ -114,7 +114,11 @@ bool ImportListedGame(Session& session, const PgnFile& file, std::size_t index,
                       bool excludeFromLibrary) {
     if (index >= file.Games().size()) return false;
     const std::string_view text = file.GameText(index);
+    // The game's text is a clipboard text like any other: in the e-mail window too, and
+    // ready for Save Clipboard.
     session.platform.SetClipboardText(text);
+    session.platform.PasteIntoEmailWindow(text);
+    session.app.saveClipboardEnabled = true;
     if (!OfferToSaveGame(session)) return false;
     ImportOutcome outcome = ImportMoveText(text, OptionsOf(session));
     outcome.game->session.header.ExcludedFromLibrary = excludeFromLibrary ? 1 : 0;

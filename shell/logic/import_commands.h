@@ -49,8 +49,9 @@ struct GridCell {
 std::optional<GridCell> SearchListing(Session& session, const std::vector<ListingRow>& grid,
                                       std::string_view text, std::size_t from);
 
-// ChoiceClick: game `index` of the file on the clipboard and imported as a new game, its
-// details (60 characters) as the window caption's file name.
+// ChoiceClick: game `index` of the file on the clipboard (and pasted into the e-mail window,
+// Save Clipboard enabled) and imported as a new game, its details (60 characters) as the
+// window caption's file name.
 bool ImportListedGame(Session& session, const PgnFile& file, std::size_t index,
                       bool excludeFromLibrary);
 

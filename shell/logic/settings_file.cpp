@@ -1,6 +1,8 @@
 #include "shell/logic/settings_file.h"
 
+#include <charconv>
 #include <fstream>
+#include <optional>
 
 #include "storage/text_file.h"
 
@@ -38,12 +40,54 @@ void ApplyOptionLetters(std::string_view line, Settings& settings) {
     settings.hintsOff = Has(line, 'H');
     settings.backupFiles = Has(line, 'B');
     settings.lastFewMoves = Has(line, 'F');
+    settings.gameScore = Has(line, 'G');
     settings.loadLibraryOnStartup = Has(line, 'O');
     settings.reversedKnights = Has(line, 'R');
     settings.printBoardDiagram = Has(line, 'T');
     if (const auto e = line.find('E'); e != std::string_view::npos) {
         if (e + 1 < line.size()) settings.clipboardOptions[0] = line[e + 1];
         if (e + 2 < line.size()) settings.clipboardOptions[1] = line[e + 2];
+    }
+}
+
+constexpr std::string_view kEnginePath = "EnginePath=";
+constexpr std::string_view kEngineThreads = "EngineThreads=";
+constexpr std::string_view kEngineHash = "EngineHash=";
+constexpr std::string_view kEngineLines = "EngineLines=";
+
+void EngineLines(const Settings::Engine& engine, std::vector<std::string>& lines) {
+    const Settings::Engine defaults;
+    if (engine.path != defaults.path) lines.push_back(std::string(kEnginePath) + engine.path);
+    if (engine.threads != defaults.threads)
+        lines.push_back(std::string(kEngineThreads) + std::to_string(engine.threads));
+    if (engine.hashMb != defaults.hashMb)
+        lines.push_back(std::string(kEngineHash) + std::to_string(engine.hashMb));
+    if (engine.lines != defaults.lines)
+        lines.push_back(std::string(kEngineLines) + std::to_string(engine.lines));
+}
+
+// A whole number from low to high, or nothing.
+std::optional<int> NumberIn(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+void ApplyEngineLine(std::string_view line, Settings::Engine& engine) {
+    auto valueOf = [line](std::string_view name) -> std::optional<std::string_view> {
+        if (!line.starts_with(name)) return std::nullopt;
+        return line.substr(name.size());
+    };
+    if (const auto path = valueOf(kEnginePath)) {
+        engine.path = std::string(*path);
+    } else if (const auto threads = valueOf(kEngineThreads)) {
+        engine.threads = NumberIn(*threads, 1, 1024).value_or(engine.threads);
+    } else if (const auto hash = valueOf(kEngineHash)) {
+        engine.hashMb = NumberIn(*hash, 1, 1 << 20).value_or(engine.hashMb);
+    } else if (const auto count = valueOf(kEngineLines)) {
+        engine.lines = NumberIn(*count, 1, 3).value_or(engine.lines);
     }
 }
 
@@ -76,6 +120,7 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
     if (settings.loadLibraryOnStartup) options += 'O';
     if (settings.reversedKnights) options += 'R';
     if (settings.printBoardDiagram) options += 'T';
+    if (settings.gameScore) options += 'G';
     options += 'E';
     options += settings.clipboardOptions[0];
     options += settings.clipboardOptions[1];
@@ -91,6 +136,7 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
     for (const Settings::RecentFile& file : settings.recentFiles) {
         lines.push_back(file.caption);
     }
+    EngineLines(settings.engine, lines);
     return lines;
 }
 
@@ -122,16 +168,19 @@ void ApplySettingsLines(const std::vector<std::string>& lines, Settings& setting
         if (!take(caption)) return;
         file.caption = std::move(caption);
     }
+    for (std::string engineLine; take(engineLine);)
+        ApplyEngineLine(engineLine, settings.engine);
 }
 
 void ReadSettingsFile(Session& session) {
     std::ifstream in(SettingsFilePath(session.app), std::ios::binary);
     if (!in) return;
-    // At most the eleven lines of the format are of interest; the reader stops at the first
-    // one that is missing, as the lines themselves say how many follow.
+    // The eleven lines of the format and the few engine lines after them; the reader stops
+    // at the first one that is missing, as the lines themselves say how many follow.
+    constexpr std::size_t kMostLines = 32;
     std::vector<std::string> lines;
     std::string line;
-    while (lines.size() < 11 && ReadLine(in, line)) {
+    while (lines.size() < kMostLines && ReadLine(in, line)) {
         lines.push_back(line);
     }
     ApplySettingsLines(lines, session.settings, session.app.gamesDirectory);

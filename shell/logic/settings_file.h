@@ -1,7 +1,9 @@
 // The settings file "RIDUZURE.INI" in startDirectory: read once at start, written once at
 // exit. Line 1 holds option letters (read in any order, written in a fixed one), line 2 the
 // games folder when line 1 holds "I", then the visibility line of the eight recent files and
-// their eight captions.
+// their eight captions. The engine settings follow as "Name=value" lines, each written only
+// when it differs from its default, so the file of a user who never chose an engine keeps
+// its eleven lines.
 #pragma once
 
 #include <filesystem>
@@ -20,15 +22,18 @@ inline constexpr std::string_view kSettingsNotWritten = "INI file not updated";
 std::filesystem::path SettingsFilePath(const AppState& app);
 
 // The lines of the file, without line ends, in the order they are written:
-// "S"/"L", "X"/"Y"/"Z", "5", "*", "H", "I", "B", "F", "O", "R", "T", "E" + the two
+// "S"/"L", "X"/"Y"/"Z", "5", "*", "H", "I", "B", "F", "O", "R", "T", "G", "E" + the two
 // ClipboardOptions characters; the games folder (only with "I"); the visibility line
-// ("T"/"F" per recent file); the eight captions.
+// ("T"/"F" per recent file); the eight captions; "EnginePath=", "EngineThreads=",
+// "EngineHash=", "EngineLines=" where not the default.
 std::vector<std::string> SettingsLines(const Settings& settings, std::string_view gamesDirectory);
 
 // Applies the lines as read. Each letter of line 1 counts wherever it stands; of "X", "Y",
 // "Z" the last present in that test order wins; the two ClipboardOptions characters are
 // the two after the first "E". Reading stops silently where the lines run out: what was not
-// read keeps its value (the defaults, at start). Lines longer than 255 are cut.
+// read keeps its value (the defaults, at start). Lines longer than 255 are cut. After the
+// captions, a line of an engine setting counts wherever it stands; other lines and values
+// out of range are passed over.
 void ApplySettingsLines(const std::vector<std::string>& lines, Settings& settings,
                         FixedText<255>& gamesDirectory);
 

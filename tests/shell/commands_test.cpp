@@ -236,13 +236,8 @@ TEST_F(ShellMenus, ThePopUpMenuListsTheFunctionKeysWhereTheRightButtonWasPressed
     window->LastPopup()->close();
 }
 
-TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
+TEST_F(ShellMenus, ItemsOfBuiltWindowsAreEnabled) {
     NewGame();
-    for (const char* name : {"DirectorytoPGN1"}) {
-        QAction* action = window->Action(name);
-        ASSERT_NE(action, nullptr) << name;
-        EXPECT_FALSE(action->isEnabled()) << name;
-    }
     for (const char* name : {"New1",
                              "Open",
                              "Create",
@@ -266,6 +261,7 @@ TEST_F(ShellMenus, ItemsOfWindowsStillToComeArePresentAndDisabled) {
                              "ImportfromClipboard1",
                              "ImportfromGenius1",
                              "ExportToGenius",
+                             "DirectorytoPGN1",
                              "CreateDoc",
                              "EmailWindow1",
                              "UnixtoDOSformat1",

@@ -1,0 +1,77 @@
+// Games awaiting a move: over every game file below a folder, my games still in progress
+// split into those where I am to move (with the days since the opponent's move came in) and
+// those where the opponent is (with the days since I sent mine), the longest waits first.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/session.h"
+#include "platform/platform.h"
+#include "storage/game_line_summary.h"
+
+namespace qor {
+
+enum class AwaitingSide { MyMove, TheirMove };
+
+// Where a row's date comes from: the last move's Received or Sent field, or, when that
+// field is empty or holds no date, the time the file was last changed.
+enum class WaitingSince { Received, Sent, FileChanged };
+
+struct AwaitingRow {
+    std::filesystem::path file;
+    AwaitingSide side = AwaitingSide::MyMove;
+    std::string opponent;  // Windows-1252, as stored
+    std::string event;
+    int plies = 0;  // the last game move's number of half-moves from the start
+    bool whiteStarts = true;
+    MoveLanguage language = MoveLanguage::English;
+    std::string shortMove;  // the last game move; both empty before the first move
+    std::string longMove;
+    WaitingSince source = WaitingSince::FileChanged;
+    std::optional<Date> since;  // none when no date could be found at all
+    std::optional<long> days;   // days from `since` to today
+};
+
+struct AwaitingReport {
+    std::vector<AwaitingRow> myMove;     // oldest first
+    std::vector<AwaitingRow> theirMove;  // oldest first
+    // One message per game file that could not be read: "Cannot read " + path.
+    std::vector<std::string> messages;
+    std::vector<std::filesystem::path> unreadable;
+};
+
+// A date as correspondence players write it in the move details: "2026.03.07" (also with
+// "-" or "/"), "7 Mar 26", "7Mar2026", "7 Mar" (the date buttons' forms; June and July may be
+// "Jne" and "Jly"), or day first "07/03/2026", "7.3.26", "7/3". A date without a year is the
+// latest such day not after today; a two-digit year is taken in this century unless that
+// would lie more than a year ahead. Nullopt for any other text or a day that does not exist.
+std::optional<Date> ParseMoveDate(std::string_view text, Date today);
+
+// The row of one game, or nullopt when the game is not one that waits: finished, not mine,
+// or the side to move not decided by "I played". `changed` is the file's change time.
+std::optional<AwaitingRow> AwaitingRowFor(const GameLineSummary& game,
+                                          const std::filesystem::path& file,
+                                          std::optional<Date> changed, Date today);
+
+// Every game file of the folder and its subfolders (in the walk order of the reports),
+// sorted by days, longest first; rows without a date last, ties by file path. The platform
+// gives today, the files' change times and handles pending window messages between files.
+AwaitingReport GamesAwaiting(const std::filesystem::path& folder, Platform& platform);
+
+// The last move as "12. e4" or "12... e5" in the given notation (short or long form, piece
+// letters of the game's move language); empty before the first move. Without a stored
+// short form the long form is shown.
+std::string LastMoveText(const AwaitingRow& row, bool shortAlgebraic);
+
+// The last move as stored, in English letters, without the blank a pawn move's form begins
+// with: the short form ("e4", "Nxf6+"), or the long form where no short one is stored.
+std::string LastMoveStored(const AwaitingRow& row);
+
+// The date as "2026-03-07", or "?".
+std::string IsoDateText(const std::optional<Date>& date);
+
+}  // namespace qor

@@ -1,0 +1,186 @@
+#include "shell/awaiting_form.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/session.h"
+#include "shell/qt_platform.h"
+#include "shell/text_codec.h"
+#include "storage/text_file.h"
+
+namespace qor {
+
+namespace {
+
+enum Column { kDays, kSince, kOpponent, kEvent, kLastMove, kFile, kColumns };
+
+QTableWidget* Table(QWidget* parent, const char* name, const QString& sinceTitle) {
+    auto* table = new QTableWidget(0, kColumns, parent);
+    table->setObjectName(name);
+    table->setHorizontalHeaderLabels(
+        {"Days", sinceTitle, "Opponent", "Event", "Last move", "File"});
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(20);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setWordWrap(false);
+    table->setColumnWidth(kDays, 50);
+    table->setColumnWidth(kSince, 110);
+    table->setColumnWidth(kOpponent, 160);
+    table->setColumnWidth(kEvent, 160);
+    table->setColumnWidth(kLastMove, 100);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setToolTip("Double click or Enter opens the game at its last move");
+    return table;
+}
+
+QString SinceText(const AwaitingRow& row) {
+    if (!row.since) return "?";
+    QString text = QLocale().toString(QDate(row.since->year, row.since->month, row.since->day),
+                                      QLocale::ShortFormat);
+    if (row.source == WaitingSince::FileChanged) text += " (file)";
+    return text;
+}
+
+QString SinceHint(const AwaitingRow& row) {
+    switch (row.source) {
+        case WaitingSince::Received:
+            return "The Received date of the last move";
+        case WaitingSince::Sent:
+            return "The Sent date of the last move";
+        case WaitingSince::FileChanged:
+            break;
+    }
+    return "The last move has no date: the time the file was last changed";
+}
+
+void SetCell(QTableWidget* table, int row, int column, const QString& text,
+             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment);
+    table->setItem(row, column, item);
+}
+
+}  // namespace
+
+TAwaitingForm::TAwaitingForm(QWidget* parent, Session& session,
+                             std::function<bool(const std::filesystem::path&)> openGame)
+    : QDialog(parent), session_(session), openGame_(std::move(openGame)) {
+    setObjectName("TAwaitingForm");
+    setWindowTitle(kAwaitingCaption);
+    setModal(true);
+    myMoveTitle_ = new QLabel(this);
+    myMoveTitle_->setObjectName("MyMoveTitle");
+    myMove_ = Table(this, "MyMove", "Received");
+    theirMoveTitle_ = new QLabel(this);
+    theirMoveTitle_->setObjectName("TheirMoveTitle");
+    theirMove_ = Table(this, "TheirMove", "Sent");
+    for (QTableWidget* table : {myMove_, theirMove_}) {
+        const AwaitingSide side = table == myMove_ ? AwaitingSide::MyMove : AwaitingSide::TheirMove;
+        connect(table, &QTableWidget::cellDoubleClicked, this,
+                [this, side](int row, int) { OpenRow(side, row); });
+        table->installEventFilter(this);
+    }
+    unreadable_ = new QLabel(this);
+    unreadable_->setObjectName("Unreadable");
+    unreadable_->setStyleSheet("color: red");
+    unreadable_->hide();
+    auto* refresh = new QPushButton("&Refresh", this);
+    refresh->setObjectName("Refresh");
+    refresh->setAutoDefault(false);
+    connect(refresh, &QPushButton::clicked, this, &TAwaitingForm::Refresh);
+    auto* close = new QPushButton("Close", this);
+    close->setObjectName("Close");
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(unreadable_, 1);
+    buttons->addWidget(refresh);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(myMoveTitle_);
+    layout->addWidget(myMove_, 3);
+    layout->addWidget(theirMoveTitle_);
+    layout->addWidget(theirMove_, 2);
+    layout->addLayout(buttons);
+    resize(760, 520);
+}
+
+void TAwaitingForm::Execute() {
+    Refresh();
+    exec();
+}
+
+void TAwaitingForm::Refresh() {
+    report_ = GamesAwaiting(PathFromName(session_.app.startDirectory.Str()), session_.platform);
+    myMoveTitle_->setText(
+        QString("My move: %1, the longest wait first").arg(report_.myMove.size()));
+    theirMoveTitle_->setText(QString("Their move: %1, the longest wait for a reply first")
+                                 .arg(report_.theirMove.size()));
+    Fill(myMove_, report_.myMove);
+    Fill(theirMove_, report_.theirMove);
+    if (report_.messages.empty()) {
+        unreadable_->hide();
+    } else {
+        QStringList names;
+        for (const std::filesystem::path& file : report_.unreadable)
+            names << FromPathText(file.filename().string());
+        unreadable_->setText("Could not read: " + names.join(", "));
+        QStringList messages;
+        for (const std::string& message : report_.messages)
+            messages << FromPathText(message);
+        unreadable_->setToolTip(messages.join("\n"));
+        unreadable_->show();
+    }
+    myMove_->setFocus();
+    if (!report_.myMove.empty()) myMove_->setCurrentCell(0, kDays);
+}
+
+void TAwaitingForm::Fill(QTableWidget* table, const std::vector<AwaitingRow>& rows) {
+    table->clearContents();
+    table->setRowCount(static_cast<int>(rows.size()));
+    const bool shortForm = session_.settings.shortAlgebraic;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const AwaitingRow& row = rows[r];
+        const int at = static_cast<int>(r);
+        SetCell(table, at, kDays, row.days ? QString::number(*row.days) : QString("?"),
+                Qt::AlignRight | Qt::AlignVCenter);
+        SetCell(table, at, kSince, SinceText(row));
+        table->item(at, kSince)->setToolTip(SinceHint(row));
+        SetCell(table, at, kOpponent, FromCp1252(row.opponent));
+        SetCell(table, at, kEvent, FromCp1252(row.event));
+        SetCell(table, at, kLastMove, FromCp1252(LastMoveText(row, shortForm)));
+        SetCell(table, at, kFile, FromPathText(row.file.string()));
+    }
+}
+
+void TAwaitingForm::OpenRow(AwaitingSide side, int row) {
+    const std::vector<AwaitingRow>& rows =
+        side == AwaitingSide::MyMove ? report_.myMove : report_.theirMove;
+    if (row < 0 || row >= static_cast<int>(rows.size())) return;
+    if (openGame_(rows[static_cast<std::size_t>(row)].file)) accept();
+}
+
+bool TAwaitingForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            auto* table = static_cast<QTableWidget*>(watched);
+            OpenRow(table == myMove_ ? AwaitingSide::MyMove : AwaitingSide::TheirMove,
+                    table->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace qor

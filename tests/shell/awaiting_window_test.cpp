@@ -1,0 +1,104 @@
+// The window of games awaiting a move, through its controls: both tables filled from the
+// games below the start folder, Enter on a row opens the game at its last move, and files
+// that cannot be read are named.
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <fstream>
+
+#include "core/refresh.h"
+#include "game/game_tree.h"
+#include "shell/awaiting_form.h"
+#include "shell/logic/commands.h"
+#include "storage/game_file.h"
+#include "support/window_fixture.h"
+
+namespace qor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A game of mine as White after the given long forms; the last move carries the dates.
+void WriteGame(const fs::path& file, std::initializer_list<std::string_view> moves,
+               std::string_view received, std::string_view sent, std::string_view opponent) {
+    HeadlessPlatform platform;
+    Session writer(platform);
+    NewGame(writer, false);
+    RebuildLegalMoves(writer);
+    for (std::string_view move : moves) {
+        for (const std::string& entry : writer.app.legalMoves.longList) {
+            if (std::string_view(entry).ends_with(move)) {
+                AddOrFollowMove(writer, entry);
+                break;
+            }
+        }
+        RebuildLegalMoves(writer);
+    }
+    writer.app.currentNode->Received = received;
+    writer.app.currentNode->Sent = sent;
+    writer.header.White = "Me";
+    writer.header.Black = opponent;
+    writer.header.Tournament = "Email Cup";
+    writer.header.IPlayed = PlayedAs::White;
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(qor::WriteGame(writer, file.string()));
+}
+
+class AwaitingWindow : public WindowTest {
+  protected:
+    TAwaitingForm* Form() { return window->findChild<TAwaitingForm*>("TAwaitingForm"); }
+    QTableWidget* Table(const char* name) { return Form()->findChild<QTableWidget*>(name); }
+};
+
+TEST_F(AwaitingWindow, ListsBothSidesAndEnterOpensTheGameAtItsLastMove) {
+    platform.clock.date = {1999, 3, 20};
+    WriteGame(folder.Path() / "games" / "late.qor", {" e2-e4", " e7-e5"}, "1999.03.01", "",
+              "M\xfcller");
+    WriteGame(folder.Path() / "games" / "fresh.qor", {" d2-d4", " d7-d5"}, "1999.03.18", "",
+              "Smith");
+    WriteGame(folder.Path() / "games" / "sent.qor", {" c2-c4"}, "", "1999.03.10", "Jones");
+    std::ofstream(folder.Path() / "games" / "bad.qor") << "garbage\r\n";
+    ASSERT_NE(Form(), nullptr);
+    Form()->Refresh();
+
+    QTableWidget* mine = Table("MyMove");
+    ASSERT_EQ(mine->rowCount(), 2);
+    EXPECT_EQ(mine->item(0, 0)->text(), "19");
+    EXPECT_EQ(mine->item(0, 2)->text(), QString::fromUtf8("M\u00fcller"));
+    EXPECT_EQ(mine->item(0, 3)->text(), "Email Cup");
+    EXPECT_EQ(mine->item(0, 4)->text(), "1... e5");
+    EXPECT_EQ(mine->item(1, 2)->text(), "Smith");
+    QTableWidget* theirs = Table("TheirMove");
+    ASSERT_EQ(theirs->rowCount(), 1);
+    EXPECT_EQ(theirs->item(0, 0)->text(), "10");
+    EXPECT_EQ(theirs->item(0, 4)->text(), "1. c4");
+    auto* unreadable = Form()->findChild<QLabel*>("Unreadable");
+    EXPECT_FALSE(unreadable->isHidden());
+    EXPECT_EQ(unreadable->text(), "Could not read: bad.qor");
+
+    Form()->show();
+    mine->setCurrentCell(1, 0);
+    QTest::keyClick(mine, Qt::Key_Return);
+    EXPECT_FALSE(Form()->isVisible());
+    EXPECT_EQ(GetSession().app.gameFileName.View(),
+              (folder.Path() / "games" / "fresh.qor").string());
+    EXPECT_TRUE(GetSession().app.gameActive);
+    EXPECT_EQ(CurrentLongMove(), " d7-d5");
+}
+
+TEST_F(AwaitingWindow, TheInfoMenuItemShowsTheLongFormWhenShortAlgebraicIsOff) {
+    WriteGame(folder.Path() / "a.qor", {" e2-e4", "Ng8-f6"}, "", "", "Smith");
+    QAction* item = window->ActionOf(Command::AwaitingMyMove);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), "A&waiting my move");
+    GetSession().settings.shortAlgebraic = false;
+    Form()->Refresh();
+    ASSERT_EQ(Table("MyMove")->rowCount(), 1);
+    EXPECT_EQ(Table("MyMove")->item(0, 4)->text(), "1... Ng8-f6");
+    EXPECT_TRUE(Form()->findChild<QLabel*>("Unreadable")->isHidden());
+}
+
+}  // namespace
+}  // namespace qor::testing
