@@ -217,9 +217,8 @@ void DropDaysTotals(std::string& comment) {
     if (!skipDigits() || !rest.starts_with(kBlack)) return;
     rest.remove_prefix(kBlack.size());
     if (!skipDigits() || !Trimmed(rest).empty()) return;
+    // The comments between two moves are joined as they are: what stood before is kept.
     comment.erase(start);
-    while (!comment.empty() && comment.back() == ' ')
-        comment.pop_back();
 }
 
 void MoveClocks::SetTimeControl(std::string_view timeControl) {

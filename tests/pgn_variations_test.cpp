@@ -251,11 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2, 3},
                     {"", "", ""}},
         CommandCase{"DayTotalsBeforeTheResultAreNoComment",
-                    "1. e4 {[%ccsnt 2026.01.01]} e5 {[%ccsnt 2026.01.03]}\n"
+                    "1. e4 {[%ccsnt 2026.01.01]} e5 {[%ccsnt 2026.01.03] well }\n"
                     "{Total days : White = 0, Black = 2} 1-0",
                     {"2026.01.01", "2026.01.03"},
                     {-1, 2},
-                    {"", ""}},
+                    {"", "well "}},
         CommandCase{"OtherCommandsAndBadOperandsStayText",
                     "1. e4 {[%eval 0.3]} e5 {[%ccsnt 2026.13.01]} 2. Nf3 {[%clk soon]}",
                     {"", "", ""},
