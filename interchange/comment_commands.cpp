@@ -151,7 +151,8 @@ std::optional<std::string> PgnDateOfSent(std::string_view sent, std::string_view
     const auto reference = NumericDate(*before);
     long year = reference->year;
     if (month < reference->month || (month == reference->month && *day < reference->day)) ++year;
-    if (!ValidDate(year, month, *day)) return std::nullopt;
+    // A date of the year 10000 would not read back as one.
+    if (year > 9999 || !ValidDate(year, month, *day)) return std::nullopt;
     return DateText(year, month, *day);
 }
 
