@@ -1,6 +1,7 @@
 // The game score pane's work over a large tree: building the score of a game with about
-// 100,000 moves of analysis, and the comparison with the score shown before, which tells the
-// pane which paragraphs to replace after a change.
+// 100,000 moves of analysis, the comparison with the score shown before, which tells the
+// pane which paragraphs to replace after a change, and the fingerprint that tells it whether
+// anything but the current move has changed.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -110,6 +111,17 @@ void BM_BuildAndCompareGameScore(benchmark::State& state) {
     state.counters["nodes"] = session.tree.NodeCount;
 }
 BENCHMARK(BM_BuildAndCompareGameScore)->Unit(benchmark::kMillisecond);
+
+// What the pane does first after every notice: when the fingerprint is the one shown, only the
+// highlight moves.
+void BM_GameScoreFingerprint(benchmark::State& state) {
+    const Session& session = Tree().session;
+    const ScoreInput input = ScoreInputOf(session);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScoreFingerprint(input));
+    state.counters["nodes"] = session.tree.NodeCount;
+}
+BENCHMARK(BM_GameScoreFingerprint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qor

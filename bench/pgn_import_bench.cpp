@@ -91,7 +91,8 @@ BENCHMARK(ListTenThousandGames)->Unit(benchmark::kMillisecond);
 namespace qor {
 namespace {
 
-// Exporting the folder of the 10,000 imported games into one PGN file.
+// Exporting the folder of the 10,000 imported games into one PGN file, on one core and side
+// by side.
 void ExportTenThousandGames(benchmark::State& state) {
     const std::optional<PgnFile>& file = TenThousandGames();
     if (!file) {
@@ -112,6 +113,7 @@ void ExportTenThousandGames(benchmark::State& state) {
     for (const ExportListItem& item : ExportList(request.folder, false, false))
         request.names.push_back(item.name);
     request.output = base / "out.pgn";
+    request.threads = static_cast<unsigned>(state.range(0));
     long long games = 0;
     long long plies = 0;
     for (auto _ : state) {
@@ -125,7 +127,12 @@ void ExportTenThousandGames(benchmark::State& state) {
     state.counters["plies/s"] =
         benchmark::Counter(static_cast<double>(plies), benchmark::Counter::kIsRate);
 }
-BENCHMARK(ExportTenThousandGames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ExportTenThousandGames)
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace qor

@@ -131,6 +131,8 @@ int RunAnalyse(const Arguments& args, CommandIo& io) {
     run.options.hashMb = session.settings.engine.hashMb;
     run.options.lines = lines.value_or(1);
     if (limit) run.limit = *limit;
+    // A search to a depth that runs this long is stopped and its lines printed as they stand.
+    run.depthSearchMs = 10 * 60 * 1000;
 
     const engine::GamePath path = engine::PathToNode(session, *session.app.currentNode);
     const engine::AnalysisReport report = engine::RunAnalysis(run, path);
@@ -165,12 +167,12 @@ const CommandRegistration kAnalyse{{
     .details =
         "Analyses the position at the last game move of FILE.qor (after the first N half-moves\n"
         "of its game line with --ply N), or the position of a FEN, with a chess engine that\n"
-        "speaks UCI, to depth D (12 unless given) or for MS milliseconds. Prints one row per\n"
-        "line, best first (K lines with --lines K, else one), TAB-separated: its number, the\n"
-        "score from White's side in pawns (+0.35) or as a mate (#3 when White mates in 3,\n"
-        "#-2 when Black does), the depth and the moves in SAN, numbered; then the row\n"
-        "\"bestmove\" and the best move. Every move the engine sends is checked: a line\n"
-        "ends before its first illegal move, named on stderr.\n"
+        "speaks UCI, to depth D (12 unless given; stopped after ten minutes) or for MS\n"
+        "milliseconds. Prints one row per line, best first (K lines with --lines K, else one),\n"
+        "TAB-separated: its number, the score from White's side in pawns (+0.35) or as a mate\n"
+        "(#3 when White mates in 3, #-2 when Black does), the depth and the moves in SAN,\n"
+        "numbered; then the row \"bestmove\" and the best move. Every move the engine sends\n"
+        "is checked: a line ends before its first illegal move, which is named on stderr.\n"
         "The engine is --engine PATH, else the one in the settings file of the working\n"
         "folder, else $QOR_ENGINE, else stockfish on PATH or /usr/games/stockfish. An engine\n"
         "that is missing, ends or does not answer is reported in words, exit status 2.\n"

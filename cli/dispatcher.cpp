@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/game_arguments.h"
+#include "cli/help_texts.h"
 #include "core/fatal_error.h"
 
 #ifndef QOR_VERSION
@@ -26,11 +27,13 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
 
 void PrintHelp(std::ostream& out) {
     const std::vector<const Command*> commands = RegisteredCommands();
-    out << "qor - the chess rules, notation and game files of QOR Chess on the command line\n"
+    out << "qor - " << kQorTagline
+        << "\n"
            "\n"
            "usage: qor COMMAND [ARGUMENTS...]\n"
            "       qor help [COMMAND]      (also --help, -h; after a command, its own help)\n"
            "       qor --version\n"
+           "       qor --man               (this help as a manual page, in roff)\n"
            "\n"
            "Commands:\n";
     std::size_t width = 0;
@@ -45,15 +48,7 @@ void PrintHelp(std::ostream& out) {
         PrintCommandHelp(*command, out);
     }
     out << "\n" << PositionArgumentsHelp();
-    out << "\n"
-           "Texts are printed in UTF-8; game texts are read and written in Windows-1252.\n"
-           "\n"
-           "Exit status:\n"
-           "  0  done\n"
-           "  1  wrong arguments (the usage is printed), or some files failed, each named on\n"
-           "     stderr\n"
-           "  2  the program refused a position, a move or a file, or stopped on an internal\n"
-           "     error; its message is on stderr, an internal error as \"Error : ...?\"\n";
+    out << "\n" << kTextsNote << "\nExit status:\n" << kExitStatusNote;
 }
 
 }  // namespace
@@ -77,6 +72,10 @@ int RunQor(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         err << "qor: unknown command \"" << args[1] << "\"; run \"qor --help\" for the list.\n";
         return kExitUsage;
+    }
+    if (word == "--man") {
+        out << ManPage(QOR_VERSION);
+        return kExitOk;
     }
     if (word == "--version") {
         out << "qor " << QOR_VERSION << "\n";

@@ -1,7 +1,9 @@
 // qor export DIR OUT.pgn: the game files of a folder written into one PGN file.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "cli/commands.h"
 #include "cli/eco_folder.h"
@@ -16,6 +18,7 @@ namespace qor::cli {
 namespace {
 
 constexpr int kExitSomeFileFailed = 1;
+constexpr unsigned kMostJobs = 8;
 
 int RunExport(const Arguments& args, CommandIo& io) {
     std::vector<std::string> positional;
@@ -25,11 +28,18 @@ int RunExport(const Arguments& args, CommandIo& io) {
     bool variations = false;
     bool ccsnt = false;
     std::optional<std::filesystem::path> ecoFolder;
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--eco") {
             if (i + 1 >= args.size()) return UsageError("export", "--eco needs a folder", io);
             ecoFolder = args[++i];
+        } else if (arg == "--jobs" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            if (value.empty() || value.size() > 4 ||
+                value.find_first_not_of("0123456789") != std::string::npos || std::stoi(value) < 1)
+                return UsageError("export", "--jobs needs 1 or more", io);
+            threads = static_cast<unsigned>(std::stoi(value));
         } else if (arg == "--mine") {
             mine = true;
         } else if (arg == "--completed") {
@@ -54,6 +64,7 @@ int RunExport(const Arguments& args, CommandIo& io) {
     request.suppressComment = !keepSite;
     request.variations = variations;
     request.ccsnt = ccsnt;
+    request.threads = threads;
     // One table for the whole export; without one every ECO tag reads "?".
     const std::optional<EcoTable> table = ReadEcoTable(ecoFolder ? *ecoFolder : DefaultEcoFolder());
     if (table)
@@ -76,7 +87,7 @@ int RunExport(const Arguments& args, CommandIo& io) {
 
 const CommandRegistration kExport{{
     .name = "export",
-    .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site] [--eco DIR] "
+    .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site] [--eco DIR] [--jobs J] "
                 "[--variations] [--ccsnt]",
     .summary = "Writes the game files of a folder into one PGN file.",
     .details =
@@ -89,7 +100,8 @@ const CommandRegistration kExport{{
         "the code of the game's opening from the ECO table in the folder given with --eco (by\n"
         "default the program's working folder, else the table it ships), \"?\" without a\n"
         "table or a match. A game file that does not load is named on stderr and left out;\n"
-        "the exit status is then 1.\n"
+        "the exit status is then 1. --jobs sets how many games are read side by side (the\n"
+        "number of cores, at most 8, by default); the file is the same for any number.\n"
         "--variations writes the variations too, each in parentheses after the move it\n"
         "replaces (moves after the last game move have no place in PGN and are left out).\n"
         "--ccsnt adds \"{[%ccsnt yyyy.mm.dd]}\" to each move whose Sent date reads as a date\n"

@@ -257,6 +257,54 @@ inline void GenerateLegalFromSquares(const BitboardPosition& p, const AttackTabl
     }
 }
 
+namespace detail {
+
+// Passes on to a spelling sink only the moves that go to one square, and the castlings when
+// asked to (their king's square is the sink's to judge).
+template <class Sink>
+struct OnlyTo {
+    static constexpr bool kCountsOnly = false;
+    Sink& sink;
+    int to;
+    bool castlings = false;
+
+    void Piece(int pieceType, int from, Bitboard targets) {
+        if ((targets & Bit(to)) != 0) sink.Piece(pieceType, from, Bit(to));
+    }
+    void Pawn(int from, Bitboard targets, int enPassantTo, bool promotes) {
+        const bool enPassant = enPassantTo == to;
+        if ((targets & Bit(to)) != 0 || enPassant)
+            sink.Pawn(from, targets & Bit(to), enPassant ? to : -1, promotes);
+    }
+    void Castle(MoveKind kind) {
+        if (castlings) sink.Castle(kind);
+    }
+};
+
+}  // namespace detail
+
+// What GenerateLegal hands a spelling sink for the pieces on `froms` that go to the square
+// `to`, castlings left out: the moves a text naming the piece and its square can mean. The
+// king's one step is tested alone, as KingMoves tests each of its steps.
+template <class Sink>
+inline void GenerateLegalTo(const BitboardPosition& p, const AttackTables& t, Bitboard froms,
+                            int to, Sink& sink) {
+    const detail::LegalFrame f(p, t);
+    froms &= f.own;
+    if ((froms & Bit(f.kingSquare)) != 0) {
+        if ((t.king[f.kingSquare] & ~f.own & Bit(to)) != 0 &&
+            !IsAttacked(p, t, to, f.occupied ^ Bit(f.kingSquare), f.them))
+            sink.Piece(type::King, f.kingSquare, Bit(to));
+        froms ^= Bit(f.kingSquare);
+    }
+    if (f.doubleCheck) return;
+    detail::OnlyTo<Sink> only{sink, to};
+    for (Bitboard each = froms; each != 0;) {
+        const int from = PopLowest(each);
+        detail::OnePiece(p, f, t, from, PieceType(p.squares[from]), only);
+    }
+}
+
 // The same for the one square `from`.
 template <class Sink>
 inline void GenerateLegalFrom(const BitboardPosition& p, const AttackTables& t, int from,

@@ -54,7 +54,7 @@ struct Disambiguation {
 // The moves that share the piece letter, separator and to-square of a move: the only ones
 // that can match any rung of the ladder. At most 218 legal moves stand in any position.
 struct Rivals {
-    std::array<const Move*, 256> moves{};
+    std::array<const Move*, 256> moves;  // the first `count` are set
     std::size_t count = 0;
 };
 
@@ -156,7 +156,7 @@ void MoveChoice::GenerateFrom(bitboard::Bitboard froms, int to) {
     };
     const bitboard::AttackTables& tables = bitboard::Tables();
     bitboard::OrderedMoves<decltype(visit)> ordered(*board_, tables, visit);
-    bitboard::GenerateLegalFromSquares(*board_, tables, froms, ordered);
+    bitboard::GenerateLegalTo(*board_, tables, froms, to, ordered);
     flagKnown_.assign(moves_.size(), 0);
 }
 
@@ -251,17 +251,19 @@ TokenOutcome MatchMoveTokenOn(const bitboard::BitboardPosition& board, MoveChoic
 std::string ShortFormAmong(MoveChoice& moves, std::size_t index) {
     const LegalMove& legal = moves.At(index);
     const Move& m = legal.move;
-    std::string result;
     if (IsCastling(m)) return LongForm(legal);
 
+    // Put together in place: the longest form, "Qd1xd4 +" or " e7xd8 =Q +", fits in 16.
+    char result[16];
+    std::size_t size = 0;
     const char piece = kPieceLetters[PieceType(legal.piece)];
     const bool capture = IsCaptureKind(m.Kind);
-    result += piece;
+    result[size++] = piece;
     if (IsPromotion(m.Kind)) {
         // A promotion names the pawn only by its to-square, or its file when it captures.
         if (capture) {
-            result += FileChar(m.FromFile);
-            result += 'x';
+            result[size++] = FileChar(m.FromFile);
+            result[size++] = 'x';
         }
     } else {
         const char fromFile = FileChar(m.FromFile);
@@ -279,19 +281,23 @@ std::string ShortFormAmong(MoveChoice& moves, std::size_t index) {
             chosen = ladder[i];
             if (CountMatching(rivals, chosen) <= 1) break;
         }
-        if (chosen.fromFile != '\0') result += chosen.fromFile;
-        if (chosen.fromRank != '\0') result += chosen.fromRank;
-        if (capture) result += 'x';
+        if (chosen.fromFile != '\0') result[size++] = chosen.fromFile;
+        if (chosen.fromRank != '\0') result[size++] = chosen.fromRank;
+        if (capture) result[size++] = 'x';
     }
-    result += FileChar(m.ToFile);
-    result += RankChar(m.ToRank);
-    if (m.Kind == MoveKind::EnPassant) result += " e.p.";
+    result[size++] = FileChar(m.ToFile);
+    result[size++] = RankChar(m.ToRank);
+    auto add = [&result, &size](std::string_view part) {
+        part.copy(result + size, part.size());
+        size += part.size();
+    };
+    if (m.Kind == MoveKind::EnPassant) add(" e.p.");
     if (IsPromotion(m.Kind)) {
-        result += " =";
-        result += kPieceLetters[PromotedType(m.Kind)];
+        add(" =");
+        result[size++] = kPieceLetters[PromotedType(m.Kind)];
     }
-    if (legal.givesCheck) result += " +";
-    return result;
+    if (legal.givesCheck) add(" +");
+    return std::string(result, size);
 }
 
 }  // namespace qor

@@ -86,6 +86,13 @@ LinePosition::LinePosition(const Position& position)
 std::vector<LegalMove> LinePosition::MovesBetween(int fromFile, int fromRank, int toFile,
                                                   int toRank) const {
     std::vector<LegalMove> moves;
+    MovesBetween(fromFile, fromRank, toFile, toRank, moves);
+    return moves;
+}
+
+void LinePosition::MovesBetween(int fromFile, int fromRank, int toFile, int toRank,
+                                std::vector<LegalMove>& moves) const {
+    moves.clear();
     if (!fast_) {
         for (const LegalMove& legal : TrialLegalMoves(position_)) {
             const Move& m = legal.move;
@@ -93,7 +100,7 @@ std::vector<LegalMove> LinePosition::MovesBetween(int fromFile, int fromRank, in
                 m.ToRank == toRank)
                 moves.push_back(legal);
         }
-        return moves;
+        return;
     }
     const AttackTables& t = bitboard::Tables();
     const int toSquare = bitboard::SquareOf(toFile, toRank);
@@ -105,8 +112,8 @@ std::vector<LegalMove> LinePosition::MovesBetween(int fromFile, int fromRank, in
             {MakeRulesMove(from, to, kind), fast_->squares[from], bitboard::InCheck(after, t)});
     };
     bitboard::OrderedMoves<decltype(visit)> ordered(*fast_, t, visit);
-    bitboard::GenerateLegalFrom(*fast_, t, bitboard::SquareOf(fromFile, fromRank), ordered);
-    return moves;
+    bitboard::detail::OnlyTo<decltype(ordered)> only{ordered, toSquare, true};
+    bitboard::GenerateLegalFrom(*fast_, t, bitboard::SquareOf(fromFile, fromRank), only);
 }
 
 void LinePosition::Make(const Move& move) {

@@ -42,6 +42,9 @@ class LinePosition {
     Colour SideToMove() const { return position_.SideToMove(); }
     // LegalMovesBetween of the position.
     std::vector<LegalMove> MovesBetween(int fromFile, int fromRank, int toFile, int toRank) const;
+    // The same into `moves`, whose storage a caller going through many moves keeps.
+    void MovesBetween(int fromFile, int fromRank, int toFile, int toRank,
+                      std::vector<LegalMove>& moves) const;
     // Makes a move that MovesBetween gave.
     void Make(const Move& move);
 

@@ -76,25 +76,32 @@ void ApplyMove(Session& session, const Move& move) {
 
 std::string LongForm(const LegalMove& legal) {
     const Move& m = legal.move;
-    std::string text;
+    // Put together in place: the longest form, " e5xd6 e.p. +", fits in 16 characters.
+    char text[16];
+    std::size_t size = 0;
+    auto add = [&text, &size](std::string_view part) {
+        part.copy(text + size, part.size());
+        size += part.size();
+    };
     if (m.Kind == MoveKind::CastleKingSide) {
-        text = " O-O";
+        add(" O-O");
     } else if (m.Kind == MoveKind::CastleQueenSide) {
-        text = " O-O-O";
+        add(" O-O-O");
     } else {
-        text.reserve(14);
-        text += kPieceLetters[PieceType(legal.piece)];
-        text += SquareName(m.FromFile, m.FromRank);
-        text += IsCaptureKind(m.Kind) ? 'x' : '-';
-        text += SquareName(m.ToFile, m.ToRank);
-        if (m.Kind == MoveKind::EnPassant) text += " e.p.";
+        text[size++] = kPieceLetters[PieceType(legal.piece)];
+        text[size++] = static_cast<char>('a' + m.FromFile - 1);
+        text[size++] = static_cast<char>('0' + m.FromRank);
+        text[size++] = IsCaptureKind(m.Kind) ? 'x' : '-';
+        text[size++] = static_cast<char>('a' + m.ToFile - 1);
+        text[size++] = static_cast<char>('0' + m.ToRank);
+        if (m.Kind == MoveKind::EnPassant) add(" e.p.");
         if (IsPromotion(m.Kind)) {
-            text += " =";
-            text += kPieceLetters[PromotedType(m.Kind)];
+            add(" =");
+            text[size++] = kPieceLetters[PromotedType(m.Kind)];
         }
     }
-    if (legal.givesCheck) text += " +";
-    return text;
+    if (legal.givesCheck) add(" +");
+    return std::string(text, size);
 }
 
 void RebuildLegalMoves(Session& session) {

@@ -74,6 +74,10 @@ CheckedLine CheckEngineMoves(const Position& start, const std::vector<std::strin
         ApplyMove(line.end, legal.move, 0);
         line.moves.push_back(std::move(move));
     }
+    // Only the last move of a line can end the game.
+    if (!line.moves.empty() && MoveChoice(line.end).size() == 0 &&
+        IsKingAttacked(line.end, line.end.SideToMove()))
+        line.moves.back().mates = true;
     return line;
 }
 
@@ -100,9 +104,19 @@ GamePath PathToNode(const Session& session, const MoveNode& node) {
     return path;
 }
 
+namespace {
+
+// The check of a mating move written as mate.
+void MarkMate(const LineMove& move, std::string& text) {
+    if (move.mates && !text.empty() && text.back() == '+') text.back() = '#';
+}
+
+}  // namespace
+
 std::string ShownMove(const LineMove& move, bool shortAlgebraic, MoveLanguage language) {
     std::string text = shortAlgebraic ? move.shortForm : move.longForm;
     if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    MarkMate(move, text);
     for (char& c : text)
         c = DisplayLetter(language, c);
     return text;
@@ -112,6 +126,7 @@ std::string SanText(const LineMove& move) {
     std::string text = move.shortForm;
     if (const auto at = text.find("e.p."); at != std::string::npos) text.erase(at, 4);
     std::erase(text, ' ');
+    MarkMate(move, text);
     return text;
 }
 

@@ -19,6 +19,7 @@ struct LineMove {
     std::string longForm;   // "Ng1-f3", " e7-e8 =Q +"
     std::string shortForm;  // "Nf3", " e8 =Q +"
     std::string uci;        // "g1f3", "e7e8q"
+    bool mates = false;     // the move gives checkmate: shown with "#" for its "+"
 };
 
 struct CheckedLine {
@@ -46,7 +47,7 @@ GamePath PathToNode(const Session& session, const MoveNode& node);
 // option), in the move language, without the blank a pawn move starts with.
 std::string ShownMove(const LineMove& move, bool shortAlgebraic, MoveLanguage language);
 
-// The short form as a PGN token: "Nf3", "e8=Q+", "exd6", "O-O".
+// The short form as a PGN token: "Nf3", "e8=Q+", "exd6", "O-O", "Qxf7#".
 std::string SanText(const LineMove& move);
 
 // The moves with their numbers, counted from the start of the game at ply `startPly` (the

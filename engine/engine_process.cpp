@@ -44,6 +44,10 @@ std::string EngineProcess::Start(const std::string& path) {
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // The engine is no business of the files the program has open (a game being written).
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
     std::string program = path;
     char* argv[] = {program.data(), nullptr};
     pid_t pid = -1;
@@ -97,7 +101,10 @@ bool EngineProcess::ReadLines(int waitMs, std::vector<std::string>& lines) {
     if (ready <= 0) return true;
 
     char buffer[8192];
-    for (;;) {
+    // An engine that writes without end must not hold the caller here: what is left is read
+    // on the next call.
+    constexpr std::size_t kMostBytesPerCall = 1024 * 1024;
+    for (std::size_t taken = 0; taken < kMostBytesPerCall; taken += sizeof buffer) {
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
@@ -121,6 +128,7 @@ bool EngineProcess::ReadLines(int waitMs, std::vector<std::string>& lines) {
             }
         }
     }
+    return true;
 }
 
 bool EngineProcess::WaitForExit(int waitMs) {

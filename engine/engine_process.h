@@ -32,8 +32,9 @@ class EngineProcess {
     bool WriteLine(std::string_view line);
 
     // Appends the complete lines that have arrived, waiting up to waitMs for the first of
-    // them. False once the engine has closed its output (it ended); lines received before
-    // that are still appended.
+    // them; at most a megabyte a call, so that an engine writing without end cannot hold
+    // the caller. False once the engine has closed its output (it ended); lines received
+    // before that are still appended.
     bool ReadLines(int waitMs, std::vector<std::string>& lines);
 
     // The descriptor to watch for output (a window's socket notifier); -1 when not running.

@@ -38,8 +38,11 @@ struct FolderExportRequest {
     // The variations too, in parentheses; "%ccsnt" with the Sent date of each move.
     bool variations = false;
     bool ccsnt = false;
-    // The ECO code of a game for its ECO tag; none gives "?".
+    // The ECO code of a game for its ECO tag; none gives "?". With more than one thread it is
+    // called from them all at once, each time with a game of its own.
     std::function<std::string(const Session& game)> classify;
+    // Games read and rendered side by side; the file is the same for any number.
+    unsigned threads = 1;
 };
 
 struct FolderExportOutcome {

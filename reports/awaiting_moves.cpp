@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "core/notation.h"
+#include "game/game_tree.h"
+#include "platform/headless_platform.h"
 #include "reports/game_ages.h"
+#include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage/text_file.h"
 
@@ -93,6 +96,21 @@ std::string Trimmed(std::string_view text) {
     return std::string(text);
 }
 
+// The short form of the last game move of a file written before short forms were stored:
+// the full reader works them out (and, without a Save command, leaves the file as it is). The
+// reading has a platform of its own, so that a file it cannot read shows nothing: the report
+// names such files itself.
+std::string ShortFormByFullLoad(const fs::path& file) {
+    HeadlessPlatform platform;
+    Session session(platform);
+    session.app.gameFileName = file.string();
+    if (!LoadGame(session, false)) return {};
+    const MoveNode* last = session.app.rootNode;
+    while (const MoveNode* next = NextGameChild(*last))
+        last = next;
+    return last == session.app.rootNode ? std::string() : last->ShortMove.Str();
+}
+
 }  // namespace
 
 std::optional<Date> ParseMoveDate(std::string_view text, Date today) {
@@ -160,23 +178,28 @@ std::optional<AwaitingRow> AwaitingRowFor(const GameLineSummary& game, const fs:
 
 AwaitingReport GamesAwaiting(const fs::path& folder, Platform& platform) {
     AwaitingReport report;
+    report.folder = folder;
     const Date today = platform.Today();
     std::string bytes;
+    GameLineReader reader;
     ForEachGameFile(
         folder,
         [&](const fs::path& file) {
             std::optional<GameLineSummary> game;
-            if (ReadWholeFileInto(file, bytes)) game = ReadGameLineSummary(bytes);
+            if (ReadWholeFileInto(file, bytes)) game = reader.Read(bytes);
             if (!game) {
                 report.messages.push_back("Cannot read " + file.string());
                 report.unreadable.push_back(file);
                 return;
             }
+            if (game->result != GameResult::Unknown || game->played == PlayedAs::Neither) return;
             std::optional<Date> changed;
             if (const std::optional<DateTime> time = platform.FileModificationTime(file))
                 changed = time->date;
             std::optional<AwaitingRow> row = AwaitingRowFor(*game, file, changed, today);
             if (!row) return;
+            if (row->plies > 0 && row->shortMove.empty())
+                row->shortMove = ShortFormByFullLoad(file);
             (row->side == AwaitingSide::MyMove ? report.myMove : report.theirMove)
                 .push_back(std::move(*row));
         },

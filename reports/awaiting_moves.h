@@ -37,6 +37,7 @@ struct AwaitingRow {
 };
 
 struct AwaitingReport {
+    std::filesystem::path folder;        // the folder read
     std::vector<AwaitingRow> myMove;     // oldest first
     std::vector<AwaitingRow> theirMove;  // oldest first
     // One message per game file that could not be read: "Cannot read " + path.
@@ -60,6 +61,8 @@ std::optional<AwaitingRow> AwaitingRowFor(const GameLineSummary& game,
 // Every game file of the folder and its subfolders (in the walk order of the reports),
 // sorted by days, longest first; rows without a date last, ties by file path. The platform
 // gives today, the files' change times and handles pending window messages between files.
+// A file written before short forms were stored is read in full for the short form of its
+// last move (and left as it is).
 AwaitingReport GamesAwaiting(const std::filesystem::path& folder, Platform& platform);
 
 // The last move as "12. e4" or "12... e5" in the given notation (short or long form, piece

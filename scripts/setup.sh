@@ -9,7 +9,8 @@ build="${QOR_BUILD_DIR:-$root/build}"
 "$root/scripts/install-packages.sh" setup build-essential cmake ninja-build g++ libgtest-dev \
     libgmock-dev libbenchmark-dev clang-format qt6-base-dev xvfb xauth x11-utils fonts-dejavu-core \
     pgn-extract scid poppler-utils \
-    stockfish
+    stockfish \
+    qt6-svg-dev desktop-file-utils shared-mime-info
 
 options=(-DQOR_BUILD_SHELL=ON)
 

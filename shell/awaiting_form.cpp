@@ -159,7 +159,11 @@ void TAwaitingForm::Fill(QTableWidget* table, const std::vector<AwaitingRow>& ro
         SetCell(table, at, kOpponent, FromCp1252(row.opponent));
         SetCell(table, at, kEvent, FromCp1252(row.event));
         SetCell(table, at, kLastMove, FromCp1252(LastMoveText(row, shortForm)));
-        SetCell(table, at, kFile, FromPathText(row.file.string()));
+        // Below the start folder the path from there says enough; the whole one is its hint.
+        const std::filesystem::path relative = row.file.lexically_relative(report_.folder);
+        const bool below = !relative.empty() && *relative.begin() != "..";
+        SetCell(table, at, kFile, FromPathText((below ? relative : row.file).string()));
+        table->item(at, kFile)->setToolTip(FromPathText(row.file.string()));
     }
 }
 

@@ -201,6 +201,10 @@ void TChess::showEvent(QShowEvent* event) {
 void TChess::FormActivate(bool first) {
     if (first) {
         FirstActivation(session_, arguments_);
+        if (const std::optional<std::filesystem::path> pgn = PgnFileToImport(arguments_)) {
+            session_.app.daysPresent = false;
+            if (selectPgnForm_->Execute(*pgn)) ShowImportedGame();
+        }
         ApplyWindowState();
         if (session_.settings.loadLibraryOnStartup) LoadLibraryCommand();
     }

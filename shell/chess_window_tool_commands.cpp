@@ -8,6 +8,7 @@
 #include "shell/compress_form.h"
 #include "shell/eco_form.h"
 #include "shell/edit_form.h"
+#include "shell/engine_panel.h"
 #include "shell/logic/window_commands.h"
 #include "shell/qt_platform.h"
 #include "shell/report_forms.h"
@@ -35,6 +36,7 @@ void TChess::BindToolCommands() {
     On(Command::ChessHelp, [this] { ChessHelpCommand(session_); });
     On(Command::DeutschHilfe, [this] { DeutschHilfeCommand(session_); });
     On(Command::About, [this] { ShowAbout(); });
+    On(Command::EngineAnalysis, [this] { ShowEnginePanel(this, session_); });
 }
 
 void TChess::ShowAbout() {

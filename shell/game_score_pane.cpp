@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -85,7 +86,32 @@ void GameScorePane::UpdateNow() {
         return;
     }
     outOfDate_ = false;
-    Show(BuildGameScore(session_.app.gameActive ? ScoreInputOf(session_) : ScoreInput{}));
+    const ScoreInput input = session_.app.gameActive ? ScoreInputOf(session_) : ScoreInput{};
+    const std::uint64_t fingerprint = ScoreFingerprint(input);
+    if (shownFingerprint_ && *shownFingerprint_ == fingerprint) {
+        // Only the board has moved.
+        const MoveNode* current = input.current;
+        Highlight(shown_.current, false);
+        const bool wasAtStart = !shown_.current;
+        shown_.current = current != nullptr && current->Parent != nullptr
+                             ? shown_.PlaceOf(current->Id)
+                             : std::nullopt;
+        ShowCurrent(wasAtStart);
+        return;
+    }
+    shownFingerprint_ = fingerprint;
+    Show(BuildGameScore(input));
+}
+
+void GameScorePane::changeEvent(QEvent* event) {
+    QTextBrowser::changeEvent(event);
+    // The colours of the text come from the palette: a new scheme draws the score afresh.
+    if (event->type() == QEvent::PaletteChange) {
+        document()->clear();
+        shown_ = GameScore{};
+        shownFingerprint_.reset();
+        ScheduleUpdate();
+    }
 }
 
 void GameScorePane::showEvent(QShowEvent* event) {
@@ -126,16 +152,31 @@ void GameScorePane::Show(GameScore next) {
     }
     const bool wasAtStart = !shown_.current;
     shown_ = std::move(next);
+    ShowCurrent(wasAtStart);
+}
+
+void GameScorePane::ShowCurrent(bool wasAtStart) {
     Highlight(shown_.current, true);
-    if (!shown_.current) {
-        if (!wasAtStart) verticalScrollBar()->setValue(0);
-    }
+    // At the start of the game the score is shown from its top.
+    if (!shown_.current && !wasAtStart) verticalScrollBar()->setValue(0);
 }
 
 void GameScorePane::ReplaceParagraphs(std::size_t first, std::size_t oldCount,
                                       const std::vector<ScoreParagraph>& paragraphs,
                                       std::size_t newCount) {
     QTextDocument* document = this->document();
+    // Everything new: filled apart from the view, which then lays it out once.
+    QTextDocument* fresh = nullptr;
+    if (first == 0 && oldCount == static_cast<std::size_t>(document->blockCount()) &&
+        newCount > 1) {
+        fresh = new QTextDocument(this);
+        fresh->setUndoRedoEnabled(false);
+        fresh->setDefaultFont(document->defaultFont());
+        fresh->setDocumentMargin(document->documentMargin());
+        fresh->setDefaultTextOption(document->defaultTextOption());
+        document = fresh;
+        oldCount = 1;
+    }
     const QPalette palette = this->palette();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
@@ -164,6 +205,12 @@ void GameScorePane::ReplaceParagraphs(std::size_t first, std::size_t oldCount,
         }
     }
     cursor.endEditBlock();
+    if (fresh != nullptr) {
+        const QPointer<QTextDocument> old = this->document();
+        setDocument(fresh);
+        // The view frees the document it made itself; the ones made here are ours to free.
+        if (!old.isNull() && old->parent() == this) delete old.data();
+    }
 }
 
 namespace {

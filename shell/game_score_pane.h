@@ -5,8 +5,10 @@
 //
 // The pane follows the tree without being told what changed: every notice (ScheduleUpdate)
 // marks it out of date, and it catches up once, from the event loop or before it is used.
-// Catching up builds the score again and replaces only the paragraphs that differ from the
-// ones shown, so that playing, editing or stepping in a large game stays quick.
+// Catching up compares a fingerprint of the game with the one shown: when only the board has
+// moved, the highlight moves; otherwise the score is built again and only the paragraphs
+// that differ from the ones shown are replaced, so that playing, editing or stepping in a
+// large game stays quick.
 #pragma once
 
 #include <QTextBrowser>
@@ -46,17 +48,23 @@ class GameScorePane final : public QTextBrowser {
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void Show(GameScore next);
     void ReplaceParagraphs(std::size_t first, std::size_t oldCount,
                            const std::vector<ScoreParagraph>& paragraphs, std::size_t newCount);
     void Highlight(const std::optional<ScorePlace>& place, bool on);
+    // The current move highlighted and in view.
+    void ShowCurrent(bool wasAtStart);
     // The Id of the move under a point of the viewport, or 0.
     std::int32_t MoveAt(QPoint pixel) const;
 
     const Session& session_;
     GameScore shown_;
+    // Of the input the shown score was built from; the same again means only the current
+    // move can have changed.
+    std::optional<std::uint64_t> shownFingerprint_;
     bool outOfDate_ = true;
     bool queued_ = false;
 };

@@ -1,13 +1,14 @@
 #include "storage/game_line_summary.h"
 
-#include <charconv>
+#include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
+#include "core/fixed_text.h"
 #include "storage/dictionaries.h"
 #include "storage/eqor.h"
 #include "storage/game_file.h"
-#include "storage/text_file.h"
 
 namespace qor {
 
@@ -30,24 +31,50 @@ std::string_view NextFieldOrRest(std::string_view& rest) {
     return field;
 }
 
-std::optional<std::int32_t> Digits(std::string_view text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
-    return value;
+// A field as the game details and the move details hold it: cut to its width, control
+// characters turned into blanks.
+template <std::size_t Width>
+std::string Cut(std::string_view text) {
+    return FixedText<Width>(text).Str();
 }
 
-std::string Cut(std::string_view text, std::size_t width) {
-    return std::string(text.substr(0, width));
-}
+// The lines of a text as the reader splits them: ended by LF, a CR before the LF dropped, a
+// last line without an end counted.
+class LineCursor {
+  public:
+    explicit LineCursor(std::string_view text) : rest_(text) {}
+    bool Next(std::string_view& line) {
+        if (rest_.empty()) return false;
+        const std::size_t end = rest_.find('\n');
+        if (end == std::string_view::npos) {
+            line = rest_;
+            rest_ = {};
+            return true;
+        }
+        line = rest_.substr(0, end > 0 && rest_[end - 1] == '\r' ? end - 1 : end);
+        rest_.remove_prefix(end + 1);
+        return true;
+    }
 
-// What the walk needs of one node line.
-struct NodeLinks {
-    std::int32_t firstChild = 0;
-    std::int32_t nextSibling = 0;
-    bool gameMove = false;
+  private:
+    std::string_view rest_;
 };
+
+// A decimal field of at most ten digits within 32 bits, up to the FS that ends it; the
+// cursor stops after that FS. False for an empty field, any other character or no FS.
+bool LinkField(const char*& at, const char* end, std::int32_t& value) {
+    std::int64_t number = 0;
+    int digits = 0;
+    while (at < end && *at != kFieldSeparator) {
+        if (*at < '0' || *at > '9' || ++digits > 10) return false;
+        number = number * 10 + (*at - '0');
+        ++at;
+    }
+    if (at == end || digits == 0 || number > std::numeric_limits<std::int32_t>::max()) return false;
+    ++at;
+    value = static_cast<std::int32_t>(number);
+    return true;
+}
 
 bool ReadHeader(std::string_view line, GameLineSummary& summary) {
     std::string_view rest = line;
@@ -55,9 +82,9 @@ bool ReadHeader(std::string_view line, GameLineSummary& summary) {
     for (std::string_view& field : fields) {
         if (!NextField(rest, field)) return false;
     }
-    summary.white = Cut(fields[0], 24);
-    summary.black = Cut(fields[1], 24);
-    summary.tournament = Cut(fields[2], 64);
+    summary.white = Cut<24>(fields[0]);
+    summary.black = Cut<24>(fields[1]);
+    summary.tournament = Cut<64>(fields[2]);
     std::string_view comment;
     if (!NextField(rest, comment)) return true;  // the whole rest is the comment
     if (!rest.empty()) {
@@ -72,31 +99,180 @@ bool ReadHeader(std::string_view line, GameLineSummary& summary) {
     return true;
 }
 
-class SummaryReader {
-  public:
-    explicit SummaryReader(std::string_view bytes) : lines_(SplitLines(bytes)) {}
+}  // namespace
 
-    std::optional<GameLineSummary> Read() {
+// What the walk needs of the node lines, kept from one file to the next.
+struct GameLineReader::Tables {
+    struct Node {
+        std::int32_t id = 0;
+        std::int32_t firstChild = 0;
+        std::int32_t nextSibling = 0;
+        bool gameMove = false;
+        std::string_view line;  // as stored (compressed in a compressed file)
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    std::vector<Node> nodes;
+    std::vector<std::size_t> direct;  // Id to line, for Ids not far above the line count
+    std::unordered_map<std::int32_t, std::size_t> sparse;
+    bool dense = true;
+    std::optional<Dictionaries> dictionaries;
+    std::vector<std::string_view> dictionaryLines;
+    std::string expanded;
+    std::string scratch;
+    bool shortForms = false;
+    bool daysField = false;
+
+    // The node line as the fields read it, expanded when the file is compressed.
+    bool Expand(std::string_view stored, std::string_view& line) {
+        if (!dictionaries) {
+            line = stored;
+            return true;
+        }
+        try {
+            ExpandLine(*dictionaries, stored, expanded, scratch);
+        } catch (const EQOR&) {
+            return false;
+        }
+        line = expanded;
+        return true;
+    }
+
+    // Fields 1 to 5 of a node line: the Id, the parent (a number, not used), the first
+    // child and the next sibling, and "T" or "F".
+    bool ReadLinks(std::string_view stored, Node& node) {
+        std::string_view line;
+        if (!Expand(stored, line)) return false;
+        const char* at = line.data();
+        const char* const end = at + line.size();
+        std::int32_t parent = 0;
+        if (!LinkField(at, end, node.id) || !LinkField(at, end, parent) ||
+            !LinkField(at, end, node.firstChild) || !LinkField(at, end, node.nextSibling))
+            return false;
+        if (node.id == 0 || at == end || (*at != 'T' && *at != 'F')) return false;
+        node.gameMove = *at == 'T';
+        node.line = stored;
+        return true;
+    }
+
+    // The Id table; the earlier line wins for an Id that occurs twice, as it does for the
+    // full reader.
+    void IndexIds() {
+        std::int32_t highest = 0;
+        for (const Node& node : nodes)
+            highest = std::max(highest, node.id);
+        dense = static_cast<std::size_t>(highest) <= 4 * nodes.size() + 1024;
+        if (dense) {
+            direct.assign(static_cast<std::size_t>(highest) + 1, kNone);
+        } else {
+            sparse.clear();
+        }
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (dense) {
+                std::size_t& slot = direct[static_cast<std::size_t>(nodes[i].id)];
+                if (slot == kNone) slot = i;
+            } else {
+                sparse.try_emplace(nodes[i].id, i);
+            }
+        }
+    }
+
+    std::optional<std::size_t> Find(std::int32_t id) const {
+        if (dense) {
+            if (static_cast<std::size_t>(id) >= direct.size()) return std::nullopt;
+            const std::size_t index = direct[static_cast<std::size_t>(id)];
+            if (index == kNone) return std::nullopt;
+            return index;
+        }
+        const auto it = sparse.find(id);
+        if (it == sparse.end()) return std::nullopt;
+        return it->second;
+    }
+
+    // From the root (the last line) along the game child of each ring of children, as the
+    // board's end-of-game command goes; the line of the last game move. A ring or a game
+    // line that goes round in a circle ends the walk as a damaged file.
+    std::optional<std::size_t> WalkGameLine(int& plies) const {
+        const std::size_t count = nodes.size();
+        std::size_t at = count - 1;
+        std::size_t steps = 0;
+        for (;;) {
+            const std::int32_t firstChild = nodes[at].firstChild;
+            if (firstChild == 0) return at;
+            const std::optional<std::size_t> first = Find(firstChild);
+            if (!first) return std::nullopt;
+            // Round the ring from the first child's sibling back to the first child, as
+            // the tree's own search for the game child goes.
+            std::size_t child = *first;
+            std::optional<std::size_t> game;
+            do {
+                if (++steps > 2 * count + 2) return std::nullopt;
+                const std::int32_t sibling = nodes[child].nextSibling;
+                if (sibling == 0) break;
+                const std::optional<std::size_t> next = Find(sibling);
+                if (!next) return std::nullopt;
+                child = *next;
+                if (nodes[child].gameMove) game = child;
+            } while (!game && child != *first);
+            if (!game) return at;
+            at = *game;
+            ++plies;
+        }
+    }
+
+    // The dates and the move texts of one node line, in the layout the flags give.
+    bool ReadMove(std::size_t index, GameLineSummary& summary) {
+        std::string_view rest;
+        if (!Expand(nodes[index].line, rest)) return false;
+        std::string_view skipped;
+        for (int k = 0; k < 5; ++k)
+            NextField(rest, skipped);
+        std::string_view received, sent, comment;
+        if (!NextField(rest, received) || !NextField(rest, sent) || !NextField(rest, comment))
+            return false;
+        summary.received = Cut<15>(received);
+        summary.sent = Cut<15>(sent);
+        if (!shortForms) {
+            summary.longMove = Cut<14>(NextFieldOrRest(rest));
+        } else {
+            std::string_view longMove;
+            if (!NextField(rest, longMove)) return false;
+            summary.longMove = Cut<14>(longMove);
+            summary.shortMove = Cut<14>(daysField ? NextFieldOrRest(rest) : rest);
+        }
+        // Captures were once marked with "*".
+        if (summary.longMove.size() > 3 && summary.longMove[3] == '*') summary.longMove[3] = 'x';
+        return true;
+    }
+
+    std::optional<GameLineSummary> Read(std::string_view bytes) {
         GameLineSummary summary;
-        if (lines_.size() < 2 || !ReadHeader(lines_[0], summary)) return std::nullopt;
-        std::string_view flags = lines_[1];
+        LineCursor lines(bytes);
+        std::string_view header, flags;
+        if (!lines.Next(header) || !lines.Next(flags) || !ReadHeader(header, summary))
+            return std::nullopt;
         while (!flags.empty() && (flags[0] == ' ' || flags[0] == '\t'))
             flags.remove_prefix(1);
         std::size_t digits = 0;
         while (digits < flags.size() && flags[digits] >= '0' && flags[digits] <= '9')
             ++digits;
-        const std::optional<std::int32_t> count = Digits(flags.substr(0, digits));
-        if (!count) return std::nullopt;
+        if (digits == 0 || digits > 10) return std::nullopt;
+        std::int64_t count = 0;
+        for (std::size_t i = 0; i < digits; ++i)
+            count = count * 10 + (flags[i] - '0');
+        if (count > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
         flags.remove_prefix(digits);
         bool setUp = false;
         bool compressed = false;
+        shortForms = false;
+        daysField = false;
         for (char c : flags) {
             switch (c) {
                 case '*':
-                    shortForms_ = true;
+                    shortForms = true;
                     break;
                 case 'L':
-                    daysField_ = true;
+                    daysField = true;
                     break;
                 case '#':
                     setUp = true;
@@ -120,167 +296,51 @@ class SummaryReader {
                     break;
             }
         }
-        std::size_t next = 2;
         if (setUp) {
-            if (lines_.size() < 4 || lines_[2].size() < 64 || lines_[3].empty())
+            std::string_view squares, side;
+            if (!lines.Next(squares) || !lines.Next(side) || squares.size() < 64 || side.empty())
                 return std::nullopt;
-            summary.whiteStarts = lines_[3][0] == 'T';
-            next = 4;
+            summary.whiteStarts = side[0] == 'T';
         }
-        try {
-            if (compressed) dictionaries_ = ReadDictionaries(lines_, next);
-        } catch (const EQOR&) {
-            return std::nullopt;
+        dictionaries.reset();
+        if (compressed) {
+            dictionaryLines.clear();
+            std::string_view line;
+            for (int k = 0; k < kDictionaryCount && lines.Next(line); ++k)
+                dictionaryLines.push_back(line);
+            std::size_t next = 0;
+            try {
+                dictionaries = ReadDictionaries(dictionaryLines, next);
+            } catch (const EQOR&) {
+                return std::nullopt;
+            }
         }
-        const auto nodeCount = static_cast<std::size_t>(*count);
-        if (lines_.size() - next < nodeCount) return std::nullopt;
-        first_ = next;
-        if (nodeCount == 0) return summary;
-        if (!ReadLinks(nodeCount)) return std::nullopt;
-        const std::optional<std::size_t> last = WalkGameLine(nodeCount, summary.plies);
+        nodes.clear();
+        std::string_view line;
+        // The count must not size anything before the lines are there.
+        for (std::int64_t i = 0; i < count; ++i) {
+            if (!lines.Next(line)) return std::nullopt;
+            Node& node = nodes.emplace_back();
+            if (!ReadLinks(line, node)) return std::nullopt;
+        }
+        if (nodes.empty()) return summary;
+        IndexIds();
+        const std::optional<std::size_t> last = WalkGameLine(summary.plies);
         if (!last) return std::nullopt;
         if (summary.plies > 0 && !ReadMove(*last, summary)) return std::nullopt;
         return summary;
     }
-
-  private:
-    // A node line, expanded when the file is compressed.
-    bool Line(std::size_t index, std::string_view& line) {
-        const std::string_view stored = lines_[first_ + index];
-        if (!dictionaries_) {
-            line = stored;
-            return true;
-        }
-        try {
-            ExpandLine(*dictionaries_, stored, expanded_, scratch_);
-        } catch (const EQOR&) {
-            return false;
-        }
-        line = expanded_;
-        return true;
-    }
-
-    // The links and the move flag of every node line, and the Id table; the earlier line
-    // wins for an Id that occurs twice, as it does for the full reader.
-    bool ReadLinks(std::size_t count) {
-        nodes_.resize(count);
-        std::vector<std::int32_t> ids(count);
-        std::int32_t highest = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            std::string_view rest;
-            if (!Line(i, rest)) return false;
-            std::string_view id, parent, child, sibling;
-            if (!NextField(rest, id) || !NextField(rest, parent) || !NextField(rest, child) ||
-                !NextField(rest, sibling) || rest.empty())
-                return false;
-            const auto idValue = Digits(id);
-            const auto childValue = Digits(child);
-            const auto siblingValue = Digits(sibling);
-            if (!idValue || *idValue == 0 || !childValue || !siblingValue) return false;
-            if (rest[0] != 'T' && rest[0] != 'F') return false;
-            ids[i] = *idValue;
-            highest = std::max(highest, *idValue);
-            nodes_[i] = {*childValue, *siblingValue, rest[0] == 'T'};
-        }
-        dense_ = static_cast<std::size_t>(highest) <= 4 * count + 1024;
-        if (dense_) direct_.assign(static_cast<std::size_t>(highest) + 1, kNone);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (dense_) {
-                std::size_t& slot = direct_[static_cast<std::size_t>(ids[i])];
-                if (slot == kNone) slot = i;
-            } else {
-                sparse_.try_emplace(ids[i], i);
-            }
-        }
-        return true;
-    }
-
-    std::optional<std::size_t> Find(std::int32_t id) const {
-        if (dense_) {
-            if (static_cast<std::size_t>(id) >= direct_.size()) return std::nullopt;
-            const std::size_t index = direct_[static_cast<std::size_t>(id)];
-            if (index == kNone) return std::nullopt;
-            return index;
-        }
-        const auto it = sparse_.find(id);
-        if (it == sparse_.end()) return std::nullopt;
-        return it->second;
-    }
-
-    // From the root (the last line) along the first game move of each ring of children,
-    // as the board's end-of-game command goes; the line of the last game move. A ring or a
-    // line that goes round in a circle ends the walk as a damaged file.
-    std::optional<std::size_t> WalkGameLine(std::size_t count, int& plies) {
-        std::size_t at = count - 1;
-        std::size_t steps = 0;
-        for (;;) {
-            const std::int32_t firstChild = nodes_[at].firstChild;
-            if (firstChild == 0) return at;
-            const std::optional<std::size_t> first = Find(firstChild);
-            if (!first) return std::nullopt;
-            // Round the ring from the first child's sibling back to the first child, as
-            // the tree's own search for the game child goes.
-            std::size_t child = *first;
-            std::optional<std::size_t> game;
-            do {
-                if (++steps > 2 * count + 2) return std::nullopt;
-                const std::int32_t sibling = nodes_[child].nextSibling;
-                if (sibling == 0) break;
-                const std::optional<std::size_t> next = Find(sibling);
-                if (!next) return std::nullopt;
-                child = *next;
-                if (nodes_[child].gameMove) game = child;
-            } while (!game && child != *first);
-            if (!game) return at;
-            at = *game;
-            ++plies;
-        }
-    }
-
-    // The dates and the move texts of one node line, in the layout the flags give.
-    bool ReadMove(std::size_t index, GameLineSummary& summary) {
-        std::string_view rest;
-        if (!Line(index, rest)) return false;
-        std::string_view skipped;
-        for (int k = 0; k < 5; ++k)
-            NextField(rest, skipped);
-        std::string_view received, sent, comment;
-        if (!NextField(rest, received) || !NextField(rest, sent) || !NextField(rest, comment))
-            return false;
-        summary.received = Cut(received, 15);
-        summary.sent = Cut(sent, 15);
-        if (!shortForms_) {
-            summary.longMove = Cut(NextFieldOrRest(rest), 14);
-        } else {
-            std::string_view longMove;
-            if (!NextField(rest, longMove)) return false;
-            summary.longMove = Cut(longMove, 14);
-            summary.shortMove = Cut(daysField_ ? NextFieldOrRest(rest) : rest, 14);
-        }
-        // Captures were once marked with "*".
-        if (summary.longMove.size() > 3 && summary.longMove[3] == '*') summary.longMove[3] = 'x';
-        return true;
-    }
-
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-    std::vector<std::string_view> lines_;
-    std::optional<Dictionaries> dictionaries_;
-    std::string expanded_;
-    std::string scratch_;
-    std::size_t first_ = 0;
-    bool shortForms_ = false;
-    bool daysField_ = false;
-    std::vector<NodeLinks> nodes_;
-    bool dense_ = true;
-    std::vector<std::size_t> direct_;
-    std::unordered_map<std::int32_t, std::size_t> sparse_;
 };
 
-}  // namespace
+GameLineReader::GameLineReader() : tables_(std::make_unique<Tables>()) {}
+GameLineReader::~GameLineReader() = default;
+
+std::optional<GameLineSummary> GameLineReader::Read(std::string_view bytes) {
+    return tables_->Read(bytes);
+}
 
 std::optional<GameLineSummary> ReadGameLineSummary(std::string_view bytes) {
-    return SummaryReader(bytes).Read();
+    return GameLineReader().Read(bytes);
 }
 
 }  // namespace qor

@@ -7,6 +7,7 @@
 // game move is read in full.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +41,21 @@ struct GameLineSummary {
 // (missing separators or lines, a bad node line, a game line that leads to an Id no line
 // has, a damaged compressed line).
 std::optional<GameLineSummary> ReadGameLineSummary(std::string_view bytes);
+
+// The same for many files in a row: its work tables keep their room from one file to the
+// next.
+class GameLineReader {
+  public:
+    GameLineReader();
+    ~GameLineReader();
+    GameLineReader(const GameLineReader&) = delete;
+    GameLineReader& operator=(const GameLineReader&) = delete;
+
+    std::optional<GameLineSummary> Read(std::string_view bytes);
+
+  private:
+    struct Tables;
+    std::unique_ptr<Tables> tables_;
+};
 
 }  // namespace qor

@@ -7,7 +7,6 @@
 // damaged structure or game line fails the load with the one message instead of hanging,
 // crashing or ending the program; a variation move that does not fit is left out.
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
@@ -38,8 +37,11 @@ class FieldCursor {
     explicit FieldCursor(std::string_view line) : rest_(line) {}
     // The text up to the next FS, which is passed; false when no FS is left.
     bool Next(std::string_view& field) {
-        const std::size_t at = rest_.find(kFieldSeparator);
-        if (at == std::string_view::npos) return false;
+        // Fields are short: a plain scan beats a call to the library's search.
+        std::size_t at = 0;
+        while (at < rest_.size() && rest_[at] != kFieldSeparator)
+            ++at;
+        if (at == rest_.size()) return false;
         field = rest_.substr(0, at);
         rest_.remove_prefix(at + 1);
         return true;
@@ -61,11 +63,11 @@ class FieldCursor {
 // Digits only, no sign or blank, within 32 bits.
 std::optional<std::int32_t> ParseDigits(std::string_view text) {
     if (text.empty() || text.size() > 10) return std::nullopt;
+    std::int64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
     }
-    std::int64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
     if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
     return static_cast<std::int32_t>(value);
 }

@@ -10,6 +10,7 @@
 #include "core/position.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
+#include "storage/short_form_fit.h"
 
 namespace qor {
 
@@ -40,12 +41,14 @@ std::optional<Squares> SquaresOf(std::string_view text, Colour side) {
     return Squares{text[1] - 'a' + 1, text[2] - '0', text[4] - 'a' + 1, text[5] - '0'};
 }
 
-// The legal move whose long form is the text.
-std::optional<LegalMove> LegalMoveOf(const LinePosition& position, std::string_view text) {
+// The legal move whose long form is the text; `moves` is room for the candidates.
+std::optional<LegalMove> LegalMoveOf(const LinePosition& position, std::string_view text,
+                                     std::vector<LegalMove>& moves) {
     const std::optional<Squares> squares = SquaresOf(text, position.SideToMove());
     if (!squares) return std::nullopt;
-    for (const LegalMove& legal : position.MovesBetween(squares->fromFile, squares->fromRank,
-                                                        squares->toFile, squares->toRank)) {
+    position.MovesBetween(squares->fromFile, squares->fromRank, squares->toFile, squares->toRank,
+                          moves);
+    for (const LegalMove& legal : moves) {
         if (LongForm(legal) == text) return legal;
     }
     return std::nullopt;
@@ -77,6 +80,7 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
     std::vector<std::string> kept;  // the moves of the children that stay, as stored
     std::vector<Fit> fits;
     std::vector<MoveNode*> unfit;
+    std::vector<LegalMove> between;
     while (!stack.empty()) {
         const std::size_t at = stack.size() - 1;
         MoveNode* const parent = stack[at].node;
@@ -104,7 +108,7 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
         unfit.clear();
         for (MoveNode* node : children) {
             std::string text = AsStored(node->LongMove.View());
-            const std::optional<LegalMove> legal = LegalMoveOf(stack[at].position, text);
+            const std::optional<LegalMove> legal = LegalMoveOf(stack[at].position, text, between);
             const bool repeated = std::find(kept.begin(), kept.end(), text) != kept.end();
             if (!legal || repeated) {
                 if (node == gameChild) {
@@ -114,6 +118,10 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
                 unfit.push_back(node);
                 continue;
             }
+            // A short form that says another move gives way to the long form, which says
+            // this one: the texts of the game write the short form as it stands.
+            if (!ShortFormFits(node->ShortMove.View(), node->LongMove.View()))
+                node->ShortMove = node->LongMove.Str();
             fits.push_back({node, legal->move});
             kept.push_back(std::move(text));
         }

@@ -18,9 +18,10 @@ struct TreeMovesCheck {
 // its position (its stored long form, "#" read as "+", is the move list's entry for it) and
 // no other child of the same node leads there first: a child that repeats the game child's
 // move, or an earlier variation's, could never be reached, as moves are followed by their
-// text. A variation move that does not fit is removed with everything below it. A game-line
-// move that does not fit stops the walk with gameLineFits = false; the tree is whole, but
-// parts of it are unchecked.
+// text. A move that fits but whose short form says another move (ShortFormFits) takes its
+// long form as its short form. A variation move that does not fit is removed with everything
+// below it. A game-line move that does not fit stops the walk with gameLineFits = false; the
+// tree is whole, but parts of it are unchecked.
 TreeMovesCheck CheckTreeMoves(Session& session);
 
 // The message for moves left out: "1 variation move was left out: it does not fit its

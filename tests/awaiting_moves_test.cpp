@@ -154,6 +154,16 @@ TEST(GameLineSummary, ReadsAHandWrittenGame) {
     EXPECT_TRUE(got->WhiteToMove());
 }
 
+TEST(GameLineSummary, CutsTheTextsAsTheGameDetailsHoldThem) {
+    // Control characters become blanks and long names stop at their widths.
+    const std::string longName(30, 'x');
+    const std::optional<GameLineSummary> got = ReadGameLineSummary(
+        TwoMoveGame("A\tB\x1c" + longName + "\x1c" + "Ev\x1c\x1c\x1c\x1c\x1cUw"));
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->white, "A B");
+    EXPECT_EQ(got->black, std::string(24, 'x'));
+}
+
 TEST(GameLineSummary, RefusesDamagedFiles) {
     struct Case {
         const char* name;
@@ -238,19 +248,19 @@ TEST(ParseMoveDate, ReadsTheFormsOfTheDateButtonsAndOfTypedDates) {
 // --- Rows of real game files ---
 
 struct AwaitingCase {
-    std::string name;
+    std::string name{};
     PlayedAs played = PlayedAs::White;
     GameResult result = GameResult::Unknown;
-    std::string setUp;  // a placement with Black to move, or none
-    std::vector<std::string_view> moves;
-    std::vector<std::string_view> variation;  // played from the start after the game line
-    std::string received;                     // of the last game move
-    std::string sent;
+    std::string setUp{};  // a placement with Black to move, or none
+    std::vector<std::string_view> moves{};
+    std::vector<std::string_view> variation{};  // played from the start after the game line
+    std::string received{};                     // of the last game move
+    std::string sent{};
     // What the row says; no side when the game is not listed.
-    std::optional<AwaitingSide> side;
+    std::optional<AwaitingSide> side{};
     WaitingSince source = WaitingSince::FileChanged;
-    std::optional<long> days;
-    std::string lastMove;
+    std::optional<long> days{};
+    std::string lastMove{};
 };
 
 class AwaitingRows : public ::testing::TestWithParam<AwaitingCase> {};
@@ -383,7 +393,7 @@ const AwaitingCase kAwaitingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AwaitingRows, ::testing::ValuesIn(kAwaitingCases),
-                         [](const auto& info) { return testing::TestNameFrom(info.param.name); });
+                         [](const auto& test) { return testing::TestNameFrom(test.param.name); });
 
 // --- The report over a folder ---
 
@@ -437,6 +447,23 @@ TEST(GamesAwaiting, OrdersLongestWaitFirstOverSubfoldersAndNamesUnreadableFiles)
               std::vector<std::string>{"Cannot read " + (folder / "broken.qor").string()});
     EXPECT_EQ(report.unreadable, std::vector<std::filesystem::path>{folder / "broken.qor"});
     EXPECT_GT(platform.pendingEventCalls, 0);
+}
+
+TEST(GamesAwaiting, AFileWithoutShortFormsGetsItsLastMoveInShortFormAndIsLeftAsItWas) {
+    ScratchFolder folder;
+    std::string bytes = ReadBytes(Fixture("pre13.qor"));
+    // The same game still in progress: 1. e4 d5 2. exd5, Black to move.
+    const std::size_t marks = bytes.find("Ww\r\n");
+    ASSERT_NE(marks, std::string::npos);
+    bytes.replace(marks, 2, "Uw");
+    WriteBytes(folder / "old.qor", bytes);
+    HeadlessPlatform platform;
+    platform.clock.date = kToday;
+    const AwaitingReport report = GamesAwaiting(folder.path(), platform);
+    ASSERT_EQ(report.theirMove.size(), 1u);
+    EXPECT_EQ(LastMoveStored(report.theirMove[0]), "exd5");
+    EXPECT_EQ(LastMoveText(report.theirMove[0], false), "2. e4xd5");
+    EXPECT_EQ(ReadBytes(folder / "old.qor"), bytes);
 }
 
 TEST(LastMoveText, NumbersTheMoveAndShowsItInTheGamesNotation) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,23 @@ TEST_F(EngineClientTest, MissingEngineIsNamed) {
               "The engine could not be started: " + missing + ": No such file or directory");
     // A path chosen by the user is kept, so that the failure names it.
     EXPECT_EQ(FindEnginePath(missing), missing);
+}
+
+TEST_F(EngineClientTest, TheEngineChosenComesFirstThenTheEnvironment) {
+    const std::string fake = engines.Write("env-engine", {});
+    const char* before = std::getenv("QOR_ENGINE");
+    const std::string kept = before != nullptr ? before : "";
+    ::setenv("QOR_ENGINE", fake.c_str(), 1);
+    EXPECT_EQ(FindEnginePath(""), fake);
+    EXPECT_EQ(FindEnginePath("/bin/sh"), "/bin/sh");
+    // A bare name is looked up on PATH.
+    EXPECT_TRUE(FindEnginePath("sh").ends_with("/sh")) << FindEnginePath("sh");
+    EXPECT_EQ(FindEnginePath("no-such-engine-anywhere"), "no-such-engine-anywhere");
+    if (before != nullptr) {
+        ::setenv("QOR_ENGINE", kept.c_str(), 1);
+    } else {
+        ::unsetenv("QOR_ENGINE");
+    }
 }
 
 TEST_F(EngineClientTest, MalformedTruncatedAndOutOfOrderLinesArePassedOver) {
@@ -190,6 +208,25 @@ TEST_F(EngineClientTest, AnEngineThatDoesNotStopIsGivenUp) {
            std::chrono::steady_clock::now() < until)
         client.Pump(50);
     EXPECT_EQ(client.CurrentState(), UciClient::State::Failed);
+    EXPECT_EQ(client.Failure(), "The engine did not answer \"stop\" within 300 ms");
+}
+
+// An engine that floods its output and never reads "stop" again: every read comes back, and
+// the stop is given up after its time.
+TEST_F(EngineClientTest, AFloodingEngineIsGivenUpAfterItsTime) {
+    FakeEngineScript script;
+    script.onGo = "echo 'info depth 1 score cp 1 pv e2e4'; yes 'info depth 1 nodes 1 string spam'";
+    UciClient client;
+    ASSERT_TRUE(client.Launch(engines.Write("flood", script), {}, {2000, 300, 300}));
+    client.Analyse({kStartFen, {}, {}});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (client.Lines().empty() && std::chrono::steady_clock::now() < until)
+        client.Pump(20);
+    ASSERT_EQ(client.Lines().size(), 1u) << client.Failure();
+    client.Stop();
+    while (client.CurrentState() == UciClient::State::Stopping &&
+           std::chrono::steady_clock::now() < until)
+        client.Pump(0);
     EXPECT_EQ(client.Failure(), "The engine did not answer \"stop\" within 300 ms");
 }
 

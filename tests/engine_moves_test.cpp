@@ -56,7 +56,9 @@ TEST(EngineMoves, LegalMovesAreReadAndIllegalOnesEndTheLine) {
         {kPromotions, {"e1f1q"}, {}, "e1f1q"},
         {kEnPassant, {"e5d6", "e8d7"}, {"exd6", "Kd7"}, ""},
         // The move that gives mate carries its check in the short form.
-        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", {"a1a8"}, {"Ra8+"}, ""},
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", {"a1a8"}, {"Ra8#"}, ""},
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", {"a1a7"}, {"Ra7"}, ""},
+        {"6k1/6pp/8/8/8/8/8/R5K1 w - - 0 1", {"a1a8"}, {"Ra8+"}, ""},
     };
     for (const Row& row : rows) {
         const CheckedLine line = CheckEngineMoves(PositionFromFen(row.fen), row.sent);

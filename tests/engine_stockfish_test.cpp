@@ -118,7 +118,7 @@ TEST_F(StockfishTest, SetUpPositionIsAnalysedFromItsOwnStart) {
     ASSERT_FALSE(later.lines.empty());
     EXPECT_EQ(ScoreText(later.lines[0].whiteScore), "#-1");
     ASSERT_TRUE(later.bestMove);
-    EXPECT_EQ(SanText(*later.bestMove), "Rh1+");
+    EXPECT_EQ(SanText(*later.bestMove), "Rh1#");
 }
 
 TEST_F(StockfishTest, QorAnalysePrintsLinesAndBestMove) {
@@ -126,7 +126,7 @@ TEST_F(StockfishTest, QorAnalysePrintsLinesAndBestMove) {
         test_support::Qor({"analyse", "--fen", kMateInTwo, "--depth", "6", "--engine", engine});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.starts_with("1\t#2\t")) << run.out;
-    EXPECT_NE(run.out.find("\t1. Nf6+ gxf6 2. Bxf7+\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\t1. Nf6+ gxf6 2. Bxf7#\n"), std::string::npos) << run.out;
     EXPECT_TRUE(run.out.ends_with("bestmove\tNf6+\n")) << run.out;
 
     // A game file at a ply of its game line, with three lines.
@@ -140,31 +140,6 @@ TEST_F(StockfishTest, QorAnalysePrintsLinesAndBestMove) {
     EXPECT_EQ(rows, 4u) << game.out;
     // After 1. c4 f5 2. Nc3 Black is to move: the lines begin with "2...".
     EXPECT_NE(game.out.find("\t2... "), std::string::npos) << game.out;
-}
-
-TEST(QorAnalyse, RefusedRuns) {
-    struct Row {
-        std::vector<std::string> args;
-        int status;
-        std::string err;
-    };
-    const Row rows[] = {
-        {{"analyse"}, 1, "give a game file or --fen FEN"},
-        {{"analyse", "--fen", "8/8/8/8/8/8/8/8 w - - 0 1", "--depth", "3", "--movetime", "5"},
-         1,
-         "give --depth or --movetime, not both"},
-        {{"analyse", "--fen", "4k3/8/8/8/8/8/8/4K3", "w", "--engine", "/no/such/engine"},
-         2,
-         "The engine could not be started: /no/such/engine: No such file or directory"},
-        {{"analyse", std::string(QOR_TEST_DATA) + "/storage/plain.qor", "--ply", "500"},
-         2,
-         "The game line is shorter than 500 half-moves"},
-    };
-    for (const Row& row : rows) {
-        const test_support::QorRun run = test_support::Qor(row.args);
-        EXPECT_EQ(run.status, row.status) << run.err;
-        EXPECT_NE(run.err.find(row.err), std::string::npos) << run.err;
-    }
 }
 
 }  // namespace

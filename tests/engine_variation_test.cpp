@@ -93,6 +93,15 @@ TEST_F(EngineVariationTest, AtTheLastGameMoveTheLineStaysAVariation) {
     EXPECT_EQ(NextGameChild(*last), nullptr);
 }
 
+TEST_F(EngineVariationTest, ALineThroughTheLastGameMoveGoesOnAsAVariation) {
+    MoveNode* const nf3 = PlayMoves(session, {"d4", "d5", "Nf3"});
+    GoToPly(2);
+    const VariationOutcome outcome = Add({"g1f3", "g8f6", "c1g5"});
+    ASSERT_TRUE(outcome.added) << outcome.message;
+    EXPECT_EQ(LineBelow(nf3), "Nf3* Nf6 Bg5");
+    EXPECT_EQ(NextGameChild(*nf3), nullptr);
+}
+
 TEST_F(EngineVariationTest, AStoredVariationIsFollowed) {
     PlayMoves(session, {"e4", "e5"});
     GoToPly(1);

@@ -78,6 +78,38 @@ TEST(FolderExport, OurPgnReadsBackMoveForMoveWithTheSameHeader) {
     }
 }
 
+// Games read side by side still come out in list order, the unreadable ones named in order.
+TEST(FolderExport, SideBySideWritesTheSameFileAsOneAtATime) {
+    ScratchFolder folder;
+    const PgnFile source(kGames + kGames + kGames);
+    RangeImportRequest request;
+    request.folder = folder / "games";
+    request.to = static_cast<int>(source.Games().size());
+    ASSERT_EQ(ImportRange(source, request).whole, 15);
+
+    FolderExportRequest exportRequest;
+    exportRequest.folder = request.folder;
+    for (const ExportListItem& item : ExportList(request.folder, false, false)) {
+        exportRequest.names.push_back(item.name);
+        if (exportRequest.names.size() % 4 == 0) exportRequest.names.push_back("absent.qor");
+    }
+    exportRequest.names.push_back("missing.qor");
+    exportRequest.output = folder / "one.pgn";
+    const FolderExportOutcome one = ExportFolderToPgn(exportRequest);
+    exportRequest.output = folder / "four.pgn";
+    exportRequest.threads = 4;
+    const FolderExportOutcome four = ExportFolderToPgn(exportRequest);
+
+    ASSERT_TRUE(one.written);
+    ASSERT_TRUE(four.written);
+    EXPECT_EQ(four.games, 15);
+    EXPECT_EQ(four.games, one.games);
+    EXPECT_EQ(four.plies, one.plies);
+    EXPECT_EQ(four.unreadable, one.unreadable);
+    EXPECT_EQ(four.unreadable.back(), "missing.qor");
+    EXPECT_EQ(ReadWholeFile(folder / "four.pgn"), ReadWholeFile(folder / "one.pgn"));
+}
+
 TEST(FolderExport, PreselectsMyGamesAndCompletedOnes) {
     ScratchFolder folder;
     const std::string fs(1, kFieldSeparator);

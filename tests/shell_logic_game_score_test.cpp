@@ -2,6 +2,9 @@
 // the notation, and where the arrow keys go.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -260,7 +263,11 @@ TEST_F(GameScoreTest, ArrowStepsFollowTheScore) {
         {{"e4", "c5"}, ScoreStep::PreviousLine, {"e4", "e6"}},
         {{"e4", "e6"}, ScoreStep::PreviousLine, {"e4", "e5"}},
         {{"e4", "e5"}, ScoreStep::PreviousLine, {}, true},
-        {{"e4"}, ScoreStep::NextLine, {}, true},
+        // Without a further alternative, Down takes the first variation below the next move.
+        {{"e4"}, ScoreStep::NextLine, {"e4", "e6"}},
+        {{"e4", "e5", "Nf3"}, ScoreStep::NextLine, {"e4", "e5", "Nf3", "Nc6"}},
+        {{}, ScoreStep::NextLine, {}, true},
+        {{}, ScoreStep::PreviousLine, {}, true},
     };
     for (const Case& c : cases) {
         const MoveNode* target = ScoreStepTarget(At(c.from), c.step);
@@ -277,6 +284,95 @@ TEST_F(GameScoreTest, GameMoveMarkedInTheMiddleOfTheRingLeadsTheScore) {
     MarkGameToHere(session, At({"e4", "c5", "Nf3"}));  // c5 is now the game move, not first
     EXPECT_EQ(Lines(Score()), (std::vector<std::string>{"1.e4 c5", "  (1...e5)", "2.Nf3"}));
     EXPECT_EQ(ScoreStepTarget(At({"e4"}), ScoreStep::Forward), &At({"e4", "c5"}));
+}
+
+TEST_F(GameScoreTest, FingerprintChangesWithWhatTheScoreShowsAndNotWithTheBoard) {
+    Apply({{{}, {"e4", "e5", "Nf3"}}, {{"e4"}, {"c5", "Nf3"}}});
+    struct Edit {
+        const char* name;
+        std::function<void()> change;
+        bool shows;  // the score looks different afterwards
+    };
+    const std::vector<Edit> edits = {
+        {"the board moves",
+         [&] {
+             GoToNode(session, At({"e4", "c5"}), false);
+         },
+         false},
+        {"a comment of the same length", [&] { At({"e4"}).Comment = "abc"; }, true},
+        {"... and another", [&] { At({"e4"}).Comment = "abd"; }, true},
+        {"the game line marked",
+         [&] {
+             MarkGameToHere(session, At({"e4", "c5", "Nf3"}));
+         },
+         true},
+        {"the tree normalised", [&] { Normalise(session); }, true},
+        {"a move added", [&] { PlayMoves(session, {"d4"}); }, true},
+        {"a variation removed",
+         [&] {
+             GoToStart(session);
+             RemoveSubtree(session, At({"e4", "e5"}));
+         },
+         true},
+        {"long algebraic", [&] { session.settings.shortAlgebraic = false; }, true},
+        {"move language", [&] { session.app.moveLanguage = MoveLanguage::Deutsch; }, true},
+        {"numeric notation", [&] { session.app.internationalAsWell = true; }, true},
+        {"result", [&] { session.header.Result = GameResult::Draw; }, true},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const std::uint64_t before = ScoreFingerprint(ScoreInputOf(session));
+        const GameScore scoreBefore = Score();
+        edit.change();
+        RebuildLegalMoves(session);
+        const bool same = ScoreFingerprint(ScoreInputOf(session)) == before;
+        EXPECT_EQ(!same, edit.shows);
+        if (same) {
+            EXPECT_EQ(Score().paragraphs, scoreBefore.paragraphs);
+        }
+    }
+}
+
+// Over trees grown at random: every move stands in the score exactly once, the brackets
+// pair up, and a paragraph is never more than one level deeper than the one before it.
+TEST_F(GameScoreTest, EveryMoveOnceBracketsPairedIndentsStepByOne) {
+    std::mt19937 random(1222);
+    const auto pick = [&random](std::size_t size) {
+        return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+    };
+    for (int step = 0; step < 400; ++step) {
+        std::vector<MoveNode*> nodes;
+        WalkPostOrder(session.app.rootNode, [&nodes](MoveNode& node) { nodes.push_back(&node); });
+        if (pick(3) == 0) GoToNode(session, *nodes[pick(nodes.size())], false);
+        const std::vector<std::string>& moves = session.app.legalMoves.longList;
+        if (moves.empty()) continue;
+        AddOrFollowMove(session, moves[pick(moves.size())]);
+        if (pick(8) == 0) session.app.currentNode->IsGameMove = 0;
+        RebuildLegalMoves(session);
+    }
+    std::map<std::int32_t, int> seen;
+    WalkPostOrder(session.app.rootNode, [&seen](MoveNode& node) { seen[node.Id] = 0; });
+    seen.erase(session.app.rootNode->Id);
+    ASSERT_GT(seen.size(), 300u);
+
+    const GameScore score = Score();
+    int open = 0;
+    int previousIndent = 0;
+    for (const ScoreParagraph& paragraph : score.paragraphs) {
+        EXPECT_LE(paragraph.indent, previousIndent + 1);
+        previousIndent = paragraph.indent;
+        for (const ScoreRun& run : paragraph.runs) {
+            if (run.node != 0) ++seen[run.node];
+            for (const char c : run.text) {
+                if (c == '(') ++open;
+                if (c == ')') --open;
+                EXPECT_GE(open, 0);
+            }
+        }
+    }
+    EXPECT_EQ(open, 0);
+    for (const auto& [id, count] : seen)
+        EXPECT_EQ(count, 1) << "move " << id;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shell/logic/board_display.h"
 #include "shell/logic/settings_file.h"
 #include "storage/file_commands.h"
+#include "storage/scan_game_files.h"
 #include "storage/text_file.h"
 
 namespace qor {
@@ -114,7 +115,16 @@ StartUpResult StartUp(Session& session, const std::filesystem::path& startDirect
     return result;
 }
 
+std::optional<std::filesystem::path> PgnFileToImport(const std::vector<std::string>& arguments) {
+    if (arguments.empty() || !HasExtensionNoCase(arguments.front(), ".pgn")) return std::nullopt;
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::absolute(arguments.front(), error);
+    if (error) file = arguments.front();
+    return file;
+}
+
 void FirstActivation(Session& session, const std::vector<std::string>& arguments) {
+    if (PgnFileToImport(arguments)) return;
     if (!arguments.empty() && !arguments.front().empty()) {
         // The name is taken as given: on a case-sensitive file system a name turned to upper
         // case would name another file, or none.

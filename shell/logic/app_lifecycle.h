@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,11 @@ StartUpResult StartUp(Session& session, const std::filesystem::path& startDirect
 // separator becomes gamesDirectory. Arguments exclude the program name. (The window then
 // loads the library when LoadonStartup1 is checked.)
 void FirstActivation(Session& session, const std::vector<std::string>& arguments);
+
+// A PGN file as the first argument (the name ends in ".pgn", in any case), made absolute: the
+// desktop hands such files to the program to be imported, so the first activation leaves it
+// to Import > PGN file(s) instead of opening it as a game. Nullopt for any other start.
+std::optional<std::filesystem::path> PgnFileToImport(const std::vector<std::string>& arguments);
 
 // Every activation, the first included, after FirstActivation: lastAddedNode := none. The
 // window then applies ScreenLeft.

@@ -151,6 +151,8 @@ constexpr std::array kCommands = {
                 "&Compress Directory"},
     CommandInfo{Command::BackupAll, "BackupAll", true, kNone, kTools, "&Backup"},
     CommandInfo{Command::Restore, "Restore1", true, kNone, kTools, "&Restore"},
+    CommandInfo{Command::EngineAnalysis, "Engineanalysis1", true, kGame, kTools, "&Engine analysis",
+                kRuleAbove},
     // Help menu.
     CommandInfo{Command::ChessHelp, "ChessHelp", true, kNone, kHelp, "&Chess Help    F1"},
     CommandInfo{Command::DeutschHilfe, "DeutschHilfe1", true, kNone, kHelp, "&Deutsch Hilfe"},

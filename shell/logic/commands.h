@@ -106,6 +106,7 @@ enum class Command {
     CompressDirectory,
     BackupAll,
     Restore,
+    EngineAnalysis,
     // Help menu.
     ChessHelp,
     DeutschHilfe,

@@ -1,5 +1,9 @@
 #include "shell/logic/game_score.h"
 
+#include <algorithm>
+#include <bit>
+#include <functional>
+
 #include "core/notation.h"
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
@@ -219,6 +223,67 @@ GameScore BuildGameScore(const ScoreInput& input) {
     return ScoreWriter(input).Write();
 }
 
+namespace {
+
+// Word by word: each number is mixed into the running value with a multiply and a rotation,
+// each text by its standard hash and its length.
+class Fingerprint {
+  public:
+    void Add(std::string_view text) {
+        AddNumber(text.empty() ? 0 : std::hash<std::string_view>{}(text));
+        AddNumber(text.size());
+    }
+    void AddNumber(std::uint64_t number) {
+        hash_ = std::rotl((hash_ ^ number) * 0x9E3779B97F4A7C15ULL, 29);
+    }
+    std::uint64_t Value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+}  // namespace
+
+std::uint64_t ScoreFingerprint(const ScoreInput& input) {
+    Fingerprint print;
+    print.AddNumber(static_cast<std::uint64_t>(input.notation.shortAlgebraic) |
+                    static_cast<std::uint64_t>(input.notation.language) << 1 |
+                    static_cast<std::uint64_t>(input.notation.internationalAsWell) << 8 |
+                    static_cast<std::uint64_t>(input.startPly) << 9 |
+                    static_cast<std::uint64_t>(input.result) << 16);
+    if (input.root == nullptr) return print.Value();
+    // Each node, then its children in ring order, each list closed by a mark: the walk
+    // spells the tree's shape out.
+    constexpr std::uint64_t kEndOfChildren = ~0ULL;
+    std::vector<const MoveNode*> pending{input.root};
+    while (!pending.empty()) {
+        const MoveNode* node = pending.back();
+        pending.pop_back();
+        if (node == nullptr) {
+            print.AddNumber(kEndOfChildren);
+            continue;
+        }
+        print.AddNumber(static_cast<std::uint64_t>(static_cast<std::uint32_t>(node->Id)) |
+                        static_cast<std::uint64_t>(node->IsGameMove) << 32 |
+                        static_cast<std::uint64_t>(node->IsMate) << 40);
+        print.Add(input.notation.shortAlgebraic ? node->ShortMove.View() : node->LongMove.View());
+        if (input.notation.internationalAsWell) print.Add(node->LongMove.View());
+        print.Add(node->Comment.View());
+        pending.push_back(nullptr);
+        const MoveNode* const first = node->FirstChild;
+        if (first == nullptr) continue;
+        const std::size_t at = pending.size();
+        const MoveNode* child = first;
+        do {
+            pending.push_back(child);
+            child = child->NextSibling;
+        } while (child != nullptr && child != first);
+        // Visited in ring order.
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(at), pending.end());
+    }
+    return print.Value();
+}
+
 std::string ScoreMoveText(const MoveNode& node, const ScoreNotation& notation, bool byBlack) {
     const std::string_view stored =
         notation.shortAlgebraic ? node.ShortMove.View() : node.LongMove.View();
@@ -265,15 +330,21 @@ const MoveNode* ScoreStepTarget(const MoveNode& current, ScoreStep step) {
         }
         case ScoreStep::PreviousLine:
         case ScoreStep::NextLine: {
-            if (current.Parent == nullptr) return nullptr;
-            const std::vector<const MoveNode*> siblings = ChildrenInScoreOrder(*current.Parent);
-            std::size_t at = 0;
-            while (at < siblings.size() && siblings[at] != &current)
-                ++at;
-            if (at == siblings.size()) return nullptr;
-            if (step == ScoreStep::NextLine)
-                return at + 1 < siblings.size() ? siblings[at + 1] : nullptr;
-            return at > 0 ? siblings[at - 1] : nullptr;
+            if (current.Parent != nullptr) {
+                const std::vector<const MoveNode*> siblings = ChildrenInScoreOrder(*current.Parent);
+                std::size_t at = 0;
+                while (at < siblings.size() && siblings[at] != &current)
+                    ++at;
+                if (step == ScoreStep::PreviousLine)
+                    return at > 0 && at < siblings.size() ? siblings[at - 1] : nullptr;
+                if (at + 1 < siblings.size()) return siblings[at + 1];
+            }
+            if (step == ScoreStep::PreviousLine) return nullptr;
+            // No further alternative to this move: the first variation that the score shows
+            // below the next one.
+            const std::vector<const MoveNode*> children = ChildrenInScoreOrder(current);
+            const std::size_t first = ContinuationOf(current) != nullptr ? 1 : 0;
+            return first < children.size() ? children[first] : nullptr;
         }
     }
     return nullptr;

@@ -79,6 +79,12 @@ ScoreInput ScoreInputOf(const Session& session);
 // of variations and any length of line is safe.
 GameScore BuildGameScore(const ScoreInput& input);
 
+// A fingerprint of everything the score shows except where the current move is: the shape
+// of the tree, its flags, texts and comments, the notation, the numbering and the result.
+// Equal fingerprints give equal paragraphs, so the pane only moves its highlight; a walk over
+// the tree that allocates nothing, several times quicker than building the score.
+std::uint64_t ScoreFingerprint(const ScoreInput& input);
+
 // One move as the score writes it: the stored form in the user's notation and letters,
 // without the blanks of the stored form ("Nf3+", "e8=Q", "O-O"), "#" for a check that was
 // found to be mate, then the numeric code when asked for.
@@ -91,7 +97,8 @@ enum class ScoreStep {
                    // one), or the first continuation where the line ends in variations
     PreviousLine,  // Up: the move that this one's variation stands below (its sibling
                    // before it in score order)
-    NextLine,      // Down: the first move of the next variation that replaces this move
+    NextLine,      // Down: the first move of the next variation that replaces this move,
+                   // or else of the first variation below the next move
 };
 
 // Where a step from the current node goes; nullptr when there is nowhere to go (the window

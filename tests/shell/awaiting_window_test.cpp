@@ -68,6 +68,7 @@ TEST_F(AwaitingWindow, ListsBothSidesAndEnterOpensTheGameAtItsLastMove) {
     EXPECT_EQ(mine->item(0, 2)->text(), QString::fromUtf8("M\u00fcller"));
     EXPECT_EQ(mine->item(0, 3)->text(), "Email Cup");
     EXPECT_EQ(mine->item(0, 4)->text(), "1... e5");
+    EXPECT_EQ(mine->item(0, 5)->text(), "games/late.qor");
     EXPECT_EQ(mine->item(1, 2)->text(), "Smith");
     QTableWidget* theirs = Table("TheirMove");
     ASSERT_EQ(theirs->rowCount(), 1);

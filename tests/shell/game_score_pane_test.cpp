@@ -93,5 +93,31 @@ TEST(GameScorePaneTest, AfterEveryChangeShowsWhatAFreshPaneShows) {
     }
 }
 
+TEST(GameScorePaneTest, ANewPaletteRecoloursTheScore) {
+    HeadlessPlatform platform;
+    Session session(platform);
+    NewGame(session, false);
+    session.app.gameActive = true;
+    RebuildLegalMoves(session);
+    AddOrFollowMove(session, session.app.legalMoves.longList.front());
+    GameScorePane pane(nullptr, session);
+    pane.show();
+    pane.UpdateNow();
+
+    const auto highlightColour = [&pane] {
+        for (auto it = pane.document()->begin().begin(); !it.atEnd(); ++it) {
+            const QBrush background = it.fragment().charFormat().background();
+            if (background.style() != Qt::NoBrush) return background.color();
+        }
+        return QColor();
+    };
+    QPalette palette = pane.palette();
+    ASSERT_EQ(highlightColour(), palette.color(QPalette::Highlight));
+    palette.setColor(QPalette::Highlight, QColor(10, 120, 30));
+    pane.setPalette(palette);
+    QApplication::processEvents();
+    EXPECT_EQ(highlightColour(), QColor(10, 120, 30));
+}
+
 }  // namespace
 }  // namespace qor::testing

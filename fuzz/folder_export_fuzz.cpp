@@ -1,0 +1,129 @@
+// Any bytes as the one game file of a folder, exported as Export > Directory to PGN does:
+// the list preselected from the header line, the game loaded, classified by the shipped ECO
+// table and written as PGN.
+//
+// Nothing may escape: no FatalError, no hang, no sanitizer report. A file that loads is
+// written as one game whose ECO tag is "?" or a code of the table, and our PGN of a game with
+// moves imports back whole with the same number of game moves.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/fatal_error.h"
+#include "game/game_tree.h"
+#include "interchange/folder_export.h"
+#include "interchange/pgn_encoding.h"
+#include "interchange/pgn_import.h"
+#include "interchange/pgn_listing.h"
+#include "library/eco_classify.h"
+#include "library/eco_table.h"
+#include "storage/text_file.h"
+
+namespace {
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+[[noreturn]] void Finding(const std::string& what) {
+    std::fprintf(stderr, "folder_export_fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+const fs::path& Folder() {
+    static const fs::path folder = [] {
+        const fs::path path =
+            fs::temp_directory_path() / ("qor-folder-export-fuzz-" + std::to_string(getpid()));
+        fs::create_directories(path / "games");
+        return path;
+    }();
+    // Registered after the path exists, so it runs before the path is destroyed.
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          fs::remove_all(folder, ignored);
+                                      }) == 0;
+    (void)removedAtExit;
+    return folder;
+}
+
+const EcoTable& Table() {
+    static const EcoTable table = [] {
+        std::optional<EcoTable> read = ReadEcoTable(QOR_SHIPPED_DATA);
+        if (!read) Finding("no ECO table at " QOR_SHIPPED_DATA);
+        return std::move(*read);
+    }();
+    return table;
+}
+
+int GameLinePlies(const Session& session) {
+    int plies = 0;
+    for (const MoveNode* node = NextGameChild(*session.app.rootNode); node != nullptr;
+         node = NextGameChild(*node))
+        ++plies;
+    return plies;
+}
+
+void Run(std::string_view bytes) {
+    const fs::path games = Folder() / "games";
+    if (!ReplaceFileContents(games / "game.qor", bytes)) Finding("cannot write the input file");
+    for (const bool filters : {false, true}) {
+        const std::vector<ExportListItem> items = ExportList(games, filters, filters);
+        if (items.size() != 1 || items[0].name != "game.qor") Finding("the list lost the file");
+
+        FolderExportRequest request;
+        request.folder = games;
+        request.names = {items[0].name};
+        request.output = Folder() / "out.pgn";
+        request.suppressComment = filters;
+        long long classified = 0;
+        request.classify = [&classified](const Session& game) {
+            ++classified;
+            return EcoCodeOfGame(Table(), game);
+        };
+        const FolderExportOutcome outcome = ExportFolderToPgn(request);
+        if (!outcome.written) Finding("the PGN file was not written: " + outcome.message);
+        const std::optional<std::string> pgn = ReadWholeFile(request.output);
+        if (!pgn) Finding("the PGN file cannot be read back");
+        if (outcome.games == 0) {
+            if (!pgn->empty() || outcome.unreadable.size() != 1 || classified != 0)
+                Finding("a file that did not load left traces");
+            continue;
+        }
+        if (outcome.games != 1 || classified != 1) Finding("one game expected");
+
+        const PgnFile written(Windows1252FromFileBytes(*pgn));
+        if (written.Games().size() != 1) Finding("the PGN file does not list one game");
+        const std::string_view text = written.GameText(0);
+        const std::size_t eco = text.find("[ECO \"");
+        if (eco == std::string_view::npos) Finding("no ECO tag");
+        const std::string_view code = text.substr(eco + 6, text.find('"', eco + 6) - eco - 6);
+        if (code != "?" && (code.size() != 3 || code[0] < 'A' || code[0] > 'E'))
+            Finding("an ECO tag that is no code: " + std::string(code));
+        // A game without moves is written as its result alone; the importer takes the "1 "
+        // of a bare "0-1" for a move number, so such a game is not read back here.
+        if (outcome.plies == 0) continue;
+        const ImportOutcome back = ImportMoveText(text, {});
+        if (back.stopped)
+            Finding("our PGN does not import back: " +
+                    (back.messages.empty() ? std::string() : back.messages.back()));
+        if (back.plies != outcome.plies) Finding("the game line changed on its way through PGN");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        Run(bytes);
+    } catch (const FatalError& error) {
+        Finding("FatalError: " + error.BoxText());
+    }
+    return 0;
+}
