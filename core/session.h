@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/fixed_text.h"
 #include "core/game_records.h"
@@ -96,6 +97,14 @@ struct AppState {
     bool importVariations = false;
 };
 
+// A correspondence server the user plays on (Xfcc); its password is kept apart, never here.
+struct ServerAccount {
+    std::string name;  // also the folder of its games below the start folder
+    std::string url;
+    std::string user;
+    bool operator==(const ServerAccount&) const = default;
+};
+
 // Options kept in the settings file.
 struct Settings {
     bool shortAlgebraic = true;  // the "&Short Algebraic " menu item
@@ -108,6 +117,11 @@ struct Settings {
     bool gameScore = false;  // the score pane beside the board is shown
     bool loadLibraryOnStartup = false;
     bool reversedKnights = false;
+    // The board's pieces from the chosen board set's pictures instead of the vector images.
+    bool bitmapPieces = false;
+    // The main window's client area as the user left it; 0 for the classic 632 x 434.
+    int windowWidth = 0;
+    int windowHeight = 0;
     bool printBoardDiagram = false;
     std::array<char, 2> clipboardOptions{'a', '`'};
     struct RecentFile {
@@ -132,6 +146,7 @@ struct Settings {
         bool operator==(const Engine&) const = default;
     };
     Engine engine;
+    std::vector<ServerAccount> serverAccounts;
 };
 
 // The set-up board and its panel's boxes: the start of a game with a set-up start.

@@ -24,8 +24,9 @@ fi
 declare -A libraries=([platform]=qor_platform [core]=qor_core [game]=qor_game
                       [storage]=qor_storage [interchange]=qor_interchange [library]=qor_library
                       [reports]=qor_reports [tools]=qor_tools [shell/logic]=qor_shell_logic
-                      [engine]=qor_engine)
-logic_folders=(platform core game storage interchange library reports tools shell/logic engine)
+                      [engine]=qor_engine [xfcc]=qor_xfcc)
+logic_folders=(platform core game storage interchange library reports tools shell/logic engine
+               xfcc)
 
 qt_pattern='qt[56]|-DQT_|libQt|/Qt[A-Z][A-Za-z]*([ /]|$)'
 

@@ -10,7 +10,8 @@ build="${QOR_BUILD_DIR:-$root/build}"
     libgmock-dev libbenchmark-dev clang-format qt6-base-dev xvfb xauth x11-utils fonts-dejavu-core \
     pgn-extract scid poppler-utils \
     stockfish \
-    qt6-svg-dev desktop-file-utils shared-mime-info
+    qt6-svg-dev desktop-file-utils shared-mime-info \
+    libcurl4-openssl-dev libpugixml-dev libsecret-1-dev pkg-config python3 openssl
 
 options=(-DQOR_BUILD_SHELL=ON)
 

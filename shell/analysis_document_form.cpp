@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "shell/logic/colour_scheme.h"
 #include "shell/text_codec.h"
 
 namespace qor {
@@ -29,13 +30,19 @@ class DocumentCellDelegate final : public QStyledItemDelegate {
                const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
-        painter->fillRect(option.rect, selected && !document_.Copying()
-                                           ? QColor(Qt::yellow)
-                                           : option.palette.color(QPalette::Base));
+        const bool yellow = selected && !document_.Copying();
+        const QColor base = option.palette.color(QPalette::Base);
+        const QColor background = yellow ? QColor(Qt::yellow) : base;
+        painter->fillRect(option.rect, background);
         painter->setPen(QColor(Qt::lightGray));
         painter->drawRect(option.rect.adjusted(-1, -1, 0, 0));
-        painter->setPen(RowIsBeyondGame(document_.Document(), index.row()) ? QColor(Qt::red)
-                                                                           : QColor(Qt::black));
+        // Dark text on the yellow selection; otherwise the list's own text colour, so that the
+        // cells stay readable in a dark colour scheme too.
+        const Rgb red = MarkingRedOn(Rgb{background.red(), background.green(), background.blue()});
+        const QColor text = yellow ? QColor(Qt::black) : option.palette.color(QPalette::Text);
+        painter->setPen(RowIsBeyondGame(document_.Document(), index.row())
+                            ? QColor(red.red, red.green, red.blue)
+                            : text);
         painter->setFont(option.font);
         painter->drawText(option.rect.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                           index.data().toString());

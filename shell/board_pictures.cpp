@@ -4,6 +4,7 @@
 
 #include "shell/logic/app_lifecycle.h"
 #include "shell/qt_platform.h"
+#include "shell/vector_pieces.h"
 
 namespace qor {
 
@@ -34,21 +35,65 @@ void BoardPictures::Release() {
     loaded_ = false;
 }
 
+PieceCode PieceOfPicture(int index) {
+    if (index < 0 || index >= 24) return piece::Empty;
+    const int type = index / 4 + 1;
+    return static_cast<PieceCode>(index % 2 == 1 ? type + 6 : type);
+}
+
 QImage ComposeBoard(const BoardDisplay& display, const BoardPictures& pictures) {
-    QImage board(kBoardSize, kBoardSize, QImage::Format_RGB32);
+    return ComposeBoard(display, pictures, nullptr, kSquareSize);
+}
+
+namespace {
+
+// The plain colour of an empty square of the set, for the vector pieces to stand on.
+QColor SquareColour(const BoardPictures& pictures, bool dark) {
+    const QImage& square = pictures.Picture(dark ? 25 : 24);
+    return square.isNull() ? QColor(dark ? QColor(181, 136, 99) : QColor(240, 217, 181))
+                           : QColor(square.pixel(square.width() / 2, square.height() / 2));
+}
+
+}  // namespace
+
+QImage ComposeBoard(const BoardDisplay& display, const BoardPictures& pictures,
+                    VectorPieces* vector, int squarePixels) {
+    const int side = 8 * squarePixels;
+    QImage board(side, side, QImage::Format_RGB32);
     board.fill(Qt::gray);
     if (!pictures.Loaded()) return board;
     QPainter painter(&board);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QColor light = SquareColour(pictures, false);
+    const QColor dark = SquareColour(pictures, true);
+    const double scale = static_cast<double>(squarePixels) / kSquareSize;
     for (int file = 1; file <= 8; ++file) {
         for (int rank = 1; rank <= 8; ++rank) {
             const SquarePicture& square = display.squares[static_cast<std::size_t>(file - 1)]
                                                          [static_cast<std::size_t>(rank - 1)];
             const Pixel corner = SquareToPixel({file, rank}, display.whiteAtBottom);
+            const QRect target(static_cast<int>(corner.x * scale),
+                               static_cast<int>(corner.y * scale), squarePixels, squarePixels);
+            if (vector != nullptr) {
+                painter.fillRect(target, IsDarkSquare(file, rank) ? dark : light);
+                const PieceCode piece = PieceOfPicture(square.index);
+                if (piece == piece::Empty) continue;
+                painter.drawImage(target.topLeft(), square.mirrored
+                                                        ? vector->Mirrored(piece, squarePixels)
+                                                        : vector->Piece(piece, squarePixels));
+                continue;
+            }
             const int slot = square.mirrored ? MirroredKnightSlot(square.index) : -1;
-            painter.drawImage(corner.x, corner.y,
-                              slot >= 0 ? pictures.Mirrored(slot) : pictures.Picture(square.index));
+            const QImage& picture =
+                slot >= 0 ? pictures.Mirrored(slot) : pictures.Picture(square.index);
+            if (squarePixels == kSquareSize)
+                painter.drawImage(target.topLeft(), picture);
+            else
+                painter.drawImage(target, picture);
         }
     }
+    // The frame is drawn in board pixels, so it keeps its proportions at every size.
+    painter.scale(scale, scale);
     for (const FrameRect& frame : display.autoPlayFrame) {
         painter.setPen(frame.colour == FrameColour::Red ? QColor(Qt::red) : QColor(0, 255, 0));
         painter.setBrush(Qt::NoBrush);

@@ -29,8 +29,19 @@ class BoardPictures {
     bool loaded_ = false;
 };
 
+class VectorPieces;
+
 // The 384 x 384 board of one redraw: 64 pictures at their corners, mirrored knights where
 // asked, and the auto-play frame on top.
 QImage ComposeBoard(const BoardDisplay& display, const BoardPictures& pictures);
+
+// The same board with squares of `squarePixels` device pixels. With `vector` the pieces are
+// rendered from their vector images on squares of the set's light and dark colours;
+// without it the set's pictures are scaled to the square.
+QImage ComposeBoard(const BoardDisplay& display, const BoardPictures& pictures,
+                    VectorPieces* vector, int squarePixels);
+
+// The piece a picture index 0..23 shows; Empty for the two empty squares.
+PieceCode PieceOfPicture(int index);
 
 }  // namespace qor

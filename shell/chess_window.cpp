@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "shell/about_box.h"
 #include "shell/autoplay_form.h"
 #include "shell/awaiting_form.h"
+#include "shell/board_image.h"
 #include "shell/compress_form.h"
 #include "shell/dir_pgn_form.h"
 #include "shell/eco_form.h"
@@ -24,15 +27,18 @@
 #include "shell/logic/rendered_game_texts.h"
 #include "shell/logic/report_commands.h"
 #include "shell/logic/set_up_panel.h"
+#include "shell/logic/settings_file.h"
 #include "shell/logic/window_commands.h"
 #include "shell/panel_forms.h"
 #include "shell/report_forms.h"
 #include "shell/restore_form.h"
+#include "shell/scaled_area.h"
 #include "shell/select_pgn_form.h"
 #include "shell/set_up_panel_widget.h"
 #include "shell/text_codec.h"
 #include "shell/tree_dialogs.h"
 #include "storage/file_commands.h"
+#include "xfcc/password_store.h"
 
 namespace qor {
 
@@ -42,6 +48,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     BuildControls();
     BuildMenus();
     BuildToolbar();
+    ApplyColourScheme();
     BuildScorePane();
     gameTexts_ = std::make_unique<RenderedGameTexts>();
     BindCommands();
@@ -92,11 +99,16 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     scrnPosnForm_ = new TScrnPosnForm(this);
     depthForm_ = new TDepthForm(this);
     CreateTextWindows();
+    CreateXfccWindows();
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer");
     timer_->setInterval(kTimerInterval);
     connect(timer_, &QTimer::timeout, this, &TChess::TimerFired);
     qApp->installEventFilter(this);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
+            [this] { ApplyColourScheme(); });
+#endif
 }
 
 TChess::~TChess() {
@@ -116,6 +128,7 @@ void TChess::BindCommands() {
     BindLibraryCommands();
     BindTextCommands();
     BindScoreCommands();
+    BindXfccCommands();
 }
 
 void TChess::On(Command command, std::function<void()> run, std::function<bool()> checked) {
@@ -171,10 +184,15 @@ bool TChess::Create(const std::filesystem::path& startDirectory,
     InstallSaveCommand(session_);
     LoadShortcutTexts(session_, shortcuts_);
     date_->setText(FromCp1252(started.dateCaption));
+    board_->SetVectorFace(!session_.settings.bitmapPieces);
     setWindowTitle(FromCp1252(started.caption));
-    client_->adjustSize();
+    // The client area as it was left, or the classic 632 x 434; the board grows with it.
+    const QSize classic(kMinimumWindowWidth, kMinimumWindowHeight);
+    const QSize kept = session_.settings.windowWidth > 0
+                           ? QSize(session_.settings.windowWidth, session_.settings.windowHeight)
+                           : classic;
     ShowScorePaneAtStart();
-    setFixedSize(sizeHint());
+    resize(sizeHint() + (kept - classic));
     ApplyWindowState();
     timer_->start();
     created_ = true;
@@ -221,6 +239,15 @@ void TChess::ApplyScreenPosition() {
     move(available.left() + left, y());
 }
 
+void TChess::AddPaneBesideBoard(QWidget* pane) {
+    paneRow_->addWidget(pane);
+}
+
+void TChess::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && client_ != nullptr) ApplyColourScheme();
+}
+
 void TChess::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
@@ -232,6 +259,10 @@ void TChess::closeEvent(QCloseEvent* event) {
     }
     closing_ = true;
     if (created_) {
+        const QSize size = client_->size();
+        const bool classic = size == QSize(kMinimumWindowWidth, kMinimumWindowHeight);
+        session_.settings.windowWidth = classic ? 0 : size.width();
+        session_.settings.windowHeight = classic ? 0 : size.height();
         CloseMainWindow(session_);
         SaveShortcutTextsIfChanged(session_, shortcuts_);
     }

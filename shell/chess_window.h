@@ -45,6 +45,8 @@
 #include "shell/logic/panel_calendar.h"
 #include "shell/logic/panel_last_few.h"
 #include "shell/logic/set_up_panel.h"
+#include "shell/logic/typed_move.h"
+#include "shell/vector_pieces.h"
 #include "tools/email_composition.h"
 #include "tools/shortcut_texts.h"
 
@@ -52,6 +54,7 @@ class QAction;
 class QActionGroup;
 class QDockWidget;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -97,6 +100,11 @@ class TShortcutForm;
 class TMoveDetails;
 class Tdoc;
 class GameScorePane;
+class TServerAccountsForm;
+class TFetchGamesForm;
+namespace xfcc {
+class PasswordStore;
+}
 
 class TChess final : public QMainWindow, public View {
     Q_OBJECT
@@ -133,6 +141,10 @@ class TChess final : public QMainWindow, public View {
     // The e-mail composition window's text and caret, while it is closed.
     const EmailComposition& Email() const { return email_; }
 
+    // Puts a pane (the game score, an analysis) to the right of the board and its lists; the
+    // board area keeps its proportions in the room left to it.
+    void AddPaneBesideBoard(QWidget* pane);
+
     // The move language dialog, as View > Language and the imports show it.
     void ChooseMoveLanguage();
     // The analysis depth dialog of library creation: true when it ended with OK.
@@ -150,6 +162,7 @@ class TChess final : public QMainWindow, public View {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -190,10 +203,20 @@ class TChess final : public QMainWindow, public View {
     // The game may have changed: the score pane catches up.
     void FollowGameInScore();
     void CreateTextWindows();
+    void BindXfccCommands();
+    void CreateXfccWindows();
+    // The kept password of a server account, else asked of the user (and then kept).
+    std::optional<std::string> ServerPassword(const ServerAccount& account);
     void ApplyScreenPosition();
     void FormActivate(bool first);
 
     bool HandleKey(QKeyEvent* event);
+    // A key while the board has the focus: the typed move's letters, Backspace, Escape and
+    // Enter. False when the key is not for the typed move.
+    bool HandleTypedKey(QKeyEvent* event);
+    void ShowTypedMove();
+    // The colours of the light or dark scheme, by the application's palette.
+    void ApplyColourScheme();
     void OpenPopup(QWidget* control, QPoint pixel);
     void BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void BoardReleased(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -221,6 +244,9 @@ class TChess final : public QMainWindow, public View {
     Platform& platform_;
     Session session_;
     BoardPictures pictures_;
+    VectorPieces vectorPieces_;
+    TypedMove typedMove_;
+    bool typingOnBoard_ = false;  // a key on the board is being handled
     std::vector<std::string> arguments_;
     bool created_ = false;
     bool activatedOnce_ = false;
@@ -229,7 +255,8 @@ class TChess final : public QMainWindow, public View {
     bool deleteLastMoveEnabled_ = false;
     const QKeyEvent* lastKey_ = nullptr;
 
-    QWidget* client_ = nullptr;
+    QWidget* client_ = nullptr;  // a ScaledArea
+    QHBoxLayout* paneRow_ = nullptr;
     BoardImage* board_ = nullptr;
     std::array<QLabel*, 8> fileLabels_{};
     std::array<QLabel*, 8> rankLabels_{};
@@ -300,6 +327,9 @@ class TChess final : public QMainWindow, public View {
     TAwaitingForm* awaitingForm_ = nullptr;
     TSearchForm* searchForm_ = nullptr;
     TRestoreForm* restoreForm_ = nullptr;
+    std::unique_ptr<xfcc::PasswordStore> passwordStore_;
+    TServerAccountsForm* serverAccountsForm_ = nullptr;
+    TFetchGamesForm* fetchGamesForm_ = nullptr;
     TAutoplay* autoplayForm_ = nullptr;
     TLingoSelect* lingoSelect_ = nullptr;
     TScrnPosnForm* scrnPosnForm_ = nullptr;

@@ -8,7 +8,7 @@ namespace qor {
 
 void TChess::BindClipboardCommands() {
     ClipboardTargets targets;
-    targets.boardPicture = [this] { return BitmapOf(board_->Picture()); };
+    targets.boardPicture = [this] { return BitmapOf(board_->DesignPicture()); };
     targets.pasteToEmail = [this](std::string_view text) { platform_.PasteIntoEmailWindow(text); };
     myClipboard_ = new TMyClipboard(this, session_, std::move(targets));
     setClipForm_ = new TSetClipForm(this, session_);

@@ -1,9 +1,12 @@
 #include "shell/chess_window.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
@@ -15,10 +18,12 @@
 #include "shell/key_events.h"
 #include "shell/last_few_box.h"
 #include "shell/logic/board_display.h"
+#include "shell/logic/colour_scheme.h"
 #include "shell/logic/menus.h"
 #include "shell/logic/panel_calendar.h"
 #include "shell/logic/panel_last_few.h"
 #include "shell/panel_face.h"
+#include "shell/scaled_area.h"
 #include "shell/set_up_panel_widget.h"
 #include "shell/text_codec.h"
 #include "shell/valid_box.h"
@@ -30,8 +35,15 @@ namespace {
 constexpr int kClientWidth = 632;
 constexpr int kClientHeight = 434;
 
-// The window's grey, with the coordinate labels in white on it.
-const QColor kBackground(128, 128, 128);
+QColor ColourOf(Rgb rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+void SetTextColour(QWidget* widget, Rgb colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, ColourOf(colour));
+    widget->setPalette(palette);
+}
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, QRect geometry, bool bold = false) {
     auto* label = new QLabel(parent);
@@ -70,17 +82,22 @@ QString ButtonFace(std::string_view name) {
 // ---- Controls -------------------------------------------------------------------------------
 
 void TChess::BuildControls() {
-    client_ = new QWidget(this);
+    // The board with its labels and lists scales as one area; further panes (the game score,
+    // an analysis) go beside it into paneRow_ through AddPaneBesideBoard.
+    auto* central = new QWidget(this);
+    central->setObjectName("CentralArea");
+    paneRow_ = new QHBoxLayout(central);
+    paneRow_->setContentsMargins(0, 0, 0, 0);
+    paneRow_->setSpacing(0);
+    client_ = new ScaledArea(central, QSize(kClientWidth, kClientHeight));
     client_->setObjectName("ClientArea");
-    client_->setFixedSize(kClientWidth, kClientHeight);
     client_->setAutoFillBackground(true);
-    QPalette palette = client_->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    client_->setPalette(palette);
-    setCentralWidget(client_);
+    paneRow_->addWidget(client_, 1);
+    setCentralWidget(central);
 
-    board_ = new BoardImage(client_);
+    board_ = new BoardImage(client_, pictures_, vectorPieces_);
     board_->setGeometry(24, 32, kBoardSize, kBoardSize);
+    ScaledArea::KeepWholeSquares(board_);
     connect(board_, &BoardImage::Pressed, this, &TChess::BoardPressed);
     connect(board_, &BoardImage::Released, this, &TChess::BoardReleased);
 
@@ -91,11 +108,6 @@ void TChess::BuildControls() {
                                QRect(fileLefts[static_cast<std::size_t>(i)], 417, 12, 16), true);
         auto* rank = MakeLabel(client_, QString("l") + QChar('1' + i),
                                QRect(8, rankTops[static_cast<std::size_t>(i)], 12, 16), true);
-        for (QLabel* label : {file, rank}) {
-            QPalette white = label->palette();
-            white.setColor(QPalette::WindowText, Qt::white);
-            label->setPalette(white);
-        }
         fileLabels_[static_cast<std::size_t>(i)] = file;
         rankLabels_[static_cast<std::size_t>(i)] = rank;
     }
@@ -135,9 +147,6 @@ void TChess::BuildControls() {
     startHint_ = MakeLabel(client_, "StartHint", QRect(56, 176, 520, 64), true);
     startHint_->setWordWrap(true);
     startHint_->setText(FromCp1252(kStartHint));
-    QPalette hintText = startHint_->palette();
-    hintText.setColor(QPalette::WindowText, Qt::white);
-    startHint_->setPalette(hintText);
 
     // The hidden node count label of the tree.
     nodesInUse_ = MakeLabel(client_, "NodesInUse", QRect(416, 320, 200, 16));
@@ -177,6 +186,7 @@ void TChess::BuildControls() {
     bakRecord_->hide();
 
     lastFewBox_ = new TLastFewBox(client_);
+    ScaledArea::ScaleChildrenOf(lastFewBox_);
     lastFewBox_->hide();
     connect(lastFewBox_->List(), &LastFewList::Pressed, this,
             [this](QPoint pixel, Qt::MouseButton button) {
@@ -189,10 +199,12 @@ void TChess::BuildControls() {
     });
 
     differ_ = new TDifferPanel(client_, platform_);
+    ScaledArea::ScaleChildrenOf(differ_);
     differ_->hide();
     connect(differ_, &TDifferPanel::HideRequested, this, &TChess::HideMaterialDifference);
 
     calendarGroup_ = new TCalendarGroup(client_);
+    ScaledArea::ScaleChildrenOf(calendarGroup_);
     calendarGroup_->hide();
     auto calendarChanged = [this] { ShowCalendar(); };
     connect(calendarGroup_, &TCalendarGroup::MonthLater, this, [this, calendarChanged] {
@@ -218,6 +230,7 @@ void TChess::BuildControls() {
     // has no use for.
     setUp_ = new TSetUpPanel(client_, session_, pictures_);
     setUp_->setGeometry(408, 36, 224, 360);
+    ScaledArea::ScaleChildrenOf(setUp_);
     setUp_->hide();
     connect(setUp_, &TSetUpPanel::OkClicked, this, &TChess::SetUpOk);
     connect(setUp_, &TSetUpPanel::AbortClicked, this, &TChess::SetUpAbort);
@@ -228,9 +241,7 @@ void TChess::BuildToolbar() {
     toolbar_->setObjectName("ToolBar");
     toolbar_->setGeometry(0, 0, kClientWidth, kToolbarHeight);
     toolbar_->setAutoFillBackground(true);
-    QPalette palette = toolbar_->palette();
-    palette.setColor(QPalette::Window, QColor(192, 192, 192));
-    toolbar_->setPalette(palette);
+    ScaledArea::ScaleChildrenOf(toolbar_);
     for (const ToolbarButton& entry : ToolbarButtons()) {
         auto* button = new QToolButton(toolbar_);
         button->setObjectName(
@@ -257,10 +268,41 @@ void TChess::BuildToolbar() {
     font.setBold(true);
     font.setPointSize(font.pointSize() + 2);
     saving_->setFont(font);
-    QPalette red = saving_->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    saving_->setPalette(red);
     saving_->hide();
+}
+
+void TChess::ApplyColourScheme() {
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    ColourScheme scheme = SchemeOfWindowColour(Rgb{window.red(), window.green(), window.blue()});
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // Where Qt knows the desktop's own choice it decides; Debian 12's Qt 6.4 does not.
+    switch (QGuiApplication::styleHints()->colorScheme()) {
+        case Qt::ColorScheme::Dark:
+            scheme = ColourScheme::Dark;
+            break;
+        case Qt::ColorScheme::Light:
+            scheme = ColourScheme::Light;
+            break;
+        default:
+            break;
+    }
+#endif
+    const MainWindowColours colours = MainWindowColoursFor(scheme);
+    QPalette area = client_->palette();
+    area.setColor(QPalette::Window, ColourOf(colours.background));
+    area.setColor(QPalette::WindowText, ColourOf(colours.text));
+    client_->setPalette(area);
+    for (QLabel* label : fileLabels_)
+        SetTextColour(label, colours.coordinates);
+    for (QLabel* label : rankLabels_)
+        SetTextColour(label, colours.coordinates);
+    SetTextColour(startHint_, colours.coordinates);
+    for (QLabel* label : {nextMove_, nextMove2_, idMover_, movesTitle_, nodesInUse_})
+        SetTextColour(label, colours.text);
+    QPalette bar = toolbar_->palette();
+    bar.setColor(QPalette::Window, ColourOf(colours.toolbar));
+    toolbar_->setPalette(bar);
+    SetTextColour(saving_, colours.saving);
 }
 
 }  // namespace qor

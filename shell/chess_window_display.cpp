@@ -69,14 +69,16 @@ void TChess::Redraw() {
         fileLabels_[i]->setText(FromCp1252(display->fileLabels[i]));
         rankLabels_[i]->setText(FromCp1252(display->rankLabels[i]));
     }
-    board_->SetPicture(ComposeBoard(*display, pictures_));
+    board_->SetDisplay(*display);
     if (session_.app.setUpMode) setUp_->ShowState();
     if (lastFew_.visible) {
         RefillLastFew(session_, lastFew_);
         lastFewBox_->ShowLines(lastFew_.lines);
     }
     comment_->ShowText(FromCp1252(display->comment));
-    if (display->focusComment && comment_->isVisible()) comment_->setFocus();
+    // A move typed on the board leaves the focus there for the next one; after any other
+    // change typing goes to the comment at once.
+    if (display->focusComment && comment_->isVisible() && !typingOnBoard_) comment_->setFocus();
 }
 
 void TChess::ShowMoveList() {

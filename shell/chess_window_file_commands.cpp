@@ -55,7 +55,7 @@ void TChess::PrintGameCommand() {
     const auto* canvas = dynamic_cast<const QtPrinterCanvas*>(&platform_.Printer());
     if (canvas != nullptr && !canvas->HasDestination() && !platform_.PrinterSetupDialog()) return;
     const PrintoutScope printout(platform_.Printer());
-    if (!PrintOpenGame(session_, BitmapOf(board_->Picture()))) platform_.Sound(Beep::Warning);
+    if (!PrintOpenGame(session_, BitmapOf(board_->DesignPicture()))) platform_.Sound(Beep::Warning);
 }
 
 void TChess::TimerFired() {

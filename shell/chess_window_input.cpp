@@ -1,5 +1,6 @@
 #include "shell/chess_window.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include "shell/logic/menus.h"
 #include "shell/logic/move_entry.h"
 #include "shell/logic/set_up_panel.h"
+#include "shell/logic/typed_move.h"
 #include "shell/text_codec.h"
 #include "shell/valid_box.h"
 
@@ -74,6 +76,27 @@ void TChess::OpenPopup(QWidget* control, QPoint pixel) {
 
 // ---- Keys and the controls' mouse events ----------------------------------------------------
 
+bool TChess::HandleTypedKey(QKeyEvent* event) {
+    if (!session_.app.gameActive || session_.app.setUpMode) return false;
+    const std::optional<Key> key = MapKey(event->key());
+    if (!key) return false;
+    const std::string text = ToCp1252(event->text());
+    const char character = text.size() == 1 ? text[0] : '\0';
+    typingOnBoard_ = true;
+    const TypedKeyAction action =
+        TypedMoveKey(session_, typedMove_, *key, MapModifiers(event->modifiers()), character);
+    typingOnBoard_ = false;
+    if (action == TypedKeyAction::NotForTypedMove) return false;
+    ShowTypedMove();
+    if (action == TypedKeyAction::Played) ApplyWindowState();
+    return true;
+}
+
+void TChess::ShowTypedMove() {
+    board_->ShowTypedMove(typedMove_.Empty() ? QString()
+                                             : FromCp1252(typedMove_.Text()) + QChar('_'));
+}
+
 bool TChess::HandleKey(QKeyEvent* event) {
     const std::optional<Key> key = MapKey(event->key());
     if (!key) return false;
@@ -106,12 +129,18 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key == lastKey_) break;
             lastKey_ = key;
+            // A move is typed on the board; letters go to the comment only while it has the
+            // focus.
+            if (widget == board_ && HandleTypedKey(key)) return true;
             return HandleKey(key);
         }
         case QEvent::ShortcutOverride:
         case QEvent::KeyRelease:
             // A new key press follows: it may reuse the address of the last one.
             lastKey_ = nullptr;
+            break;
+        case QEvent::ApplicationPaletteChange:
+            if (watched == qApp) ApplyColourScheme();
             break;
         case QEvent::WindowActivate:
             if (widget == this) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QListWidget>
 
+#include "shell/board_image.h"
 #include "shell/logic/app_lifecycle.h"
 #include "shell/logic/board_display.h"
 #include "shell/logic/panel_dialogs.h"
@@ -40,6 +41,13 @@ void TChess::BindViewCommands() {
     On(
         Command::ReversedKnights, [this] { ToggleReversedKnights(session_); },
         [this] { return session_.settings.reversedKnights; });
+    On(
+        Command::VectorPieces,
+        [this] {
+            session_.settings.bitmapPieces = !session_.settings.bitmapPieces;
+            board_->SetVectorFace(!session_.settings.bitmapPieces);
+        },
+        [this] { return !session_.settings.bitmapPieces; });
     On(Command::ToggleHints, [this] { ToggleHints(session_); });
     On(Command::Language, [this] {
         ChooseMoveLanguage();
@@ -70,6 +78,10 @@ void TChess::BoardSetChosen(const QString& folder) {
         EndAfterPictureFailure(*failed);
     setUp_->DrawChoice();
     directoryList_->hide();
+    // A board set chosen is a board set to be seen: its pictures take the pieces' place.
+    session_.settings.bitmapPieces = true;
+    board_->SetVectorFace(false);
+    ActionOf(Command::VectorPieces)->setChecked(false);
     Redraw();
     if (platform_.Confirm(kMakeBitmapsDefaultQuestion, Buttons::YesNo) == Answer::Yes)
         MakeBoardSetDefault(session_.app, name);

@@ -321,9 +321,13 @@ void ShowGameScoreDock(QMainWindow& window, QDockWidget& dock, bool shown) {
     const int separator =
         window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window);
     const int change = (shown ? dock.sizeHint().width() : dock.width()) + separator;
+    // Taken before the dock shows: showing it may already widen the window to what the
+    // layout needs at least.
+    const int width = window.width() + (shown ? change : -change);
     dock.setVisible(shown);
     if (!window.isVisible() && !fixed) return;  // the window takes its size when it is shown
-    const int width = window.width() + (shown ? change : -change);
+    // The least size the layout allows follows the dock at once, not at the next event loop.
+    if (window.layout() != nullptr) window.layout()->activate();
     if (fixed)
         window.setFixedSize(width, window.height());
     else

@@ -21,6 +21,8 @@ std::optional<Key> MapKey(int qtKey) {
             return Key::Enter;
         case Qt::Key_Escape:
             return Key::Escape;
+        case Qt::Key_Backspace:
+            return Key::Backspace;
         case Qt::Key_PageUp:
             return Key::PageUp;
         case Qt::Key_PageDown:

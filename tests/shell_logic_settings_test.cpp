@@ -163,12 +163,52 @@ TEST_F(SettingsFileTest, ClipboardPairIsTheTwoCharactersAfterTheFirstE) {
     Settings shortLine;
     ApplySettingsLines({"SYEc"}, shortLine, games);
     EXPECT_EQ(shortLine.clipboardOptions, (std::array<char, 2>{'c', '`'}));
+    // A damaged pair of letters is not taken: written back it would read as options.
+    Settings damaged;
+    ApplySettingsLines({"SYEIB"}, damaged, games);
+    EXPECT_EQ(damaged.clipboardOptions, (std::array<char, 2>{'a', '`'}));
+    EXPECT_EQ(SettingsLines(damaged, "")[0], "SYBEa`");
 }
 
 TEST_F(SettingsFileTest, UnwritableFolderSaysSoAndTheProgramEnds) {
     session.app.startDirectory = (folder / "no such folder").string();
     EXPECT_TRUE(CloseMainWindow(session));
     EXPECT_EQ(platform.MessageTexts(), (std::vector<std::string>{"INI file not updated"}));
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+TEST(SettingsWindowSize, KeptOnTheLineAfterTheCaptionsWhenNotTheClassicSize) {
+    Settings classic;
+    EXPECT_EQ(SettingsLines(classic, "").size(), 10u) << "no size line for the classic size";
+
+    Settings larger;
+    larger.windowWidth = 1264;
+    larger.windowHeight = 868;
+    const std::vector<std::string> lines = SettingsLines(larger, "");
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines.back(), "WindowSize=1264 868");
+    Settings back;
+    FixedText<255> games;
+    ApplySettingsLines(lines, back, games);
+    EXPECT_EQ(back.windowWidth, 1264);
+    EXPECT_EQ(back.windowHeight, 868);
+}
+
+TEST(SettingsWindowSize, ALineThatIsNoSizeLeavesTheClassicOne) {
+    for (const char* line :
+         {"", "WindowSize=", "WindowSize=1264", "WindowSize=1264 ", "WindowSize=1264x868",
+          "WindowSize= 1264 868", "W1264 868", "WindowSize=1264 868 1", "WindowSize=600 868",
+          "WindowSize=1264 400", "WindowSize=99999 868", "WindowSize=-700 868"}) {
+        Settings settings;
+        ReadWindowSizeLine(line, settings);
+        EXPECT_EQ(settings.windowWidth, 0) << line;
+        EXPECT_EQ(settings.windowHeight, 0) << line;
+    }
 }
 
 }  // namespace

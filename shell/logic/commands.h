@@ -78,6 +78,7 @@ enum class Command {
     Win9xOrdering,
     InternationalAsWell,
     ReversedKnights,
+    VectorPieces,
     AnalysisDocument,
     Language,
     LastFewToggle,
@@ -107,6 +108,9 @@ enum class Command {
     BackupAll,
     Restore,
     EngineAnalysis,
+    ServerAccounts,  // correspondence servers (Xfcc)
+    FetchMyGames,
+    SendMove,
     // Help menu.
     ChessHelp,
     DeutschHilfe,

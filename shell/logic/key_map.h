@@ -18,6 +18,7 @@ namespace qor {
 enum class Key {
     Enter,
     Escape,
+    Backspace,
     PageUp,
     PageDown,
     End,

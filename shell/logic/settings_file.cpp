@@ -43,10 +43,17 @@ void ApplyOptionLetters(std::string_view line, Settings& settings) {
     settings.gameScore = Has(line, 'G');
     settings.loadLibraryOnStartup = Has(line, 'O');
     settings.reversedKnights = Has(line, 'R');
+    settings.bitmapPieces = Has(line, 'P');
     settings.printBoardDiagram = Has(line, 'T');
     if (const auto e = line.find('E'); e != std::string_view::npos) {
-        if (e + 1 < line.size()) settings.clipboardOptions[0] = line[e + 1];
-        if (e + 2 < line.size()) settings.clipboardOptions[1] = line[e + 2];
+        // Each is 96 plus its bits, so never one of the option letters; a character outside
+        // 96..127 is damage and leaves the option as it was, or the written line would name
+        // options nobody chose.
+        auto option = [](char c) {
+            return static_cast<unsigned char>(c) >= 96 && static_cast<unsigned char>(c) <= 127;
+        };
+        if (e + 1 < line.size() && option(line[e + 1])) settings.clipboardOptions[0] = line[e + 1];
+        if (e + 2 < line.size() && option(line[e + 2])) settings.clipboardOptions[1] = line[e + 2];
     }
 }
 
@@ -93,6 +100,28 @@ void ApplyEngineLine(std::string_view line, Settings::Engine& engine) {
 
 }  // namespace
 
+std::string WindowSizeLine(int width, int height) {
+    return std::string(kWindowSizeName) + std::to_string(width) + " " + std::to_string(height);
+}
+
+void ReadWindowSizeLine(std::string_view line, Settings& settings) {
+    if (!line.starts_with(kWindowSizeName)) return;
+    line.remove_prefix(kWindowSizeName.size());
+    if (line.empty()) return;
+    int width = 0;
+    int height = 0;
+    const char* end = line.data() + line.size();
+    auto [afterWidth, widthError] = std::from_chars(line.data(), end, width);
+    if (widthError != std::errc() || afterWidth == end || *afterWidth != ' ') return;
+    auto [afterHeight, heightError] = std::from_chars(afterWidth + 1, end, height);
+    if (heightError != std::errc() || afterHeight != end) return;
+    if (width < kMinimumWindowWidth || height < kMinimumWindowHeight || width > kLargestWindow ||
+        height > kLargestWindow)
+        return;
+    settings.windowWidth = width;
+    settings.windowHeight = height;
+}
+
 std::filesystem::path SettingsFilePath(const AppState& app) {
     return std::filesystem::path(app.startDirectory.Str()) / std::string(kSettingsFileName);
 }
@@ -120,6 +149,7 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
     if (settings.loadLibraryOnStartup) options += 'O';
     if (settings.reversedKnights) options += 'R';
     if (settings.printBoardDiagram) options += 'T';
+    if (settings.bitmapPieces) options += 'P';
     if (settings.gameScore) options += 'G';
     options += 'E';
     options += settings.clipboardOptions[0];
@@ -137,6 +167,12 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
         lines.push_back(file.caption);
     }
     EngineLines(settings.engine, lines);
+    for (const ServerAccount& account : settings.serverAccounts) {
+        lines.push_back(std::string(kServerAccountTag) + '\t' + account.name + '\t' + account.url +
+                        '\t' + account.user);
+    }
+    if (settings.windowWidth > 0 && settings.windowHeight > 0)
+        lines.push_back(WindowSizeLine(settings.windowWidth, settings.windowHeight));
     return lines;
 }
 
@@ -168,16 +204,50 @@ void ApplySettingsLines(const std::vector<std::string>& lines, Settings& setting
         if (!take(caption)) return;
         file.caption = std::move(caption);
     }
-    for (std::string engineLine; take(engineLine);)
-        ApplyEngineLine(engineLine, settings.engine);
+    // Lines after the captions, which older versions neither write nor read: engine
+    // settings, server accounts and the window size, each wherever it stands.
+    settings.serverAccounts.clear();
+    for (std::string extra; take(extra);) {
+        if (std::optional<ServerAccount> account = ParseServerAccountLine(extra)) {
+            if (settings.serverAccounts.size() < kMaxServerAccounts)
+                settings.serverAccounts.push_back(std::move(*account));
+        } else {
+            ApplyEngineLine(extra, settings.engine);
+            ReadWindowSizeLine(extra, settings);
+        }
+    }
+}
+
+std::optional<ServerAccount> ParseServerAccountLine(std::string_view line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const auto tab = line.find('\t', start);
+        fields.emplace_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+    if (fields.size() != 4 || fields[0] != kServerAccountTag || fields[1].empty())
+        return std::nullopt;
+    return ServerAccount{fields[1], fields[2], fields[3]};
+}
+
+std::string CleanAccountField(std::string_view text) {
+    std::string clean;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 32) clean += c;
+    const auto first = clean.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return clean.substr(first, clean.find_last_not_of(' ') - first + 1);
 }
 
 void ReadSettingsFile(Session& session) {
     std::ifstream in(SettingsFilePath(session.app), std::ios::binary);
     if (!in) return;
-    // The eleven lines of the format and the few engine lines after them; the reader stops
-    // at the first one that is missing, as the lines themselves say how many follow.
-    constexpr std::size_t kMostLines = 32;
+    // The eleven lines of the format, the few engine lines and the server accounts after
+    // them; the reader stops at the first one that is missing, as the lines themselves say
+    // how many follow.
+    constexpr std::size_t kMostLines = 32 + kMaxServerAccounts;
     std::vector<std::string> lines;
     std::string line;
     while (lines.size() < kMostLines && ReadLine(in, line)) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,14 +19,27 @@ namespace qor {
 inline constexpr std::string_view kSettingsFileName = "RIDUZURE.INI";
 inline constexpr std::string_view kSettingsNotWritten = "INI file not updated";
 
+// After the captions, one line per correspondence server account: "Xfcc", its name, URL and
+// user name, separated by tabs.
+inline constexpr std::string_view kServerAccountTag = "Xfcc";
+inline constexpr std::size_t kMaxServerAccounts = 32;
+
+// The account of such a line; nullopt for any other line.
+std::optional<ServerAccount> ParseServerAccountLine(std::string_view line);
+
+// An account field as typed, fit for its line: no tabs or other control characters, no
+// blanks around it.
+std::string CleanAccountField(std::string_view text);
+
 // startDirectory plus a separator plus "RIDUZURE.INI".
 std::filesystem::path SettingsFilePath(const AppState& app);
 
 // The lines of the file, without line ends, in the order they are written:
-// "S"/"L", "X"/"Y"/"Z", "5", "*", "H", "I", "B", "F", "O", "R", "T", "G", "E" + the two
+// "S"/"L", "X"/"Y"/"Z", "5", "*", "H", "I", "B", "F", "O", "R", "T", "P", "G", "E" + the two
 // ClipboardOptions characters; the games folder (only with "I"); the visibility line
 // ("T"/"F" per recent file); the eight captions; "EnginePath=", "EngineThreads=",
-// "EngineHash=", "EngineLines=" where not the default.
+// "EngineHash=", "EngineLines=" where not the default; "WindowSize=" when the window is not
+// the classic size.
 std::vector<std::string> SettingsLines(const Settings& settings, std::string_view gamesDirectory);
 
 // Applies the lines as read. Each letter of line 1 counts wherever it stands; of "X", "Y",
@@ -45,6 +59,16 @@ void ReadSettingsFile(Session& session);
 // renamed over the old one, so a failed write leaves the old file whole. Returns false on
 // any failure and shows nothing (the exit shows kSettingsNotWritten).
 bool WriteSettingsFile(const Session& session);
+
+// The line after the captions that keeps the size of the main window's client area, when
+// it is not the classic one: "WindowSize=" + width + " " + height. A size below the classic
+// 632 x 434, above 16000 or not written so is passed over and the classic size used.
+inline constexpr std::string_view kWindowSizeName = "WindowSize=";
+inline constexpr int kMinimumWindowWidth = 632;
+inline constexpr int kMinimumWindowHeight = 434;
+inline constexpr int kLargestWindow = 16000;
+std::string WindowSizeLine(int width, int height);
+void ReadWindowSizeLine(std::string_view line, Settings& settings);
 
 // The separator N12 above the recent-files list is visible exactly when NFile1 is.
 inline bool RecentSeparatorVisible(const Settings& settings) {

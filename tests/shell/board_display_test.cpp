@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <string>
 
 #include "shell/board_image.h"
 
@@ -59,31 +60,44 @@ TEST_F(ShellBoard, TheSwapButtonTurnsTheViewWithoutMarkingTheGame) {
     EXPECT_TRUE(GetSession().app.modified) << "the orientation is stored with the game";
 }
 
-TEST_F(ShellBoard, ReversedKnightsFaceTheOtherWayOnTheLeftHalf) {
-    NewGame();
-    const BoardPictures& pictures = window->Pictures();
-    // b1 is a light square, g1 a dark one; the white knight pictures are 8 (light) and 10.
-    const QImage b1Plain = pictures.Picture(8);
-    const QImage b1Mirrored = pictures.Mirrored(MirroredKnightSlot(8));
-    const QImage g1Plain = pictures.Picture(10);
-    const QImage g1Mirrored = pictures.Mirrored(MirroredKnightSlot(10));
-    ASSERT_NE(b1Plain, b1Mirrored) << "the knight picture is not symmetric";
+// Both faces of the board: the vector pieces (the default) and the pictures of the board set.
+class ShellBoardFaces : public ShellBoard, public ::testing::WithParamInterface<bool> {};
 
-    EXPECT_EQ(SquareImage("b1"), b1Plain);
-    EXPECT_EQ(SquareImage("g1"), g1Plain);
+TEST_P(ShellBoardFaces, ReversedKnightsFaceTheOtherWayOnTheLeftHalf) {
+    const bool vector = GetParam();
+    NewGame();
+    if (!vector) window->RunCommand(Command::VectorPieces);
+    ASSERT_EQ(window->Action("VectorPieces")->isChecked(), vector);
+    // b1 is a light square, g1 a dark one.
+    const QImage b1Plain = SquareImage("b1");
+    const QImage g1Plain = SquareImage("g1");
+    ASSERT_NE(b1Plain, b1Plain.mirrored(true, false)) << "the knight is not symmetric";
+    if (!vector) {
+        // The white knight pictures of the set are 8 (light) and 10 (dark).
+        EXPECT_EQ(b1Plain, window->Pictures().Picture(8));
+        EXPECT_EQ(g1Plain, window->Pictures().Picture(10));
+    } else {
+        EXPECT_NE(b1Plain, window->Pictures().Picture(8)) << "not the set's picture";
+    }
+
     window->RunCommand(Command::ReversedKnights);
     ASSERT_TRUE(window->Action("ReversedKnights")->isChecked());
-    EXPECT_EQ(SquareImage("b1"), b1Mirrored) << "White at the bottom: b1 is on the left half";
+    EXPECT_EQ(SquareImage("b1"), b1Plain.mirrored(true, false))
+        << "White at the bottom: b1 is on the left half";
     EXPECT_EQ(SquareImage("g1"), g1Plain);
 
     window->RunCommand(Command::ViewBlack);
     EXPECT_EQ(SquareImage("b1"), b1Plain) << "Black at the bottom: b1 is on the right half";
-    EXPECT_EQ(SquareImage("g1"), g1Mirrored);
-    // The mirrored picture is the plain one read from right to left.
-    for (int row = 0; row < 48; row += 7)
-        for (int column = 0; column < 48; column += 5)
-            EXPECT_EQ(g1Mirrored.pixel(column, row), g1Plain.pixel(47 - column, row));
+    EXPECT_EQ(SquareImage("g1"), g1Plain.mirrored(true, false));
+    if (!vector) {
+        EXPECT_EQ(SquareImage("g1"), window->Pictures().Mirrored(MirroredKnightSlot(10)));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(VectorAndBitmaps, ShellBoardFaces, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "VectorPieces" : "BitmapPieces");
+                         });
 
 TEST_F(ShellBoard, WithoutAGameTheBoardIsBlankAndTheGameMenusHidden) {
     EXPECT_EQ(window->windowTitle(), "QOR Chess (32 bit)");

@@ -1,0 +1,110 @@
+#include "shell/logic/typed_move.h"
+
+#include "core/notation.h"
+#include "core/refresh.h"
+#include "interchange/move_token_reader.h"
+#include "shell/logic/move_entry.h"
+
+namespace qor {
+
+namespace {
+
+bool IsMoveCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '=' || c == '+' || c == '#' || c == '!' || c == '?';
+}
+
+// What may follow the move: check and mate signs and the annotator's marks.
+bool OnlyMarks(std::string_view rest) {
+    return rest.find_first_not_of("+#!? ") == std::string_view::npos;
+}
+
+std::string NotRecognised(std::string_view typed) {
+    return "This move (" + std::string(typed) + ") not recognised";
+}
+
+}  // namespace
+
+bool TypedMove::Type(char character) {
+    if (!IsMoveCharacter(character) || text_.size() >= kTypedMoveLimit) return false;
+    text_ += character;
+    return true;
+}
+
+void TypedMove::Backspace() {
+    if (!text_.empty()) text_.pop_back();
+}
+
+TypedMoveResult PlayTypedMove(Session& session, TypedMove& typed, bool asVariation) {
+    AppState& app = session.app;
+    if (typed.Empty() || !app.gameActive || app.setUpMode || app.currentNode == nullptr)
+        return TypedMoveResult::NoMove;
+    const std::string text = typed.Text();
+    const MoveTokenText read = ReadMoveToken(text, 0);
+    if (read.token.size() < 2 || !OnlyMarks(std::string_view(text).substr(read.next))) {
+        session.platform.ShowMessage(NotRecognised(text));
+        return TypedMoveResult::Refused;
+    }
+    if (!app.legalMoves.isFullList) RebuildLegalMoves(session);
+    const bool yahoo = app.yahooNotation;
+    app.yahooNotation = IsSquaresOnly(read.token);
+    const TokenOutcome match = RecogniseMoveToken(session, read.token, read.suffix);
+    app.yahooNotation = yahoo;
+    if (!match.Found()) {
+        // The import's messages, naming the move as it was typed.
+        switch (match.verdict) {
+            case TokenVerdict::NotRecognised:
+                session.platform.ShowMessage(NotRecognised(text));
+                break;
+            case TokenVerdict::Ambiguous:
+                session.platform.ShowMessage(text + " is ambiguous");
+                break;
+            default:
+                session.platform.ShowMessage(match.Message());
+                break;
+        }
+        return TypedMoveResult::Refused;
+    }
+    const std::string entry = app.legalMoves.longList.at(match.index);
+    typed.Drop();
+    PlayEntry(session, entry, asVariation);
+    return TypedMoveResult::Played;
+}
+
+TypedKeyAction TypedMoveKey(Session& session, TypedMove& typed, Key key, Modifiers modifiers,
+                            char character) {
+    const bool plain = !modifiers.shift && !modifiers.ctrl && !modifiers.alt;
+    const bool shiftOnly = modifiers.shift && !modifiers.ctrl && !modifiers.alt;
+    switch (key) {
+        case Key::Backspace:
+            if (typed.Empty() || !plain) return TypedKeyAction::NotForTypedMove;
+            typed.Backspace();
+            return TypedKeyAction::Erased;
+        case Key::Escape:
+            if (typed.Empty() || !plain) return TypedKeyAction::NotForTypedMove;
+            typed.Drop();
+            return TypedKeyAction::Dropped;
+        case Key::Enter: {
+            if (typed.Empty() || !(plain || modifiers.IsCtrlOnly()))
+                return TypedKeyAction::NotForTypedMove;
+            const TypedMoveResult result = PlayTypedMove(session, typed, modifiers.IsCtrlOnly());
+            if (result == TypedMoveResult::Played) return TypedKeyAction::Played;
+            if (result == TypedMoveResult::NoMove) typed.Drop();
+            return TypedKeyAction::Refused;
+        }
+        case Key::Other:
+            break;
+        default:
+            return TypedKeyAction::NotForTypedMove;
+    }
+    if (!(plain || shiftOnly) || character == '\0') return TypedKeyAction::NotForTypedMove;
+    // A blank or a sign that no move has starts nothing; within a move it is refused.
+    if (typed.Empty() && !IsMoveCharacter(character)) return TypedKeyAction::NotForTypedMove;
+    if (!typed.Type(character)) {
+        session.platform.Sound(Beep::Question);
+        return TypedKeyAction::Refused;
+    }
+    return TypedKeyAction::Typed;
+}
+
+}  // namespace qor
