@@ -25,6 +25,8 @@ int RunExport(const Arguments& args, CommandIo& io) {
     bool mine = false;
     bool completed = false;
     bool keepSite = false;
+    bool variations = false;
+    bool ccsnt = false;
     std::optional<std::filesystem::path> ecoFolder;
     unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -44,6 +46,10 @@ int RunExport(const Arguments& args, CommandIo& io) {
             completed = true;
         } else if (arg == "--keep-site") {
             keepSite = true;
+        } else if (arg == "--variations") {
+            variations = true;
+        } else if (arg == "--ccsnt") {
+            ccsnt = true;
         } else if (arg.starts_with("--")) {
             return UsageError("export", "unknown option " + arg, io);
         } else {
@@ -56,6 +62,8 @@ int RunExport(const Arguments& args, CommandIo& io) {
     request.folder = positional[0];
     request.output = positional[1];
     request.suppressComment = !keepSite;
+    request.variations = variations;
+    request.ccsnt = ccsnt;
     request.threads = threads;
     // One table for the whole export; without one every ECO tag reads "?".
     const std::optional<EcoTable> table = ReadEcoTable(ecoFolder ? *ecoFolder : DefaultEcoFolder());
@@ -79,7 +87,8 @@ int RunExport(const Arguments& args, CommandIo& io) {
 
 const CommandRegistration kExport{{
     .name = "export",
-    .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site] [--eco DIR] [--jobs J]",
+    .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site] [--eco DIR] [--jobs J] "
+                "[--variations] [--ccsnt]",
     .summary = "Writes the game files of a folder into one PGN file.",
     .details =
         "Writes each game file of DIR (\"*.qor\", in the order of their names) as the PGN of\n"
@@ -93,6 +102,10 @@ const CommandRegistration kExport{{
         "table or a match. A game file that does not load is named on stderr and left out;\n"
         "the exit status is then 1. --jobs sets how many games are read side by side (the\n"
         "number of cores, at most 8, by default); the file is the same for any number.\n"
+        "--variations writes the variations too, each in parentheses after the move it\n"
+        "replaces (moves after the last game move have no place in PGN and are left out).\n"
+        "--ccsnt adds \"{[%ccsnt yyyy.mm.dd]}\" to each move whose Sent date reads as a date\n"
+        "(one without its year, as \"14 Mar\", takes the year of the dates before it).\n"
         "Example: qor export games games.pgn --completed\n",
     .run = RunExport,
 }};

@@ -78,6 +78,8 @@ int RunImport(const Arguments& args, CommandIo& io) {
             const std::optional<MoveLanguage> language = LanguageArgument(args[++i]);
             if (!language) return UsageError("import", "unknown language " + args[i], io);
             request.options.language = *language;
+        } else if (arg == "--variations") {
+            request.options.variations = true;
         } else if (arg == "--include-in-library") {
             request.excludeFromLibrary = false;
         } else if (arg.starts_with("--")) {
@@ -141,7 +143,7 @@ int RunImport(const Arguments& args, CommandIo& io) {
 const CommandRegistration kImport{{
     .name = "import",
     .synopsis = "import FILE.pgn DIR [--from N] [--to M] [--language L] [--include-in-library] "
-                "[--jobs J]",
+                "[--jobs J] [--variations]",
     .summary = "Imports games of a PGN file into a new folder of game files.",
     .details =
         "Makes the folder DIR (it must not exist yet) and imports games N to M of the PGN\n"
@@ -151,6 +153,10 @@ const CommandRegistration kImport{{
         "default), Espanol, Francais or Deutsch. The games are excluded from the position\n"
         "library unless --include-in-library is given. --jobs sets how many games are\n"
         "imported side by side (the number of cores, at most 8, by default).\n"
+        "--variations rebuilds the variations in parentheses as variations of the game,\n"
+        "with their comments; a variation whose moves do not fit stays comment text and the\n"
+        "game gets a line on stderr. Without it every variation becomes comment text.\n"
+        "\"[%ccsnt ...]\" and \"[%clk ...]\" in comments give the moves' Sent dates and days.\n"
         "Each game that does not import whole keeps the moves read up to its fault and gets\n"
         "one line on stderr, \"game N (line L): message\"; the PGN texts of all such games\n"
         "are written to DIR/not-imported.pgn, to be mended and imported again. The last line,\n"

@@ -39,6 +39,8 @@ struct TextArguments {
     bool international = false;
     bool numbers = false;
     bool applets = false;
+    bool pgnVariations = false;
+    bool ccsnt = false;
     std::optional<std::filesystem::path> ecoFolder;
 };
 
@@ -57,6 +59,10 @@ int RunText(const Arguments& args, CommandIo& io) {
             a.numbers = true;
         } else if (arg == "--applets") {
             a.applets = true;
+        } else if (arg == "--pgn-variations") {
+            a.pgnVariations = true;
+        } else if (arg == "--ccsnt") {
+            a.ccsnt = true;
         } else if (arg == "--eco") {
             if (i + 1 >= args.size()) return UsageError("text", "--eco needs a folder", io);
             a.ecoFolder = args[++i];
@@ -105,6 +111,8 @@ int RunText(const Arguments& args, CommandIo& io) {
     std::string text;
     if (a.style == "pgn") {
         options.pgn = true;
+        options.variations = a.pgnVariations;
+        options.ccsnt = a.ccsnt;
         text = RenderGameText(game, TextStyle::Newlines, options);
     } else if (a.style == "newlines") {
         text = RenderGameText(game, TextStyle::Newlines, options);
@@ -136,8 +144,9 @@ int RunText(const Arguments& args, CommandIo& io) {
 
 const CommandRegistration kText{{
     .name = "text",
-    .synopsis = "text FILE STYLE [--comments] [--pairs N] [--language L] [--long] "
-                "[--international] [--numbers] [--applets] [--eco DIR]",
+    .synopsis =
+        "text FILE STYLE [--comments] [--pairs N] [--language L] [--long] "
+        "[--international] [--numbers] [--applets] [--pgn-variations] [--ccsnt] [--eco DIR]",
     .summary = "Prints a game as the Copy to Clipboard dialog copies it.",
     .details =
         "Reads the game file as File > Open does and prints, in UTF-8 with CR LF line ends,\n"
@@ -155,8 +164,10 @@ const CommandRegistration kText{{
         "(3 by default), 0 for just the last move. --language (English, Espanol, Francais,\n"
         "Deutsch), --long and --international replace the game's own notation options.\n"
         "--numbers numbers the variation moves; --applets writes the applet calls of the\n"
-        "HTML page. The ECO tag of the PGN names the opening by the ECO table of DIR (by\n"
-        "default the program's own, as qor eco finds it); without a table it is \"?\".\n"
+        "HTML page. With pgn, --pgn-variations writes the variations in parentheses and\n"
+        "--ccsnt the Sent dates as \"[%ccsnt yyyy.mm.dd]\" commands. The ECO tag of the\n"
+        "PGN names the opening by the ECO table of DIR (by default the program's own, as\n"
+        "qor eco finds it); without a table it is \"?\".\n"
         "Example: qor text game.qor correspondence --pairs 4\n",
     .run = RunText,
 }};

@@ -92,6 +92,9 @@ struct AppState {
     bool internationalAsWell = false;  // the "&International (as well)" menu item
     // "Yahoo notation?": holds only for the import after the language dialog that set it.
     bool yahooNotation = false;
+    // "Variations as variations" of the import dialogs: rebuild the parenthesised variations
+    // of an imported text instead of keeping them as comments; kept while the program runs.
+    bool importVariations = false;
 };
 
 // A correspondence server the user plays on (Xfcc); its password is kept apart, never here.

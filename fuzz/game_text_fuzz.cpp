@@ -4,7 +4,7 @@
 // No renderer may fail on a game the reader accepts: no FatalError, no sanitizer report.
 // The PGN must stay PGN whatever the texts hold: every tag line has its two quotes (a quote
 // inside a value is replaced, a backslash escaped), comments are not nested, and the game
-// ends with its termination marker.
+// ends with its termination marker; with the variations, every one is closed.
 #include <unistd.h>
 
 #include <cstddef>
@@ -46,6 +46,7 @@ const std::filesystem::path& InputFile() {
 void CheckPgn(const std::string& pgn) {
     bool inTags = true;
     int depth = 0;
+    int variations = 0;
     std::string last;
     for (std::string_view line : SplitLines(pgn)) {
         if (inTags && line.empty()) {
@@ -68,10 +69,13 @@ void CheckPgn(const std::string& pgn) {
         for (char c : line) {
             if (c == '{' && ++depth > 1) Finding("a comment inside a comment");
             if (c == '}' && --depth < 0) Finding("a comment closed twice");
+            if (depth == 0 && c == '(') ++variations;
+            if (depth == 0 && c == ')' && --variations < 0) Finding("a variation closed twice");
         }
         if (!line.empty()) last = line;
     }
     if (depth != 0) Finding("a comment left open");
+    if (variations != 0) Finding("a variation left open");
     const bool ended = last.ends_with("*") || last.ends_with("1-0") || last.ends_with("0-1") ||
                        last.ends_with("1/2-1/2");
     if (!ended) Finding("no termination marker: " + last);
@@ -102,6 +106,8 @@ void Run(std::string_view bytes) {
         }
         TextOptions pgn = options;
         pgn.pgn = true;
+        pgn.variations = (switches & 2) != 0;
+        pgn.ccsnt = (switches & 4) != 0;
         CheckPgn(RenderGameText(GameTextOf(session), TextStyle::Newlines, pgn));
         VariationOptions variations;
         variations.gameComments = options.comments;

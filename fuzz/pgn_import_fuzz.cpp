@@ -2,18 +2,23 @@
 // a whole PGN file, listed and each game imported as the range import does.
 //
 // Input: one selector byte (bits 0-1 the move language, bit 2 the Yahoo option, bit 3 a whole
-// file rather than clipboard text), then the text.
+// file rather than clipboard text, bit 4 variations as variations), then the text.
 //
 // No FatalError and no sanitizer report may come from any text; every game that stops says
-// why; the game built holds exactly the moves counted, and its file text can be made.
+// why; the game built holds exactly the moves counted, and its file text can be made. With
+// variations the tree keeps its rules (one game line, no move twice among a node's
+// children) and its PGN with the variations reads back to the same tree.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fatal_error.h"
+#include "game/game_tree.h"
+#include "interchange/game_text.h"
 #include "interchange/pgn_import.h"
 #include "interchange/pgn_listing.h"
 #include "storage/game_file.h"
@@ -32,10 +37,74 @@ constexpr std::size_t kGamesPerFile = 64;
 
 int GameLinePlies(const Session& session) {
     int plies = 0;
-    for (const MoveNode* node = session.app.rootNode->FirstChild; node != nullptr;
-         node = node->FirstChild)
+    for (const MoveNode* node = NextGameChild(*session.app.rootNode); node != nullptr;
+         node = NextGameChild(*node))
         ++plies;
     return plies;
+}
+
+// The tree below the node in ring order with the moves, comments and game marks; checks the
+// rules of the tree on the way.
+void Picture(const MoveNode& node, std::string& out, int& nodes) {
+    ++nodes;
+    out += node.LongMove.Str() + (node.IsGameMove ? "*" : "") + "{" + node.Comment.Str() + "}(";
+    int gameChildren = 0;
+    std::vector<std::string> moves;
+    const MoveNode* const first = node.FirstChild;
+    for (const MoveNode* child = first; child != nullptr;) {
+        if (child->Parent != &node) Finding("a child with another parent");
+        if (child->IsGameMove) {
+            if (!node.IsGameMove) Finding("a game move below a variation");
+            if (child != first) Finding("a game move not first in its ring");
+            ++gameChildren;
+        }
+        for (const std::string& move : moves) {
+            if (move == child->LongMove.Str()) Finding("a move twice among the children");
+        }
+        moves.push_back(child->LongMove.Str());
+        Picture(*child, out, nodes);
+        child = child->NextSibling;
+        if (child == first) break;
+    }
+    if (gameChildren > 1) Finding("two game moves from one node");
+    out += ")";
+}
+
+// Moves after the last game move have no place in PGN.
+bool AnyMoveAfterTheGame(const Session& session) {
+    const MoveNode* node = session.app.rootNode;
+    while (NextGameChild(*node) != nullptr)
+        node = NextGameChild(*node);
+    return node->FirstChild != nullptr;
+}
+
+void CheckVariations(Session& session, const ImportOptions& options) {
+    std::string picture;
+    int nodes = 0;
+    Picture(*session.app.rootNode, picture, nodes);
+    if (nodes != session.tree.NodeCount) Finding("the node count is off");
+    if (AnyMoveAfterTheGame(session) || session.tree.SetUpStart) return;
+    TextOptions text;
+    text.pgn = true;
+    text.variations = true;
+    text.comments = true;
+    const std::string pgn = RenderGameText(GameTextOf(session), TextStyle::Newlines, text);
+    ImportOptions english = options;
+    english.language = MoveLanguage::English;
+    english.yahoo = false;
+    const ImportOutcome back = ImportMoveText(pgn, english);
+    Session& again = back.game->session;
+    // The start position's comment is no part of the PGN.
+    again.app.rootNode->Comment = session.app.rootNode->Comment;
+    std::string pictureAgain;
+    int nodesAgain = 0;
+    Picture(*again.app.rootNode, pictureAgain, nodesAgain);
+    if (pictureAgain != picture) {
+        // The two trees and the PGN between them, to see where they part.
+        std::fprintf(stderr, "%s\n---\n%s\n---\n%s\n", picture.c_str(), pictureAgain.c_str(),
+                     pgn.c_str());
+        Finding("the PGN with variations reads back otherwise");
+    }
 }
 
 void Check(std::string_view text, const ImportOptions& options) {
@@ -44,7 +113,11 @@ void Check(std::string_view text, const ImportOptions& options) {
     Session& session = outcome.game->session;
     if (outcome.stopped && outcome.messages.empty()) Finding("a game stopped without a message");
     if (GameLinePlies(session) != outcome.plies) Finding("the game line is not the moves read");
-    if (session.tree.NodeCount != outcome.plies + 1) Finding("the node count is off");
+    if (options.variations) {
+        CheckVariations(session, options);
+    } else if (session.tree.NodeCount != outcome.plies + 1) {
+        Finding("the node count is off");
+    }
     const std::string saved = FormatGame(session);
     if (saved.empty()) Finding("no file text");
 }
@@ -58,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ImportOptions options;
     options.language = static_cast<MoveLanguage>(selector & 3);
     options.yahoo = (selector & 4) != 0;
+    options.variations = (selector & 16) != 0;
     try {
         if ((selector & 8) == 0) {
             Check(text, options);

@@ -85,7 +85,8 @@ std::vector<ExportListItem> ExportList(const std::filesystem::path& folder, bool
     return items;
 }
 
-std::string ExportedGameText(const Session& game, bool suppressComment, const std::string& eco) {
+std::string ExportedGameText(const Session& game, bool suppressComment, const std::string& eco,
+                             bool variations, bool ccsnt) {
     GameText text = GameTextOf(game);
     GameHeader header = game.header;
     if (suppressComment) header.Comment = "?";
@@ -94,6 +95,8 @@ std::string ExportedGameText(const Session& game, bool suppressComment, const st
     options.pgn = true;
     options.comments = false;
     options.eco = eco;
+    options.variations = variations;
+    options.ccsnt = ccsnt;
     return RenderGameText(text, TextStyle::Newlines, options);
 }
 
@@ -119,8 +122,8 @@ ExportedGame ExportOne(const FolderExportRequest& request, const std::string& na
         return exported;
     const std::string eco = request.classify ? request.classify(session) : std::string();
     exported.read = true;
-    exported.text =
-        Utf8FromWindows1252Text(ExportedGameText(session, request.suppressComment, eco));
+    exported.text = Utf8FromWindows1252Text(
+        ExportedGameText(session, request.suppressComment, eco, request.variations, request.ccsnt));
     exported.plies = GameLinePlies(session);
     return exported;
 }

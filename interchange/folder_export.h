@@ -35,6 +35,9 @@ struct FolderExportRequest {
     std::filesystem::path output;
     // "Suppress comments from [Site] PGN tag": the game comment is written as "?".
     bool suppressComment = true;
+    // The variations too, in parentheses; "%ccsnt" with the Sent date of each move.
+    bool variations = false;
+    bool ccsnt = false;
     // The ECO code of a game for its ECO tag; none gives "?". With more than one thread it is
     // called from them all at once, each time with a game of its own.
     std::function<std::string(const Session& game)> classify;
@@ -57,6 +60,7 @@ struct FolderExportOutcome {
 FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request);
 
 // The PGN text (Windows-1252) of one loaded game as the export writes it.
-std::string ExportedGameText(const Session& game, bool suppressComment, const std::string& eco);
+std::string ExportedGameText(const Session& game, bool suppressComment, const std::string& eco,
+                             bool variations = false, bool ccsnt = false);
 
 }  // namespace qor

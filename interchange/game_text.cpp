@@ -7,6 +7,7 @@
 #include "core/notation.h"
 #include "core/position_codes.h"
 #include "game/game_tree.h"
+#include "interchange/pgn_movetext.h"
 #include "interchange/text_lines.h"
 
 namespace qor {
@@ -107,27 +108,6 @@ std::string Translated(std::string_view text, MoveLanguage language) {
     return result;
 }
 
-bool IsSanCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '=' || c == '+' || c == '#';
-}
-
-// A move text as one PGN token: no blanks, no "e.p.", and nothing a PGN reader would take
-// for a comment, a variation or the end of the game (a damaged file can hold anything).
-std::string PgnToken(std::string_view stored) {
-    std::string move(stored);
-    if (const auto at = move.find("e.p."); at != std::string::npos) move.erase(at, 4);
-    std::erase_if(move, [](char c) { return !IsSanCharacter(c); });
-    return move;
-}
-
-// The PGN form of a move: its short form, or its long form (which the reader has checked)
-// when nothing of the short form is left.
-std::string PgnMove(const MoveNode& node) {
-    std::string move = PgnToken(node.ShortMove.View());
-    return move.empty() ? PgnToken(node.LongMove.View()) : move;
-}
-
 std::string CommentText(const MoveNode& node, bool html) {
     std::string comment = node.Comment.Str();
     for (char& c : comment) {
@@ -162,6 +142,7 @@ MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOption
     // count the first move as White's whatever the side to move.
     int ply = pgn ? game.start.PlyCount % 2 : 0;
     int played = 0;
+    SentDates sentDates(game.header->StartDate.View());
     for (const MoveNode* node = NextGameChild(*game.root); node != nullptr;
          node = NextGameChild(*node), ++played) {
         ++ply;
@@ -172,7 +153,7 @@ MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOption
         std::string move;
         std::string international;
         if (pgn) {
-            move = PgnMove(*node);
+            move = PgnMoveText(*node);
         } else {
             move =
                 Translated(options.shortAlgebraic ? node->ShortMove.View() : node->LongMove.View(),
@@ -182,8 +163,11 @@ MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOption
             if (options.internationalAsWell)
                 international = " (" + InternationalDigits(node->LongMove.View(), byBlack) + ")";
         }
-        const bool withComment = options.comments && !node->Comment.empty();
-        const std::string comment = withComment ? CommentText(*node, options.html) : "";
+        const std::string comment =
+            pgn ? PgnCommentOf(*node, options, sentDates)
+                : (options.comments && !node->Comment.empty() ? CommentText(*node, options.html)
+                                                              : "");
+        const bool withComment = !comment.empty();
 
         if (white) {
             std::string text =
@@ -239,13 +223,19 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
 
     const DaysTotalsResult days = DaysTotals(*game.root);
     MoveLines moves = BuildMoveLines(game, style, options);
+    if (pgn && options.variations && moves.anyMove) {
+        moves.lines = PgnMovetextWithVariations(game, options);
+        moves.current = moves.lines.size() - 1;
+    }
     const std::string_view result = ResultToken(header.Result);
     const bool unknown = header.Result == GameResult::Unknown;
     // In PGN the day totals are a comment, which must come before the termination marker.
     const bool pgnDays = pgn && days.found;
     if (pgn && unknown && moves.anyMove && !pgnDays) {
         moves.lines[moves.current] +=
-            moves.lastByWhite ? " *" : std::to_string(moves.lastNumber + 1) + ".*";
+            moves.lastByWhite
+                ? " *"
+                : (options.variations ? " " : "") + std::to_string(moves.lastNumber + 1) + ".*";
     }
 
     TextLines out;

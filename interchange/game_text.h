@@ -46,6 +46,11 @@ struct TextOptions {
     bool comments = false;
     int correspondenceMoves = kDefaultCorrespondenceMoves;  // the ClipNum item, 0 to 5
     std::string eco;  // the ECO tag's code, classified by the caller; empty gives "?"
+    // PGN only: the variations of the tree too, in parentheses after the move each replaces.
+    bool variations = false;
+    // PGN only: "[%ccsnt yyyy.mm.dd]" in the comment of each move whose Sent date reads as a
+    // date with its year (off: the text stays as the program always wrote it).
+    bool ccsnt = false;
 };
 
 // The user's notation options of a session; every switch off.

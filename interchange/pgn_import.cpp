@@ -1,5 +1,6 @@
 #include "interchange/pgn_import.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/bitboard_position.h"
@@ -7,7 +8,9 @@
 #include "core/position_codes.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
+#include "interchange/comment_commands.h"
 #include "interchange/move_token_reader.h"
+#include "interchange/pgn_variations.h"
 
 namespace qor {
 
@@ -235,6 +238,12 @@ class Importer {
                         closer = '}';
                         continue;
                     case '(':
+                        if (options_.variations) {
+                            const std::size_t close = ClosingParenthesis(text_, pos_);
+                            variations_.push_back({pos_, close, comment.size()});
+                            pos_ = std::min(close + 1, text_.size());
+                            continue;
+                        }
                         closer = ')';
                         depth = 1;
                         continue;
@@ -274,6 +283,11 @@ class Importer {
             } else if (c == closer) {
                 closer = '\0';
                 continue;
+            } else if (c == '[' && closer == '}' && Raw(pos_) == '%') {
+                if (const auto next = ReadCommentCommand(text_, pos_ - 1, times_)) {
+                    pos_ = AfterCommand(text_, *next, comment);
+                    continue;
+                }
             }
             // Brackets belong to the layout of the comment, not to its text.
             if (c == '$' || c == '{' || c == '(' || c == '[' || c == '}' || c == ')' || c == ']')
@@ -290,6 +304,13 @@ class Importer {
     long ExpectedMoveNumber() const {
         const long offset = setUpUsed() ? 2 * (fenMoveNumber_ - 1) : 0;
         return (session_.position.PlyCount + offset) / 2 + 1;
+    }
+
+    bool AtResult() const {
+        const char c = At(pos_);
+        const char next = At(pos_ + 1);
+        return (c == '1' && (next == '-' || next == '/')) ||
+               (c == '0' && next == '-' && At(pos_ + 2) == '1');
     }
 
     // A result token ends the import; true when one stands here.
@@ -323,6 +344,8 @@ class Importer {
         while (true) {
             comment.clear();
             const bool token = SkipToToken(comment);
+            TakeVariationsAndTimes(comment);
+            if (!token || AtResult()) DropDaysTotals(comment);
             if (!token) {
                 if (!comment.empty()) s.app.currentNode->Comment = comment;
                 return;
@@ -367,7 +390,12 @@ class Importer {
             }
             if (!match.Found()) return Stop(match.Message());
             const LegalMove& legal = moves.At(match.index);
-            AddNewMoveNode(s, legal.move, LongForm(legal), ShortFormAmong(moves, match.index));
+            if (options_.variations) {
+                previous_ = s.position;
+                AddGameMoveNode(s, legal.move, LongForm(legal), ShortFormAmong(moves, match.index));
+            } else {
+                AddNewMoveNode(s, legal.move, LongForm(legal), ShortFormAmong(moves, match.index));
+            }
             if (board) {
                 const Move& m = legal.move;
                 bitboard::MakeMove(*board, bitboard::SquareOf(m.FromFile, m.FromRank),
@@ -375,6 +403,25 @@ class Importer {
             }
             ++outcome_.plies;
         }
+    }
+
+    // The variations and comment commands met since the last move belong to it.
+    void TakeVariationsAndTimes(std::string& comment) {
+        Session& s = session_;
+        if (!variations_.empty()) {
+            const long offset = setUpUsed() ? 2 * (fenMoveNumber_ - 1) : 0;
+            VariationBuilder(s, text_, options_, offset, clocks_, outcome_.messages)
+                .Build(*s.app.currentNode, previous_, variations_, comment);
+            variations_.clear();
+        }
+        if (times_.Any() && s.app.currentNode->Parent != nullptr) {
+            if (!clocksSet_) {
+                clocks_.SetTimeControl(s.header.AdjDate.View());
+                clocksSet_ = true;
+            }
+            clocks_.Apply(*s.app.currentNode, times_);
+        }
+        times_ = {};
     }
 
     std::string_view text_;
@@ -385,6 +432,11 @@ class Importer {
     std::optional<std::string> fen_;
     std::string setUp_;
     long fenMoveNumber_ = 1;
+    std::vector<VariationSpan> variations_;
+    Position previous_;  // before the last move of the game line, for its variations
+    MoveTimes times_;
+    MoveClocks clocks_;
+    bool clocksSet_ = false;
 };
 
 }  // namespace

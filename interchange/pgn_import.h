@@ -1,7 +1,8 @@
 // The move-text import: a game written as PGN or as a plain move list, read into a game of
 // its own. Tags fill the header, move numbers are checked, every move is matched against
-// the legal moves of its position and played, comments and variations between the moves
-// become the comment of the move before them.
+// the legal moves of its position and played, comments between the moves become the comment
+// of the move before them, and so do variations unless they are asked for as variations.
+// The times of "%ccsnt" and "%clk" in comments become the move's Sent date and days taken.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,8 @@ namespace qor {
 struct ImportOptions {
     MoveLanguage language = MoveLanguage::English;  // of the piece letters in the text
     bool yahoo = false;                             // "Yahoo notation?": moves by squares
+    // Parenthesised variations become variation moves of the tree instead of comment text.
+    bool variations = false;
 };
 
 struct ImportOutcome {

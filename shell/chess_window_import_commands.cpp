@@ -14,7 +14,7 @@ namespace qor {
 void TChess::BindImportCommands() {
     On(Command::ImportFromClipboard, [this] {
         // A new game without the details dialog; the language of the text is asked first.
-        lingoSelect_->Execute(session_);
+        lingoSelect_->Execute(session_, true);
         if (ImportClipboardCommand(session_)) ShowImportedGame();
     });
     On(Command::ImportPgnFile, [this] {

@@ -71,6 +71,9 @@ TDirPGNForm::TDirPGNForm(QWidget* parent, Session& session) : QDialog(parent), d
     noComment_->setChecked(dialog_.SuppressComment());
     connect(noComment_, &QCheckBox::toggled, this,
             [this](bool on) { dialog_.SetSuppressComment(on); });
+    variations_ = Box(this, "Variations", kVariationsCaption);
+    variations_->setChecked(dialog_.Variations());
+    connect(variations_, &QCheckBox::toggled, this, [this](bool on) { dialog_.SetVariations(on); });
 
     resetSelected_ = Button(this, "ResetSelected", kSelectAllCaption);
     connect(resetSelected_, &QPushButton::clicked, this, [this] {
@@ -95,6 +98,7 @@ TDirPGNForm::TDirPGNForm(QWidget* parent, Session& session) : QDialog(parent), d
     boxes->addWidget(myGames_);
     boxes->addWidget(completed_);
     boxes->addWidget(noComment_);
+    boxes->addWidget(variations_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(resetSelected_);
     buttons->addWidget(writePgn_);

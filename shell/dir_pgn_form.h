@@ -42,6 +42,7 @@ class TDirPGNForm final : public QDialog {
     QCheckBox* myGames_;
     QCheckBox* completed_;
     QCheckBox* noComment_;
+    QCheckBox* variations_;
     QPushButton* resetSelected_;
     QPushButton* writePgn_;
 };

@@ -59,6 +59,12 @@ TLingoSelect::TLingoSelect(QWidget* parent) : QDialog(parent) {
         if (session_ != nullptr) YahooBoxClick(*session_, dialog_, checked);
     });
     layout->addWidget(yahoo_);
+    variations_ = new QCheckBox(FromCp1252(kImportVariationsCaption), this);
+    variations_->setObjectName("VariationsBox");
+    connect(variations_, &QCheckBox::clicked, this, [this](bool checked) {
+        if (session_ != nullptr) session_->app.importVariations = checked;
+    });
+    layout->addWidget(variations_);
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OKBtn");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -67,11 +73,13 @@ TLingoSelect::TLingoSelect(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(280);
 }
 
-void TLingoSelect::Execute(Session& session) {
+void TLingoSelect::Execute(Session& session, bool forImport) {
     session_ = &session;
     dialog_ = OpenLanguageDialog(session);
     Check(group_, dialog_.selected);
     yahoo_->setChecked(dialog_.yahoo);
+    variations_->setVisible(forImport);
+    variations_->setChecked(session.app.importVariations);
     exec();
 }
 

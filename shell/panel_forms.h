@@ -19,14 +19,16 @@ class TLingoSelect final : public QDialog {
     Q_OBJECT
   public:
     explicit TLingoSelect(QWidget* parent);
-    // Shown modally; a click on a language closes it at once.
-    void Execute(Session& session);
+    // Shown modally; a click on a language closes it at once. For an import of a text it
+    // also offers "Variations as variations".
+    void Execute(Session& session, bool forImport = false);
 
   private:
     Session* session_ = nullptr;
     LanguageDialog dialog_;
     QButtonGroup* group_;
     QCheckBox* yahoo_;
+    QCheckBox* variations_;
 };
 
 class TScrnPosnForm final : public QDialog {

@@ -78,6 +78,10 @@ TSelectPGNForm::TSelectPGNForm(QWidget* parent, Session& session, TLingoSelect& 
     turnip_->setObjectName("turnip");
     exLib_ = new QCheckBox("Exclude from Library", this);
     exLib_->setObjectName("ExLib");
+    variations_ = new QCheckBox(FromCp1252(kImportVariationsCaption), this);
+    variations_->setObjectName("VariationsBox");
+    connect(variations_, &QCheckBox::clicked, this,
+            [this](bool checked) { session_.app.importVariations = checked; });
     auto* importAll = Button(this, "ImportAll", "Import selection");
     connect(importAll, &QPushButton::clicked, this, &TSelectPGNForm::ImportAll);
     controls->addWidget(new QLabel("Games", this), 1, 0);
@@ -88,6 +92,7 @@ TSelectPGNForm::TSelectPGNForm(QWidget* parent, Session& session, TLingoSelect& 
     controls->addWidget(dirName_, 2, 1, 1, 2);
     controls->addWidget(turnip_, 2, 3);
     controls->addWidget(exLib_, 3, 0, 1, 2);
+    controls->addWidget(variations_, 4, 0, 1, 2);
     controls->addWidget(importAll, 3, 3);
     auto* close = Button(this, "CloseBtn", "Close");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -104,6 +109,7 @@ bool TSelectPGNForm::Activate(const std::filesystem::path& file) {
     setWindowTitle(FromCp1252(ListingCaption(file_->Games().size(), file.filename().string())));
     turnip_->setText(FromCp1252("in " + std::string(session_.app.startDirectory.View()) + "/"));
     exLib_->setChecked(true);
+    variations_->setChecked(session_.app.importVariations);
     top_->setChecked(true);
     grid_ = ListingGrid(*file_);
     choice_->setRowCount(static_cast<int>(grid_.size()));

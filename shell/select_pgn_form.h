@@ -47,6 +47,7 @@ class TSelectPGNForm final : public QDialog {
     QTableWidget* choice_;
     QLabel* turnip_;
     QCheckBox* exLib_;
+    QCheckBox* variations_;
     QRadioButton* top_;
     QRadioButton* latest_;
     QLineEdit* from_;

@@ -134,6 +134,19 @@ TEST_F(ImportCommands, TheSelectionGoesIntoANewFolderBelowTheStartFolder) {
                                        (folder / "games").string() + " : Already exists?"});
 }
 
+TEST_F(ImportCommands, TheSelectionWithVariationsNamesTheGamesThatKeptOneAsComment) {
+    const PgnFile file(std::string("[Event \"One\"]\n\n1. e4 (1. e5) e5 *\n\n") +
+                       "[Event \"Two\"]\n\n1. d4 (1. c4) d5 *\n");
+    session.app.importVariations = true;
+    const RangeImportOutcome outcome = ImportSelection(session, file, "1", "2", "lines", true);
+    EXPECT_EQ(outcome.whole, 2);
+    EXPECT_EQ(platform.MessageTexts(),
+              std::vector<std::string>{
+                  "2 games imported into " + (folder / "lines").string() +
+                  "\r\nGame 1 (line 1) imported whole: This move ( e5) not recognised - "
+                  "variation kept as comment"});
+}
+
 TEST_F(ImportCommands, GeniusFilesGoOutAndComeBack) {
     platform.clipboard = "1. e4 e5 2. Nf3";
     ASSERT_TRUE(ImportClipboardCommand(session));

@@ -74,6 +74,7 @@ FolderExportOutcome DirPgnDialog::WriteTo(const std::filesystem::path& output) {
     request.folder = folder_;
     request.output = output;
     request.suppressComment = suppressComment_;
+    request.variations = variations_;
     for (const ExportListItem& item : items_) {
         if (item.selected) request.names.push_back(item.name);
     }

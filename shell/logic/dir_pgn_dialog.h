@@ -20,6 +20,7 @@ inline constexpr std::string_view kDirPgnFileHint = "Select files (Shift=multipl
 inline constexpr std::string_view kMyGamesCaption = "My Games only";
 inline constexpr std::string_view kCompletedCaption = "Completed Games only";
 inline constexpr std::string_view kNoCommentCaption = "Suppress comments from [Site] PGN tag";
+inline constexpr std::string_view kVariationsCaption = "Write variations in brackets";
 inline constexpr std::string_view kSelectAllCaption = "Select All in list";
 inline constexpr std::string_view kWritePgnCaption = "Write PGNs to file";
 inline constexpr std::string_view kDirPgnFilter = "PGN|*.PGN";
@@ -39,11 +40,15 @@ class DirPgnDialog {
     void SetCompletedOnly(bool on);
     // The NoComment box, ticked at first.
     void SetSuppressComment(bool on) { suppressComment_ = on; }
+    // The Variations box, clear at first: the variations too, each after the move it
+    // replaces.
+    void SetVariations(bool on) { variations_ = on; }
 
     const std::filesystem::path& Folder() const { return folder_; }
     bool MyGamesOnly() const { return myGamesOnly_; }
     bool CompletedOnly() const { return completedOnly_; }
     bool SuppressComment() const { return suppressComment_; }
+    bool Variations() const { return variations_; }
     // FileList: the game files by name, each with its selection.
     const std::vector<ExportListItem>& Items() const { return items_; }
 
@@ -70,6 +75,7 @@ class DirPgnDialog {
     bool myGamesOnly_ = false;
     bool completedOnly_ = false;
     bool suppressComment_ = true;
+    bool variations_ = false;
     std::vector<ExportListItem> items_;
 };
 

@@ -56,7 +56,11 @@ void TakeOver(Session& session, SeparateGame& game, const std::vector<std::strin
 }
 
 ImportOptions OptionsOf(const Session& session) {
-    return {session.app.moveLanguage, session.app.yahooNotation};
+    ImportOptions options;
+    options.language = session.app.moveLanguage;
+    options.yahoo = session.app.yahooNotation;
+    options.variations = session.app.importVariations;
+    return options;
 }
 
 }  // namespace
@@ -143,6 +147,18 @@ std::string RangeImportSummary(const RangeImportOutcome& outcome,
         text += "\r\nTheir PGN texts are in " + outcome.notImportedFile.string();
     for (const std::string& name : outcome.unwritten)
         text += "\r\nCannot write " + name;
+    // Games read to their end with a notice: a variation kept as comment, a Result tag.
+    std::size_t noticed = 0;
+    for (const GameReport& report : outcome.reports) {
+        if (report.stopped) continue;
+        if (++noticed > kSummaryGames) continue;
+        text += "\r\nGame " + std::to_string(report.number) + " (line " +
+                std::to_string(report.line) + ") imported whole: ";
+        for (std::size_t i = 0; i < report.messages.size(); ++i)
+            text += (i > 0 ? "; " : "") + report.messages[i];
+    }
+    if (noticed > kSummaryGames)
+        text += "\r\n... and " + std::to_string(noticed - kSummaryGames) + " more with notices";
     return text;
 }
 

@@ -63,7 +63,8 @@ RangeImportOutcome ImportSelection(Session& session, const PgnFile& file, std::s
                                    bool excludeFromLibrary);
 
 // The message after a range import: "N games imported into FOLDER", then a line per game
-// that did not import whole (the first twenty) and where their texts are.
+// that did not import whole (the first twenty) and where their texts are, then a line per
+// game read whole with a notice (the first twenty).
 std::string RangeImportSummary(const RangeImportOutcome& outcome,
                                const std::filesystem::path& folder);
 

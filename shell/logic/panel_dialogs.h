@@ -19,6 +19,7 @@ inline constexpr std::array<std::string_view, 4> kLanguageItems = {"English", "E
                                                                    "ais",
                                                                    "Deutsch"};
 inline constexpr std::string_view kYahooCaption = "Yahoo notation?";
+inline constexpr std::string_view kImportVariationsCaption = "Variations as variations";
 
 struct LanguageDialog {
     int selected = 0;    // the item of Group that is checked: the game's move language

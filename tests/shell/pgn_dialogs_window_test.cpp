@@ -366,6 +366,32 @@ TEST_F(DirPgnDialog, WriteAsksForTheFileAndWritesTheSelectedGamesWithTheirEcoCod
     EXPECT_EQ(Count(again, "[Event "), 3u);
 }
 
+TEST_F(DirPgnDialog, TheVariationsBoxWritesTheVariationsToo) {
+    ImportOptions options;
+    options.variations = true;
+    ImportOutcome imported = ImportMoveText("1. e4 (1. d4 d5 (1... Nf6)) e5 *", options);
+    ASSERT_TRUE(WriteGame(imported.game->session, (games / "e.qor").string()));
+    form->Activate();
+    QTest::mouseClick(form->findChild<QPushButton*>("ResetSelected"), Qt::LeftButton);
+    auto* box = form->findChild<QCheckBox*>("Variations");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(box->text(), "Write variations in brackets");
+
+    const fs::path output = folder.Path() / "export.pgn";
+    platform.QueueSaveFile(output);
+    QTest::mouseClick(form->findChild<QPushButton*>("WritePGN"), Qt::LeftButton);
+    EXPECT_NE(ReadText(output).find("1.e4 e5 2.*"), std::string::npos);
+
+    Click("Variations");
+    platform.QueueSaveFile(output);
+    QTest::mouseClick(form->findChild<QPushButton*>("WritePGN"), Qt::LeftButton);
+    const std::string written = ReadText(output);
+    EXPECT_NE(written.find("1.e4 (1.d4 d5 (1...Nf6)) 1...e5 2.*"), std::string::npos) << written;
+    // The games without variations are written as before.
+    EXPECT_NE(written.find("1.d4 d5 2.*"), std::string::npos) << written;
+}
+
 TEST_F(DirPgnDialog, AFailedWriteSaysSoAndAFileThatDoesNotLoadIsNamed) {
     const fs::path unwritable = folder.Path() / "no such folder" / "export.pgn";
     platform.QueueSaveFile(unwritable);

@@ -1,0 +1,267 @@
+#include "interchange/comment_commands.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+namespace qor {
+
+namespace {
+
+constexpr long kSecondsPerDay = 24L * 60 * 60;
+constexpr std::size_t kLongestCommand = 64;  // far more than any time or date needs
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::optional<long> Number(std::string_view digits, std::size_t most) {
+    if (digits.empty() || digits.size() > most) return std::nullopt;
+    long value = 0;
+    for (char c : digits) {
+        if (!IsDigit(c)) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+bool ValidDate(long year, long month, long day) {
+    if (month < 1 || month > 12 || day < 1) return false;
+    const std::chrono::year_month_day date{std::chrono::year{static_cast<int>(year)},
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    return date.ok();
+}
+
+std::string DateText(long year, long month, long day) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04ld.%02ld.%02ld", year, month, day);
+    return text;
+}
+
+// "Jan".."Dec", also the program's own "Jne" and "Jly", any case; 0 for none.
+long MonthNumber(std::string_view name) {
+    static constexpr std::array<std::string_view, 12> kUsual = {
+        "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+    if (name.size() != 3) return 0;
+    std::string lower(name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (lower == "jne") return 6;
+    if (lower == "jly") return 7;
+    for (std::size_t i = 0; i < kUsual.size(); ++i) {
+        if (lower == kUsual[i]) return static_cast<long>(i) + 1;
+    }
+    return 0;
+}
+
+struct Ymd {
+    long year = 0;
+    long month = 0;
+    long day = 0;
+};
+
+std::optional<Ymd> NumericDate(std::string_view text) {
+    if (text.size() != 10) return std::nullopt;
+    const char separator = text[4];
+    if ((separator != '.' && separator != '-' && separator != '/') || text[7] != separator)
+        return std::nullopt;
+    const auto year = Number(text.substr(0, 4), 4);
+    const auto month = Number(text.substr(5, 2), 2);
+    const auto day = Number(text.substr(8, 2), 2);
+    if (!year || !month || !day || !ValidDate(*year, *month, *day)) return std::nullopt;
+    return Ymd{*year, *month, *day};
+}
+
+long DaysFromCivil(const Ymd& date) {
+    const std::chrono::sys_days days =
+        std::chrono::year_month_day{std::chrono::year{static_cast<int>(date.year)},
+                                    std::chrono::month{static_cast<unsigned>(date.month)},
+                                    std::chrono::day{static_cast<unsigned>(date.day)}};
+    return static_cast<long>(days.time_since_epoch().count());
+}
+
+}  // namespace
+
+std::optional<long> ClockSeconds(std::string_view text) {
+    text = Trimmed(text);
+    std::array<long, 3> parts{};
+    std::size_t count = 0;
+    while (true) {
+        const std::size_t colon = text.find(':');
+        const std::string_view part = text.substr(0, colon);
+        // Seconds may carry a fraction ("0:00:05.3"): whole seconds are enough here.
+        const std::string_view whole = part.substr(0, part.find('.'));
+        const auto value = Number(whole, count == 0 ? 6 : 2);
+        if (!value || count == parts.size()) return std::nullopt;
+        parts[count++] = *value;
+        if (colon == std::string_view::npos) break;
+        text.remove_prefix(colon + 1);
+    }
+    if (count < 2) return std::nullopt;
+    long seconds = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0 && parts[i] > 59) return std::nullopt;
+        seconds = seconds * 60 + parts[i];
+    }
+    return seconds;
+}
+
+std::optional<std::string> PgnDateOf(std::string_view text) {
+    text = Trimmed(text);
+    if (const auto numeric = NumericDate(text))
+        return DateText(numeric->year, numeric->month, numeric->day);
+    // d Mmm yy, d Mmm yyyy
+    const std::size_t first = text.find(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::size_t second = text.find(' ', first + 1);
+    if (second == std::string_view::npos) return std::nullopt;
+    const auto day = Number(text.substr(0, first), 2);
+    const long month = MonthNumber(text.substr(first + 1, second - first - 1));
+    const std::string_view yearText = Trimmed(text.substr(second + 1));
+    auto year = Number(yearText, 4);
+    if (!day || month == 0 || !year || (yearText.size() != 2 && yearText.size() != 4))
+        return std::nullopt;
+    // Two digits are this century's years up to 69 and the last century's after it.
+    if (yearText.size() == 2) *year += *year < 70 ? 2000 : 1900;
+    if (!ValidDate(*year, month, *day)) return std::nullopt;
+    return DateText(*year, month, *day);
+}
+
+std::optional<std::string> PgnDateOfSent(std::string_view sent, std::string_view earlier) {
+    if (auto date = PgnDateOf(sent)) return date;
+    sent = Trimmed(sent);
+    const std::size_t blank = sent.find(' ');
+    if (blank == std::string_view::npos || sent.find(' ', blank + 1) != std::string_view::npos)
+        return std::nullopt;
+    const auto day = Number(sent.substr(0, blank), 2);
+    const long month = MonthNumber(sent.substr(blank + 1));
+    const std::optional<std::string> before = PgnDateOf(earlier);
+    if (!day || month == 0 || !before) return std::nullopt;
+    const auto reference = NumericDate(*before);
+    long year = reference->year;
+    if (month < reference->month || (month == reference->month && *day < reference->day)) ++year;
+    // A date of the year 10000 would not read back as one.
+    if (year > 9999 || !ValidDate(year, month, *day)) return std::nullopt;
+    return DateText(year, month, *day);
+}
+
+std::optional<long> DaysBetween(std::string_view from, std::string_view to) {
+    const auto a = NumericDate(Trimmed(from));
+    const auto b = NumericDate(Trimmed(to));
+    if (!a || !b) return std::nullopt;
+    return DaysFromCivil(*b) - DaysFromCivil(*a);
+}
+
+std::optional<std::size_t> ReadCommentCommand(std::string_view text, std::size_t at,
+                                              MoveTimes& times) {
+    if (at + 1 >= text.size() || text[at] != '[' || text[at + 1] != '%') return std::nullopt;
+    const std::size_t close = text.find(']', at);
+    if (close == std::string_view::npos || close - at > kLongestCommand) return std::nullopt;
+    const std::string_view body = text.substr(at + 2, close - at - 2);
+    const std::size_t blank = body.find(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    const std::string_view name = body.substr(0, blank);
+    const std::string_view operand = Trimmed(body.substr(blank + 1));
+    if (name == "ccsnt") {
+        // The date, then optionally ",hh:mm" or ",hh:mm:ss".
+        const std::string_view date = operand.substr(0, operand.find(','));
+        const auto ymd = NumericDate(date);
+        if (!ymd || date[4] != '.') return std::nullopt;
+        if (date.size() < operand.size() && !ClockSeconds(operand.substr(date.size() + 1)))
+            return std::nullopt;
+        times.sentDate = DateText(ymd->year, ymd->month, ymd->day);
+        return close + 1;
+    }
+    if (name == "clk") {
+        const auto seconds = ClockSeconds(operand);
+        if (!seconds) return std::nullopt;
+        times.clockSeconds = seconds;
+        return close + 1;
+    }
+    return std::nullopt;
+}
+
+std::size_t AfterCommand(std::string_view text, std::size_t next, std::string& comment) {
+    if (!comment.empty() && comment.back() == ' ') comment.pop_back();
+    if (comment.empty()) {
+        while (next < text.size() &&
+               (text[next] == ' ' || text[next] == '\r' || text[next] == '\n'))
+            ++next;
+    }
+    return next;
+}
+
+void DropDaysTotals(std::string& comment) {
+    static constexpr std::string_view kStart = "Total days : White = ";
+    static constexpr std::string_view kBlack = ", Black = ";
+    const std::size_t start = comment.rfind(kStart);
+    if (start == std::string::npos) return;
+    std::string_view rest = std::string_view(comment).substr(start + kStart.size());
+    auto skipDigits = [&rest] {
+        std::size_t digits = 0;
+        while (digits < rest.size() && IsDigit(rest[digits]))
+            ++digits;
+        rest.remove_prefix(digits);
+        return digits > 0;
+    };
+    if (!skipDigits() || !rest.starts_with(kBlack)) return;
+    rest.remove_prefix(kBlack.size());
+    if (!skipDigits() || !Trimmed(rest).empty()) return;
+    // The comments between two moves are joined as they are: what stood before is kept.
+    comment.erase(start);
+}
+
+void MoveClocks::SetTimeControl(std::string_view timeControl) {
+    timeControl = Trimmed(timeControl);
+    const std::size_t plus = timeControl.find('+');
+    base_ = Number(timeControl.substr(0, plus), 9);
+    increment_ = 0;
+    if (plus != std::string_view::npos) {
+        const auto increment = Number(timeControl.substr(plus + 1), 9);
+        if (!increment) {
+            base_.reset();
+            return;
+        }
+        increment_ = *increment;
+    }
+}
+
+std::optional<long> MoveClocks::ClockBefore(const MoveNode& node) const {
+    const MoveNode* parent = node.Parent;
+    if (parent == nullptr) return std::nullopt;
+    const MoveNode* previous = parent->Parent;  // the same side's move before
+    if (previous == nullptr || previous->Parent == nullptr) return base_;
+    const auto found = clocks_.find(previous);
+    if (found == clocks_.end()) return std::nullopt;
+    return found->second;
+}
+
+void MoveClocks::Apply(MoveNode& node, const MoveTimes& times) {
+    if (times.sentDate) node.Sent = *times.sentDate;
+    std::optional<long> days;
+    if (times.sentDate && node.Parent != nullptr)
+        days = DaysBetween(node.Parent->Sent.View(), *times.sentDate);
+    if (times.clockSeconds) {
+        clocks_[&node] = *times.clockSeconds;
+        const auto before = ClockBefore(node);
+        if (!days && before) days = (*before + increment_ - *times.clockSeconds) / kSecondsPerDay;
+    }
+    if (days && *days >= 0 && *days <= INT16_MAX) node.DaysTaken = static_cast<std::int16_t>(*days);
+}
+
+void MoveClocks::Forget(const MoveNode& node) {
+    clocks_.erase(&node);
+}
+
+}  // namespace qor
