@@ -89,7 +89,8 @@ class Importer {
                 ReadTag();
                 continue;
             }
-            if (IsDigit(c) && (pos_ == 0 || !IsDigit(At(pos_ - 1)))) {
+            // The "1" of a bare "0-1" (a game decided without moves) is no move number.
+            if (IsDigit(c) && (pos_ == 0 || (!IsDigit(At(pos_ - 1)) && At(pos_ - 1) != '-'))) {
                 std::size_t end = pos_;
                 while (IsDigit(At(end)))
                     ++end;

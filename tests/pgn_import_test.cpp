@@ -182,6 +182,20 @@ TEST(ImportMoveText, ResultsOfTagsAndTokens) {
     }
 }
 
+// Forfeits and games resigned before a move are PGN games with a result token only.
+TEST(ImportMoveText, AGameDecidedWithoutMovesImportsWhole) {
+    for (const char* result : {"0-1", "1-0", "1/2-1/2", "*"}) {
+        SCOPED_TRACE(result);
+        const std::string text =
+            std::string("[White \"a\"]\r\n[Result \"") + result + "\"]\r\n\r\n" + result + "\r\n";
+        const ImportOutcome outcome = Import(text);
+        EXPECT_FALSE(outcome.stopped);
+        EXPECT_TRUE(outcome.messages.empty()) << outcome.messages.front();
+        EXPECT_EQ(GameLine(outcome.game->session), "");
+        EXPECT_EQ(outcome.game->session.header.White.Str(), "a");
+    }
+}
+
 TEST(ImportMoveText, CommentsGoToTheMoveBefore) {
     struct Case {
         const char* name;
