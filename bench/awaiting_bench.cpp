@@ -7,13 +7,11 @@
 // when that is set, so that repeated runs skip writing it.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "bench/generated_folder.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
@@ -80,26 +78,8 @@ void WriteCollection(const std::filesystem::path& folder) {
 }
 
 const std::filesystem::path& Collection() {
-    static const std::filesystem::path folder = [] {
-        const char* kept = std::getenv("QOR_AWAITING_FOLDER");
-        std::filesystem::path path = kept != nullptr
-                                         ? std::filesystem::path(kept)
-                                         : std::filesystem::temp_directory_path() /
-                                               ("qor-awaiting-bench-" + std::to_string(getpid()));
-        if (!std::filesystem::exists(path / "done")) {
-            std::filesystem::remove_all(path);
-            WriteCollection(path);
-            std::filesystem::create_directories(path / "done");
-        }
-        if (kept == nullptr)
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                                ("qor-awaiting-bench-" + std::to_string(getpid())),
-                                            ignored);
-            });
-        return path;
-    }();
+    static const std::filesystem::path folder =
+        bench::GeneratedFolder("QOR_AWAITING_FOLDER", "qor-awaiting-bench", WriteCollection);
     return folder;
 }
 

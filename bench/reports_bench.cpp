@@ -5,13 +5,11 @@
 // that is set (bench/search_vs_grep.sh uses it to time grep on the same files).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "bench/generated_folder.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
@@ -71,26 +69,8 @@ void WriteCollection(const std::filesystem::path& folder) {
 }
 
 const std::filesystem::path& Collection() {
-    static const std::filesystem::path folder = [] {
-        const char* kept = std::getenv("QOR_REPORTS_FOLDER");
-        std::filesystem::path path = kept != nullptr
-                                         ? std::filesystem::path(kept)
-                                         : std::filesystem::temp_directory_path() /
-                                               ("qor-reports-bench-" + std::to_string(getpid()));
-        if (!std::filesystem::exists(path / "done")) {
-            std::filesystem::remove_all(path);
-            WriteCollection(path);
-            std::filesystem::create_directories(path / "done");
-        }
-        if (kept == nullptr)
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                                ("qor-reports-bench-" + std::to_string(getpid())),
-                                            ignored);
-            });
-        return path;
-    }();
+    static const std::filesystem::path folder =
+        bench::GeneratedFolder("QOR_REPORTS_FOLDER", "qor-reports-bench", WriteCollection);
     return folder;
 }
 
