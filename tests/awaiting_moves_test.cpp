@@ -74,14 +74,7 @@ TEST(GameLineSummary, AgreesWithTheFullReaderOnRandomTreesPlainAndCompressed) {
         Session writer(platform);
         std::mt19937 random(seed);
         const std::string& setUp = setUps[seed % setUps.size()];
-        if (!setUp.empty()) {
-            writer.setUp.board = testing::BoardFromFen(setUp);
-            writer.setUp.whiteMove = seed % 2 == 0;
-            writer.tree.SetUpStart = true;
-            writer.position.CastlingState = setUp[0] == 'r' ? 0 : 63;
-        }
-        NewGame(writer, false);
-        RebuildLegalMoves(writer);
+        StartGame(writer, setUp, seed % 2 == 0);
         GrowRandomTree(writer, random, 60 + static_cast<int>(seed) * 10);
         writer.header.White = "Smith, J.";
         writer.header.Black = "M\xfcller";

@@ -110,15 +110,7 @@ TEST_F(ReaderTest, RandomTreesSurviveWriteAndLoad) {
         Session writer(writerPlatform);
         std::mt19937 random(seed);
         const std::string& setUp = setUps[seed % setUps.size()];
-        if (!setUp.empty()) {
-            writer.setUp.board = testing::BoardFromFen(setUp);
-            writer.setUp.whiteMove = seed % 2 == 0;
-            writer.tree.SetUpStart = true;
-            // Castling allowed on the board that has the rooks, all lost elsewhere.
-            writer.position.CastlingState = setUp[0] == 'r' ? 0 : 63;
-        }
-        NewGame(writer, false);
-        RebuildLegalMoves(writer);
+        StartGame(writer, setUp, seed % 2 == 0);
         GrowRandomTree(writer, random, 150);
         GameHeader& h = writer.header;
         h.White = "Smith, J.  ";

@@ -16,6 +16,7 @@
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
 #include "storage/game_file.h"
+#include "support/fen_position.h"
 
 namespace qor::storage_test {
 
@@ -143,6 +144,19 @@ inline std::vector<int> GameLineIds(const Session& session) {
     for (const MoveNode* n = session.app.rootNode; n != nullptr; n = NextGameChild(*n))
         ids.push_back(n->Id);
     return ids;
+}
+
+// A new game from the initial position (setUpBoard empty) or from a set-up board, the
+// castling rights allowed on a board that has its rooks ("r..." placements) and lost elsewhere.
+inline void StartGame(Session& session, const std::string& setUpBoard, bool whiteMove) {
+    if (!setUpBoard.empty()) {
+        session.setUp.board = testing::BoardFromFen(setUpBoard);
+        session.setUp.whiteMove = whiteMove;
+        session.tree.SetUpStart = true;
+        session.position.CastlingState = setUpBoard[0] == 'r' ? 0 : 63;
+    }
+    NewGame(session, false);
+    RebuildLegalMoves(session);
 }
 
 // Grows a random legal game with variations: from random nodes already in the tree, random
