@@ -82,19 +82,24 @@ BodyContent ReadBody(const pugi::xml_document& document, const pugi::xml_parse_r
     return {content, {}};
 }
 
+// The body's answer to the operation, or why the bytes are none.
+BodyContent ReadResponse(pugi::xml_document& document, std::string_view bytes,
+                         const std::string& operation) {
+    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+    BodyContent body = ReadBody(document, parsed);
+    if (body.error.empty() && LocalName(body.content) != operation + "Response")
+        return {{}, "the server's reply is not an answer to " + operation};
+    return body;
+}
+
 }  // namespace
 
 GamesReply ParseGamesReply(std::string_view bytes) {
     GamesReply reply;
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
-    BodyContent body = ReadBody(document, parsed);
+    BodyContent body = ReadResponse(document, bytes, "GetMyGames");
     if (!body.error.empty()) {
         reply.error = std::move(body.error);
-        return reply;
-    }
-    if (LocalName(body.content) != "GetMyGamesResponse") {
-        reply.error = "the server's reply is not an answer to GetMyGames";
         return reply;
     }
     // A server with no games may leave the result element out altogether.
@@ -133,14 +138,9 @@ GamesReply ParseGamesReply(std::string_view bytes) {
 MoveReply ParseMoveReply(std::string_view bytes) {
     MoveReply reply;
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
-    BodyContent body = ReadBody(document, parsed);
+    BodyContent body = ReadResponse(document, bytes, "MakeAMove");
     if (!body.error.empty()) {
         reply.error = std::move(body.error);
-        return reply;
-    }
-    if (LocalName(body.content) != "MakeAMoveResponse") {
-        reply.error = "the server's reply is not an answer to MakeAMove";
         return reply;
     }
     reply.result = Trimmed(TextOf(body.content, "MakeAMoveResult"));
