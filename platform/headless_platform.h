@@ -50,7 +50,7 @@ class HeadlessPlatform final : public Platform {
     HeadlessPlatform();
 
     // Script: answers are taken in order; when none is left, defaultAnswer (or, if unset,
-    // the first button of the set) is given.
+    // the default button of the set: the first, No for YesNoDefaultNo) is given.
     void QueueAnswer(Answer answer) { answers_.push_back(answer); }
     void QueueOpenFile(std::optional<std::filesystem::path> file) {
         openFiles_.push_back(std::move(file));

@@ -18,7 +18,17 @@ namespace qor {
 enum class MessageKind { Plain, Information, Warning, Error, Confirmation };
 
 // YesNoHelp: Help opens the help at the topic of the window the question stands over.
-enum class Buttons { Ok, Yes, YesNo, YesNoCancel, OkCancel, YesNoCancelAll, YesNoHelp };
+// YesNoDefaultNo: Yes and No with No the default button, for a change that is hard to undo.
+enum class Buttons {
+    Ok,
+    Yes,
+    YesNo,
+    YesNoDefaultNo,
+    YesNoCancel,
+    OkCancel,
+    YesNoCancelAll,
+    YesNoHelp
+};
 
 enum class Answer { Ok, Yes, No, Cancel, All, Help };
 

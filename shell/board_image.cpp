@@ -63,13 +63,44 @@ void BoardImage::Recompose(double devicePixelRatio) {
 }
 
 void BoardImage::ShowTypedMove(const QString& text) {
-    typed_->setText(text);
-    typed_->setVisible(!text.isEmpty());
-    if (!text.isEmpty()) PlaceTypedMove();
+    typedText_ = text;
+    if (!text.isEmpty()) note_.clear();
+    ShowStrip();
 }
 
 QString BoardImage::TypedMoveShown() const {
+    return typed_->isVisible() ? typedText_ : QString();
+}
+
+void BoardImage::ShowNote(const QString& text) {
+    note_ = text;
+    ShowStrip();
+}
+
+QString BoardImage::StripShown() const {
     return typed_->isVisible() ? typed_->text() : QString();
+}
+
+void BoardImage::ShowStrip() {
+    // Where keys go is plain to see: the strip stands while the board has the keyboard.
+    QString text = typedText_;
+    if (text.isEmpty()) text = note_;
+    if (text.isEmpty() && hasFocus() && isEnabled()) text = QStringLiteral("Type a move");
+    typed_->setText(text);
+    typed_->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) PlaceTypedMove();
+    update();
+}
+
+void BoardImage::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    ShowStrip();
+}
+
+void BoardImage::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    note_.clear();
+    ShowStrip();
 }
 
 void BoardImage::PlaceTypedMove() {
@@ -110,6 +141,7 @@ QPoint BoardImage::BoardPixel(QPointF position) const {
 }
 
 void BoardImage::mousePressEvent(QMouseEvent* event) {
+    note_.clear();
     emit Pressed(BoardPixel(event->position()), event->button(), event->modifiers());
 }
 

@@ -160,7 +160,11 @@ void TChess::RunCommand(Command command, int recentNumber) {
     // A No to the command's save question allowed this command, and no later one, to
     // replace the game.
     session_.app.saveDeclined = false;
-    if (!closing_) ApplyWindowState();
+    if (closing_) return;
+    ApplyWindowState();
+    if (BoardTakesKeysAfter(command) && session_.app.gameActive && board_->isEnabled() &&
+        board_->isVisible())
+        board_->setFocus(Qt::OtherFocusReason);
 }
 
 void TChess::SetGameDetailsEditor(GameDetailsEditor* editor) {

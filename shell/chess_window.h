@@ -246,7 +246,6 @@ class TChess final : public QMainWindow, public View {
     BoardPictures pictures_;
     VectorPieces vectorPieces_;
     TypedMove typedMove_;
-    bool typingOnBoard_ = false;  // a key on the board is being handled
     std::vector<std::string> arguments_;
     bool created_ = false;
     bool activatedOnce_ = false;

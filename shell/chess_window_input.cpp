@@ -47,6 +47,7 @@ void TChess::BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModi
         BoardMouseDown(session_, pixel.x(), pixel.y(), ButtonOf(button), MapModifiers(modifiers));
     if (pick.outcome == PickOutcome::SetUpSquare)
         SetUpBoardClick(session_, pick.square.file, pick.square.rank);
+    if (!pick.hint.empty()) board_->ShowNote(FromCp1252(pick.hint));
 }
 
 void TChess::BoardReleased(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -82,10 +83,8 @@ bool TChess::HandleTypedKey(QKeyEvent* event) {
     if (!key) return false;
     const std::string text = ToCp1252(event->text());
     const char character = text.size() == 1 ? text[0] : '\0';
-    typingOnBoard_ = true;
     const TypedKeyAction action =
         TypedMoveKey(session_, typedMove_, *key, MapModifiers(event->modifiers()), character);
-    typingOnBoard_ = false;
     if (action == TypedKeyAction::NotForTypedMove) return false;
     ShowTypedMove();
     if (action == TypedKeyAction::Played) ApplyWindowState();

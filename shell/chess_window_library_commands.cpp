@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include "shell/board_image.h"
 #include "shell/chess_window.h"
 #include "shell/comment_memo.h"
 #include "shell/last_few_box.h"
@@ -114,7 +115,7 @@ void TChess::LibHitClick() {
     if (!hits_) return;
     hitForm_->SetHits(*hits_);
     hitForm_->exec();
-    if (comment_->isVisible()) comment_->setFocus();
+    if (board_->isVisible() && board_->isEnabled()) board_->setFocus();
 }
 
 }  // namespace qor

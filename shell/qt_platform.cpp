@@ -339,6 +339,10 @@ Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind k
             set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
             escape = QMessageBox::Cancel;
             break;
+        case Buttons::YesNoDefaultNo:
+            set = QMessageBox::Yes | QMessageBox::No;
+            escape = QMessageBox::No;
+            break;
         case Buttons::YesNoCancel:
             set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
             escape = QMessageBox::Cancel;
@@ -360,6 +364,7 @@ Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind k
     if (buttons == Buttons::YesNo) box.button(QMessageBox::Cancel)->hide();
     box.setEscapeButton(escape);
     box.setDefaultButton(buttons == Buttons::OkCancel || buttons == Buttons::Ok ? QMessageBox::Ok
+                         : buttons == Buttons::YesNoDefaultNo                   ? QMessageBox::No
                                                                                 : QMessageBox::Yes);
     box.exec();
     // A box closed by the window manager answers as its escape button: Cancel, or the one

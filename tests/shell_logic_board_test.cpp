@@ -176,7 +176,6 @@ TEST_F(BoardDisplayTest, AutoPlayFramesTheNextGameMoveFromSquare) {
     RebuildLegalMoves(session);
     session.app.autoplayRunning = true;
     const BoardDisplay board = *ComputeBoardDisplay(session);
-    EXPECT_FALSE(board.focusComment);
     ASSERT_EQ(board.autoPlayFrame.size(), 8u);
     const Pixel g1 = SquareToPixel({7, 1}, true);
     EXPECT_EQ(board.autoPlayFrame[0].left, g1.x);

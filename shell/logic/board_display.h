@@ -77,10 +77,8 @@ struct BoardDisplay {
     // squares[file - 1][rank - 1]; the square is drawn at SquareToPixel.
     std::array<std::array<SquarePicture, 8>, 8> squares{};
     std::string comment;  // the current node's comment for CommentMemo
-    // During auto play: the frame on the from-square of the next game move; otherwise empty
-    // and the comment box takes the keyboard focus.
+    // During auto play: the frame on the from-square of the next game move; otherwise empty.
     std::vector<FrameRect> autoPlayFrame;
-    bool focusComment = true;
 };
 
 // The redraw (TChess's Redraw). Sets app.whiteAtBottom. nullopt while refreshSuspended:

@@ -74,7 +74,10 @@ TEST_F(ShellKeys, TypingGoesIntoTheCommentWhileF2ToF12StillWork) {
     NewGame();
     Drag("e2", "e4");
     auto* memo = window->findChild<QPlainTextEdit*>("CommentMemo");
-    ASSERT_TRUE(memo->hasFocus()) << "the comment box takes the focus after a redraw";
+    EXPECT_FALSE(memo->hasFocus()) << "the board keeps the keys after a move";
+    // A click puts the caret in the comment.
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(memo->hasFocus());
     QTest::keyClicks(memo, "Best by test");
     EXPECT_EQ(GetSession().app.currentNode->Comment.Str(), "Best by test");
     EXPECT_TRUE(platform.beeps.empty());
