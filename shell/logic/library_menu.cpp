@@ -1,17 +1,22 @@
 #include "shell/logic/library_menu.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/refresh.h"
+#include "shell/logic/report_commands.h"
 #include "storage/file_commands.h"
+#include "storage/game_file.h"
 #include "storage/text_file.h"
 
 namespace qor {
 
-std::optional<LibraryCreationOutcome> Create1Click(Session& session, PositionLibrary& library,
-                                                   const LibraryCreateSteps& steps) {
+std::optional<LibraryCreateResult> Create1Click(Session& session, PositionLibrary& library,
+                                                const LibraryCreateSteps& steps) {
     if (!OfferToSaveGame(session)) return std::nullopt;
     if (steps.chooseDepth && !steps.chooseDepth()) return std::nullopt;
+    // The game goes on after the build from its file, as the save offer left it.
+    const std::string reopen = session.app.gameActive ? session.app.gameFileName.Str() : "";
     session.app.gameActive = true;
     if (steps.prepare) steps.prepare();
     library.Release();
@@ -19,7 +24,28 @@ std::optional<LibraryCreationOutcome> Create1Click(Session& session, PositionLib
     request.startFolder = PathFromName(session.app.startDirectory.View());
     request.depth = session.app.libraryDepth;
     request.gauge = steps.gauge;
-    return CreateLibrary(session, request);
+    LibraryCreateResult result;
+    result.creation = CreateLibrary(session, request);
+    if (!result.creation.written) {
+        result.message = result.creation.message;
+        return result;
+    }
+    std::error_code error;
+    if (!reopen.empty() && std::filesystem::is_regular_file(PathFromName(reopen), error)) {
+        session.app.gameFileName = reopen;
+        if (!LoadGame(session, true)) session.platform.ShowMessage(kCouldNotLoad);
+    }
+    result.load = Load1Click(session, library);
+    result.message = library.loaded ? LibraryCreatedAndLoadedMessage(result.creation.gamesIncluded,
+                                                                     result.creation.positions)
+                                    : result.creation.message;
+    return result;
+}
+
+std::string LibraryCreatedAndLoadedMessage(int games, std::int64_t positions) {
+    return "Library information from " + std::to_string(games) +
+           (games == 1 ? " game, " : " games, ") + std::to_string(positions) +
+           (positions == 1 ? " position." : " positions.") + " The library is loaded.";
 }
 
 LibraryLoadDisplay Load1Click(Session& session, PositionLibrary& library) {

@@ -206,9 +206,10 @@ TEST_F(LibraryWindow, SavingTheOpenGameStopsItsHitsInOtherGames) {
     EXPECT_FALSE(LibHit()->isVisible());
 }
 
-TEST_F(LibraryWindow, CreateAsksTheDepthWritesTheFilesAndEndsTheProgram) {
+TEST_F(LibraryWindow, CreateAsksTheDepthWritesTheFilesAndLoadsTheLibraryAtOnce) {
     WriteGame(folder.Path() / "games" / "a.qor", {"d2-d4", "d7-d5"});
     WriteGame(folder.Path() / "games" / "b.qor", {"e2-e4"});
+    Open(folder.Path() / "games" / "b.qor");
     bool depthShown = false;
     QTimer::singleShot(0, window.get(), [&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -225,10 +226,19 @@ TEST_F(LibraryWindow, CreateAsksTheDepthWritesTheFilesAndEndsTheProgram) {
     EXPECT_TRUE(depthShown);
     EXPECT_EQ(platform.MessageTexts(),
               std::vector<std::string>{
-                  "Library information from 2 files, 2 positions.  Reload RIDUzure"});
+                  "Library information from 2 games, 2 positions. The library is loaded."});
     EXPECT_EQ(fs::file_size(folder.Path() / "LibFile1.dat"), 2 * 128u);
     EXPECT_EQ(fs::file_size(folder.Path() / "LibFile2.dat"), 2 * 16u);
-    EXPECT_FALSE(window->isVisible()) << "creation ends the program";
+    // The program goes on with the new library and the game that was open.
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->findChild<QAction*>("LibCountMenu")->text(), "2 Library files");
+    EXPECT_EQ(GetSession().app.gameFileName.Str(), (folder.Path() / "games" / "b.qor").string());
+    EXPECT_EQ(CurrentLongMove(), " e2-e4");
+    EXPECT_TRUE(window->findChild<QWidget*>("ValidBox")->isVisible());
+    // The library answers at once: the other game's position after 1. d4 has a hit.
+    window->RunCommand(Command::NewGame);
+    Drag("d2", "d4");
+    EXPECT_TRUE(LibHit()->isVisible());
 }
 
 TEST_F(LibraryWindow, MoveStatisticsCountsTheOpenGame) {
