@@ -48,11 +48,15 @@ void TChess::BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModi
     if (pick.outcome == PickOutcome::SetUpSquare)
         SetUpBoardClick(session_, pick.square.file, pick.square.rank);
     if (!pick.hint.empty()) board_->ShowNote(FromCp1252(pick.hint));
+    // The picked piece and its squares are marked (or the marks cleared).
+    if (pick.outcome != PickOutcome::Played && pick.outcome != PickOutcome::SetUpSquare) Redraw();
 }
 
 void TChess::BoardReleased(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     if (!WindowStateFor(session_).boardEnabled) return;
-    BoardMouseUp(session_, pixel.x(), pixel.y(), ButtonOf(button), MapModifiers(modifiers));
+    const DropOutcome drop =
+        BoardMouseUp(session_, pixel.x(), pixel.y(), ButtonOf(button), MapModifiers(modifiers));
+    if (drop == DropOutcome::NotValid || drop == DropOutcome::OffBoard) Redraw();
 }
 
 void TChess::OpenPopup(QWidget* control, QPoint pixel) {

@@ -141,6 +141,7 @@ std::optional<BoardDisplay> ComputeBoardDisplay(Session& session) {
     }
 
     if (current != nullptr) display.comment = current->Comment.Str();
+    display.highlights = HighlightsFor(session);
 
     if (app.autoplayRunning && current != nullptr) {
         if (const MoveNode* next = NextGameChild(*current); next != nullptr) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/session.h"
+#include "shell/logic/board_highlights.h"
 
 namespace qor {
 
@@ -79,6 +80,8 @@ struct BoardDisplay {
     std::string comment;  // the current node's comment for CommentMemo
     // During auto play: the frame on the from-square of the next game move; otherwise empty.
     std::vector<FrameRect> autoPlayFrame;
+    // The screen's marks of the last move and of a picked piece.
+    BoardHighlights highlights;
 };
 
 // The redraw (TChess's Redraw). Sets app.whiteAtBottom. nullopt while refreshSuspended:
