@@ -163,8 +163,11 @@ void TChess::RunCommand(Command command, int recentNumber) {
     if (closing_) return;
     ApplyWindowState();
     if (BoardTakesKeysAfter(command) && session_.app.gameActive && board_->isEnabled() &&
-        board_->isVisible())
+        board_->isVisible()) {
+        // A dialog the command showed may still hold the activation as it closes.
+        if (!isActiveWindow()) activateWindow();
         board_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TChess::SetGameDetailsEditor(GameDetailsEditor* editor) {

@@ -7,6 +7,7 @@
 #include "game/game_tree.h"
 #include "interchange/pgn_import.h"
 #include "interchange/separate_game.h"
+#include "shell/logic/clipboard_continuation.h"
 #include "storage/file_commands.h"
 #include "storage/text_file.h"
 
@@ -70,6 +71,19 @@ bool ImportClipboardCommand(Session& session) {
     if (!text) {
         session.platform.ShowMessage(kNoClipboardText);
         return false;
+    }
+    // The opponent's reply to the open game: offered to be added to it, received today.
+    if (const std::optional<ClipboardContinuation> found =
+            FindContinuation(session, *text, OptionsOf(session))) {
+        const Answer answer = session.platform.Confirm(
+            "The clipboard continues this game. Add " + found->shown + " to it?",
+            Buttons::YesNoCancel);
+        if (answer == Answer::Cancel) return false;
+        if (answer == Answer::Yes) {
+            AddContinuation(session, *found);
+            session.platform.ShowMessage("Added " + found->shown + ", received today");
+            return true;
+        }
     }
     if (!OfferToSaveGame(session)) return false;
     ImportOutcome outcome = ImportMoveText(*text, OptionsOf(session));
