@@ -40,6 +40,13 @@ void BoardImage::SetDisplay(const BoardDisplay& display) {
     update();
 }
 
+void BoardImage::SetHighlights(const BoardHighlights& highlights) {
+    if (!display_ || display_->highlights == highlights) return;
+    display_->highlights = highlights;
+    Recompose(devicePixelRatioF());
+    update();
+}
+
 void BoardImage::SetVectorFace(bool vector) {
     vectorFace_ = vector;
     if (display_) Recompose(devicePixelRatioF());

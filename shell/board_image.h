@@ -24,6 +24,8 @@ class BoardImage final : public QWidget {
     BoardImage(QWidget* parent, const BoardPictures& pictures, VectorPieces& vector);
     // The position to draw; drawn at once at the widget's size and ratio.
     void SetDisplay(const BoardDisplay& display);
+    // New marks on the position drawn last (a piece picked or let go).
+    void SetHighlights(const BoardHighlights& highlights);
     // Whether the pieces come from the vector images (the default) or the picture set.
     void SetVectorFace(bool vector);
     bool VectorFace() const { return vectorFace_; }

@@ -11,6 +11,7 @@
 #include "shell/comment_memo.h"
 #include "shell/key_events.h"
 #include "shell/last_few_box.h"
+#include "shell/logic/board_highlights.h"
 #include "shell/logic/key_map.h"
 #include "shell/logic/menus.h"
 #include "shell/logic/move_entry.h"
@@ -49,14 +50,16 @@ void TChess::BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModi
         SetUpBoardClick(session_, pick.square.file, pick.square.rank);
     if (!pick.hint.empty()) board_->ShowNote(FromCp1252(pick.hint));
     // The picked piece and its squares are marked (or the marks cleared).
-    if (pick.outcome != PickOutcome::Played && pick.outcome != PickOutcome::SetUpSquare) Redraw();
+    if (pick.outcome != PickOutcome::Played && pick.outcome != PickOutcome::SetUpSquare)
+        board_->SetHighlights(HighlightsFor(session_));
 }
 
 void TChess::BoardReleased(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     if (!WindowStateFor(session_).boardEnabled) return;
     const DropOutcome drop =
         BoardMouseUp(session_, pixel.x(), pixel.y(), ButtonOf(button), MapModifiers(modifiers));
-    if (drop == DropOutcome::NotValid || drop == DropOutcome::OffBoard) Redraw();
+    if (drop == DropOutcome::NotValid || drop == DropOutcome::OffBoard)
+        board_->SetHighlights(HighlightsFor(session_));
 }
 
 void TChess::OpenPopup(QWidget* control, QPoint pixel) {
