@@ -70,6 +70,21 @@ std::string LibraryCreatedAndLoadedMessage(int games, std::int64_t positions);
 // redraws when a game is open, which runs the look-up.
 LibraryLoadDisplay Load1Click(Session& session, PositionLibrary& library);
 
+// A line of the hit list as the grid shows it: the result and the colour played, the
+// players, the move the game went on with from the position, and where the game is.
+struct HitListLine {
+    std::string result;    // "1-0", "½-½", "0-1", "*" for a game not finished
+    std::string with;      // the colour played ("? White" in a variation), "-" for neither
+    std::string players;   // "Smith - Jones"
+    std::string nextMove;  // "3... a6" or "Nf6": the game's next move from there, if any
+    std::string folder;
+    std::string fileName;
+};
+
+// The lines of the hits, each game file read for its players and its next move (a file
+// that can no longer be read leaves those two empty).
+std::vector<HitListLine> HitListLines(const HitList& hits);
+
 // The look-up of a redraw: the hit list when LibHit is to be shown (at least one hit), else
 // nullopt. No look-up during set-up or bulk work.
 std::optional<HitList> RedrawLookUp(const Session& session, const PositionLibrary& library);
