@@ -111,6 +111,9 @@ class Platform {
     // nullopt when the clipboard holds no text or cannot be read.
     virtual std::optional<std::string> ClipboardText() = 0;
     virtual void SetClipboardText(std::string_view text) = 0;
+    // An HTML page: as text/html for programs that paste formatted text, and as its source
+    // for those that take plain text.
+    virtual void SetClipboardHtml(std::string_view html) { SetClipboardText(html); }
     virtual void SetClipboardBitmap(const Bitmap& picture) = 0;
     // Pastes a text (the one just put on the clipboard) into the e-mail composition window
     // at its caret, replacing any selection; the window itself is not shown. The window

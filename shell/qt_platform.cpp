@@ -388,6 +388,13 @@ void QtPlatform::SetClipboardText(std::string_view text) {
     QGuiApplication::clipboard()->setText(FromCp1252(text));
 }
 
+void QtPlatform::SetClipboardHtml(std::string_view html) {
+    auto* data = new QMimeData;
+    data->setHtml(FromCp1252(html));
+    data->setText(FromCp1252(html));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
 void QtPlatform::SetClipboardBitmap(const Bitmap& picture) {
     QGuiApplication::clipboard()->setImage(ToQImage(picture));
 }
