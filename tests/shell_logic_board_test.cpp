@@ -203,7 +203,7 @@ TEST_F(BoardDisplayTest, SwapTurnsTheViewWithoutModifying) {
 
 TEST_F(BoardDisplayTest, Captions) {
     Session fresh(platform);
-    EXPECT_EQ(WindowCaption(fresh), "QOR Chess (32 bit)");
+    EXPECT_EQ(WindowCaption(fresh), "QOR Chess");
     session.app.gameFileName = "/games/corr/g1.qor";
     EXPECT_EQ(WindowCaption(session), "QOR Chess : /games/corr/g1.qor");
     session.app.refreshSuspended = true;

@@ -58,7 +58,7 @@ std::string DateCaption(const Date& date);
 // What the window shows after creation besides the state in the session.
 struct StartUpResult {
     std::string dateCaption;  // the disabled Date1 item at the right of the menu bar
-    std::string caption;      // "QOR Chess (32 bit)"
+    std::string caption;      // "QOR Chess"
 };
 
 // The logic of TChess.FormCreate: startDirectory := the given folder (without a trailing

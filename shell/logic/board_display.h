@@ -15,7 +15,7 @@ namespace qor {
 inline constexpr int kSquareSize = 48;
 inline constexpr int kBoardSize = 8 * kSquareSize;  // BoardImage is 384 x 384
 
-inline constexpr std::string_view kInitialCaption = "QOR Chess (32 bit)";
+inline constexpr std::string_view kInitialCaption = "QOR Chess";
 inline constexpr std::string_view kValidBoxHint = "Click on required move";
 inline constexpr std::string_view kCommentHint = "Max 128 chars";
 
@@ -93,7 +93,7 @@ std::vector<FrameRect> AutoPlayFrame(Pixel corner);
 
 // The main window's caption: "Analysing : " + gameFileName while refreshSuspended,
 // "QOR Chess : " + gameFileName once a game has been started, opened or set up, else
-// "QOR Chess (32 bit)".
+// "QOR Chess".
 std::string WindowCaption(const Session& session);
 
 // ---- View and option commands ---------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "shell/logic/clipboard_continuation.h"
 #include "storage/file_commands.h"
 #include "storage/text_file.h"
+#include "tools/email_composition.h"
 
 namespace qor {
 
@@ -128,10 +129,11 @@ bool ImportListedGame(Session& session, const PgnFile& file, std::size_t index,
                       bool excludeFromLibrary) {
     if (index >= file.Games().size()) return false;
     const std::string_view text = file.GameText(index);
-    // The game's text is a clipboard text like any other: in the e-mail window too, and
-    // ready for Save Clipboard.
-    session.platform.SetClipboardText(text);
-    session.platform.PasteIntoEmailWindow(text);
+    // The game's text is a clipboard text like any other: CR LF line ends whatever the
+    // file has, in the e-mail window too, and ready for Save Clipboard.
+    const std::string clipboardText = WithCrLfLineEnds(text);
+    session.platform.SetClipboardText(clipboardText);
+    session.platform.PasteIntoEmailWindow(clipboardText);
     session.app.saveClipboardEnabled = true;
     if (!OfferToSaveGame(session)) return false;
     ImportOutcome outcome = ImportMoveText(text, OptionsOf(session));

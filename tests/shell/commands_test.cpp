@@ -143,7 +143,7 @@ TEST_F(ShellFiles, ASavedGameComesBackFromTheRecentFilesAfterARestart) {
     window->close();  // writes the settings file
     ASSERT_TRUE(std::filesystem::exists(folder.Path() / "RIDUZURE.INI"));
     StartWindow();
-    EXPECT_EQ(window->windowTitle(), "QOR Chess (32 bit)");
+    EXPECT_EQ(window->windowTitle(), "QOR Chess");
     ASSERT_TRUE(window->Action("NFile1")->isVisible());
     window->Action("NFile1")->trigger();
     EXPECT_EQ(window->windowTitle(), QString::fromStdString("QOR Chess : " + file.string()));
