@@ -13,7 +13,16 @@ PrintoutTexts PrintoutTextsOf(const Session& session) {
     texts.timeText = session.app.rootNode != nullptr
                          ? PrintTimeText(DaysTotals(*session.app.rootNode))
                          : PrintTimeText({});
-    texts.moveText = [&session](const MoveNode& node) { return DisplayText(session, node); };
+    // As a score sheet writes them: no blank before a pawn move or a check sign.
+    texts.moveText = [&session](const MoveNode& node) {
+        std::string move = DisplayText(session, node);
+        move.erase(0, move.find_first_not_of(' '));
+        for (std::size_t at = move.find(" +"); at != std::string::npos; at = move.find(" +"))
+            move.erase(at, 1);
+        for (std::size_t at = move.find(" #"); at != std::string::npos; at = move.find(" #"))
+            move.erase(at, 1);
+        return move;
+    };
     return texts;
 }
 
