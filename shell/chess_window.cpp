@@ -215,6 +215,14 @@ void TChess::showEvent(QShowEvent* event) {
         if (const QScreen* screen = this->screen()) {
             const QRect available = screen->availableGeometry();
             move(x(), available.top() + std::max(0, (available.height() - height()) / 2));
+            // The score pane shown at the start makes the window no wider than the screen,
+            // as it does when it is opened.
+            if (session_.settings.gameScore) {
+                const WindowSpan span =
+                    SpanWithPane({x(), width()}, 0, frameGeometry().width() - width(),
+                                 available.left(), available.width());
+                if (span.width != width()) resize(span.width, height());
+            }
         }
         ApplyScreenPosition();
         // After the window is on the screen, so that a message of the opening has a parent
@@ -234,7 +242,9 @@ void TChess::FormActivate(bool first) {
         if (session_.settings.loadLibraryOnStartup) LoadLibraryCommand();
     }
     EveryActivation(session_);
-    ApplyScreenPosition();
+    // Placed once, when it first shows, and when the user chooses a place: a window that
+    // moved after every dialog could not be put where the user wants it.
+    if (first) ApplyScreenPosition();
 }
 
 void TChess::ApplyScreenPosition() {

@@ -86,6 +86,16 @@ void EveryActivation(Session& session);
 // that difference (integer division).
 int ScreenLeft(ScreenPosition position, int screenWidth, int windowWidth);
 
+// The window widened (or narrowed) by a pane of `change` pixels beside the board: never wider
+// than the screen (the board's side then gives up the room) and moved left as far as needed
+// to stay on it. `frame` is what the frame adds to the window's width.
+struct WindowSpan {
+    int left = 0;
+    int width = 0;
+    bool operator==(const WindowSpan&) const = default;
+};
+WindowSpan SpanWithPane(WindowSpan window, int change, int frame, int screenLeft, int screenWidth);
+
 // ---- Exit -----------------------------------------------------------------------------------
 
 inline constexpr std::string_view kSaveItQuestion = "Game in progress - Save it?";
