@@ -1,5 +1,5 @@
-// ECO classification of 10,000 games against the shipped table: the games of
-// ../shared/bench/games-2k.pgn (long games that leave the book early) and the table's own
+// ECO classification of 10,000 games against the shipped table: the generated sample games
+// (games that leave the book early) and the table's own
 // opening lines (every one classified and named), each cycled to 10,000. Games per second
 // are reported as items per second; one iteration is 10,000 games. The key look-up alone is
 // timed against the plain scan over the table.
@@ -85,7 +85,7 @@ void ClassifyAll(benchmark::State& state, const std::vector<std::unique_ptr<Game
 }
 
 void BM_EcoClassifyPgnGames(benchmark::State& state) {
-    static const auto games = Played(PgnGames(QOR_BENCH_GAMES));
+    static const auto games = Played(PgnGames(QOR_SAMPLE_GAMES));
     ClassifyAll(state, games);
 }
 BENCHMARK(BM_EcoClassifyPgnGames)->Unit(benchmark::kMillisecond);

@@ -131,7 +131,7 @@ devtools::EcoSource ShippedSource() {
 }
 
 TEST(EcoMake, CommittedFilesAreWhatTheToolMakes) {
-    if (!std::filesystem::exists(QOR_ECO_SOURCE)) GTEST_SKIP() << "no " << QOR_ECO_SOURCE;
+    ASSERT_TRUE(std::filesystem::exists(QOR_ECO_SOURCE)) << "no " << QOR_ECO_SOURCE;
     const devtools::EcoSource source = ShippedSource();
     ASSERT_EQ(source.error, "");
     const devtools::EcoFiles files = devtools::MakeEcoFiles(source.lines);
@@ -147,7 +147,7 @@ TEST(EcoMake, CommittedFilesAreWhatTheToolMakes) {
 // and, level by level, its name (or the start of it where the name had to be shortened). Of
 // lines that reach the same position the later one names it.
 TEST(EcoMake, ShippedTableNamesEverySourceLineAsItsSourceDoes) {
-    if (!std::filesystem::exists(QOR_ECO_SOURCE)) GTEST_SKIP() << "no " << QOR_ECO_SOURCE;
+    ASSERT_TRUE(std::filesystem::exists(QOR_ECO_SOURCE)) << "no " << QOR_ECO_SOURCE;
     const devtools::EcoSource source = ShippedSource();
     ASSERT_EQ(source.error, "");
     const auto table = ReadEcoTable(QOR_SHIPPED_DATA);
