@@ -85,6 +85,8 @@ TEST_F(XfccServerTest, GetsTheGamesOverHttp) {
     EXPECT_EQ(reply.error, "");
     ASSERT_EQ(reply.games.size(), 2u);
     EXPECT_EQ(reply.games[0].id, "101");
+    EXPECT_TRUE(reply.games[0].hasWhite);
+    EXPECT_FALSE(reply.games[1].hasWhite);
     EXPECT_EQ(reply.games[1].moves, "1.d4");
     const std::string log = http_->RequestLog();
     EXPECT_NE(log.find("SOAPAction: \"http://www.bennedik.com/webservices/XfccBasic/GetMyGames\""),
