@@ -21,11 +21,11 @@ namespace {
 constexpr int kExitSomeFileFailed = 1;
 
 void PrintRow(const std::string& file, const EcoClassification& result, CommandIo& io) {
-    io.out << file << '\t';
+    io.out << RowField(file) << '\t';
     if (result.matched) {
-        io.out << Utf8FromWindows1252(result.code) << '\t'
-               << Utf8FromWindows1252(EcoNamesText(result)) << '\t'
-               << Utf8FromWindows1252(result.caption);
+        io.out << RowField(Utf8FromWindows1252(result.code)) << '\t'
+               << RowField(Utf8FromWindows1252(EcoNamesText(result))) << '\t'
+               << RowField(Utf8FromWindows1252(result.caption));
     } else {
         io.out << "\t\t";
     }

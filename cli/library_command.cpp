@@ -137,8 +137,9 @@ int RunFind(const Arguments& args, CommandIo& io) {
 
     const std::optional<HitList> hits = LookUp(tool.session, library);
     for (const HitRow& row : hits->rows) {
-        io.out << Utf8FromWindows1252(row.result) << '\t' << row.colour << '\t' << row.folder
-               << '\t' << row.fileName << '\t' << row.nodeId << '\n';
+        io.out << RowField(Utf8FromWindows1252(row.result)) << '\t' << row.colour << '\t'
+               << RowField(row.folder) << '\t' << RowField(row.fileName) << '\t' << row.nodeId
+               << '\n';
     }
     io.out << hits->TotalText() << '\n';
     return load.loaded ? kExitOk : kExitSomeFailed;
