@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace qor {
@@ -176,13 +177,23 @@ std::optional<Date> ReadDay(std::string_view text, const std::optional<Date>& ea
     const std::optional<DateParts> parts = ReadDateParts(text);
     if (!parts || parts->month == 0 || parts->day == 0) return std::nullopt;
     Date date{parts->year, parts->month, parts->day};
-    if (date.year == 0) {
-        if (!earlier) return std::nullopt;
-        date.year = earlier->year;
-        if (std::pair(date.month, date.day) < std::pair(earlier->month, earlier->day)) ++date.year;
+    if (date.year != 0) return IsRealDay(date) ? std::optional<Date>(date) : std::nullopt;
+    if (!earlier) return std::nullopt;
+    // The year that puts the day nearest the earlier date: "4 Jan" after 20 Dec is in the
+    // next year, "6 Mar" after 7 Mar (received the day before the game was entered) in the
+    // same one. A tie goes to the later day.
+    std::optional<Date> nearest;
+    long distance = 0;
+    for (int year = earlier->year - 1; year <= earlier->year + 1; ++year) {
+        const Date candidate{year, date.month, date.day};
+        if (!IsRealDay(candidate)) continue;
+        const long away = std::labs(DaysFrom(*earlier, candidate));
+        if (!nearest || away <= distance) {
+            nearest = candidate;
+            distance = away;
+        }
     }
-    if (!IsRealDay(date)) return std::nullopt;
-    return date;
+    return nearest;
 }
 
 std::string PgnDayText(const Date& date) {
@@ -224,6 +235,19 @@ std::vector<const MoveNode*> PathTo(const MoveNode& node) {
     return {path.rbegin(), path.rend()};
 }
 
+// A date that comes before `later`: without its year, the latest such day not after it.
+std::optional<Date> ReadDayNotAfter(std::string_view text, const Date& later) {
+    const std::optional<DateParts> parts = ReadDateParts(text);
+    if (!parts || parts->month == 0 || parts->day == 0) return std::nullopt;
+    Date date{parts->year, parts->month, parts->day};
+    if (date.year == 0) {
+        date.year = later.year;
+        if (std::pair(date.month, date.day) > std::pair(later.month, later.day)) --date.year;
+    }
+    if (!IsRealDay(date)) return std::nullopt;
+    return date;
+}
+
 }  // namespace
 
 MoveDates DatesOfMove(const MoveNode& node, std::string_view startDate) {
@@ -238,21 +262,40 @@ MoveDates DatesOfMove(const MoveNode& node, std::string_view startDate) {
 
 std::optional<int> CountedDays(const MoveNode& node, std::string_view received,
                                std::string_view sent, std::string_view startDate) {
-    if (node.Parent == nullptr) return std::nullopt;
+    const MoveNode* parent = node.Parent;
+    if (parent == nullptr) return std::nullopt;
+    const bool parentIsMove = parent->Parent != nullptr;  // the root answers nothing
     LineDates dates(startDate);
     std::optional<Date> parentReceived;
-    for (const MoveNode* at : PathTo(*node.Parent)) {
+    std::optional<Date> parentSent;
+    for (const MoveNode* at : PathTo(*parent)) {
         parentReceived = dates.Received(*at);
-        dates.Sent(*at);
+        parentSent = dates.Sent(*at);
     }
-    if (node.Parent->Parent == nullptr) parentReceived.reset();  // the root receives nothing
-    std::optional<Date> start = parentReceived;
-    if (!Trimmed(received).empty()) start = dates.Next(received);
-    const std::optional<Date> end = dates.Next(sent);
-    if (!start || !end) return std::nullopt;
-    const long days = DaysFrom(*start, *end);
+    const bool hasReceived = !Trimmed(received).empty();
+    const std::optional<Date> ownReceived = hasReceived ? dates.Next(received) : std::nullopt;
+    const std::optional<Date> ownSent = dates.Next(sent);
+    std::optional<Date> from;
+    std::optional<Date> to;
+    if (!Trimmed(sent).empty()) {
+        from = hasReceived ? ownReceived : (parentIsMove ? parentReceived : std::nullopt);
+        to = ownSent;
+        // With nothing dated before it, the move's own Received date takes its year from its
+        // Sent date, the latest such day not after it.
+        if (hasReceived && !from && to) from = ReadDayNotAfter(received, *to);
+    } else if (hasReceived && parentIsMove) {
+        from = parentSent;
+        to = ownReceived;
+    }
+    if (!from || !to) return std::nullopt;
+    const long days = DaysFrom(*from, *to);
     if (days < 0 || days > 32767) return std::nullopt;
     return static_cast<int>(days);
+}
+
+bool DaysFollowDates(const MoveNode& node, std::string_view startDate) {
+    if (node.DaysTaken < 0) return true;
+    return CountedDays(node, startDate) == node.DaysTaken;
 }
 
 }  // namespace qor

@@ -28,9 +28,9 @@ struct DateParts {
 // parts that name no real day (31 Feb, month 13, 29 Feb of a common year).
 std::optional<DateParts> ReadDateParts(std::string_view text);
 
-// The text as a whole day. A date without its year takes the year of `earlier` (the nearest
-// date before it), or the next year when it would fall before that day. nullopt when it does
-// not read, lacks its month or day, or lacks its year with no earlier date to take it from.
+// The text as a whole day. A date without its year takes the year that puts it nearest to
+// `earlier` (the nearest date before it): "4 Jan" after 20 Dec 2026 is 2027.01.04. nullopt
+// when it does not read, lacks its month or day, or lacks its year with no earlier date.
 std::optional<Date> ReadDay(std::string_view text, const std::optional<Date>& earlier = {});
 
 // "1999.03.07".
@@ -67,16 +67,24 @@ struct MoveDates {
 };
 MoveDates DatesOfMove(const MoveNode& node, std::string_view startDate);
 
-// The days a move took, counted from the dates: from the Received date of the move it answers
-// to its own Sent date. That Received date is the node's own (where the player notes on his
-// move when the opponent's came in) or, when that is empty, its parent's (where a fetch or
-// import stamps the opponent's move on arrival). nullopt unless both dates read and the count
-// lies in 0..32767. `received` and `sent` stand for the node's own texts, so that a dialog
-// can count from what is typed before it is stored.
+// The days a move took, counted from the dates. A move that was sent counts from the
+// Received date of the move it answers to its own Sent date; that Received date is the
+// node's own (where the player notes on his move when the opponent's came in) or, when that
+// is empty, its parent's (where a fetch stamps the opponent's move on arrival); without its
+// year and with nothing dated before it, the node's own takes the year of its Sent date. A
+// move that
+// was only received (the opponent's, stamped on arrival) counts from the Sent date of the move
+// it answers to its own Received date. nullopt unless both dates read and the count lies in
+// 0..32767. `received` and `sent` stand for the node's own texts, so that a dialog can count
+// from what is typed before it is stored.
 std::optional<int> CountedDays(const MoveNode& node, std::string_view received,
                                std::string_view sent, std::string_view startDate);
 inline std::optional<int> CountedDays(const MoveNode& node, std::string_view startDate) {
     return CountedDays(node, node.Received.View(), node.Sent.View(), startDate);
 }
+
+// Whether the node's days are free to follow its dates: not recorded, or the very count its
+// dates give. A number the user typed that differs from the count is his and stays.
+bool DaysFollowDates(const MoveNode& node, std::string_view startDate);
 
 }  // namespace qor

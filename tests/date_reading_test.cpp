@@ -36,14 +36,16 @@ TEST(DateReading, ReadsEveryFormTheProgramWritesOrOffers) {
         {"7 Jne 26", "", "2026.06.07"},
         {"7 jun 26", "", "2026.06.07"},
         {"7 March 2026", "", "2026.03.07"},
-        // Without a year: the earlier date's, or the next when the day would come before it.
+        // Without a year: the one that puts the day nearest the earlier date.
         {"14 Mar", "2026.01.02", "2026.03.14"},
         {"4 Jan", "2026.12.20", "2027.01.04"},
         {"20 Dec", "2026.12.20", "2026.12.20"},
+        {"6 Mar", "1999.03.07", "1999.03.06"},
+        {"28 Dec", "2027.01.04", "2026.12.28"},
         {"14 Mar", "", "none"},
         {"29 Feb", "2024.01.01", "2024.02.29"},
-        {"29 Feb", "2025.01.01", "none"},
-        {"1 Jan", "9999.12.31", "none"},
+        {"29 Feb", "2023.03.01", "2024.02.29"},
+        {"1 Jan", "9999.12.31", "9999.01.01"},  // never a year 10000
         // Not days.
         {"31 Feb 26", "", "none"},
         {"2026.02.29", "", "none"},
@@ -123,6 +125,8 @@ TEST(DateReading, CountedDaysRunFromTheAnsweredMovesArrivalToTheReplysDeparture)
     line[2].Received = "28 Dec";
     line[3].Sent = "4 Jan";
     EXPECT_EQ(CountedDays(line[3], ""), 7);
+    // The opponent's move, received only, counts from the Sent date of the move it answers.
+    EXPECT_EQ(CountedDays(line[2], ""), 8);
     // Noted on the reply itself, its own Received counts.
     line[3].Received = "30 Dec";
     EXPECT_EQ(CountedDays(line[3], ""), 5);
@@ -131,9 +135,27 @@ TEST(DateReading, CountedDaysRunFromTheAnsweredMovesArrivalToTheReplysDeparture)
     // A half that does not read, or a Sent date before the Received one, counts nothing.
     EXPECT_EQ(CountedDays(line[3], "1 Jan", "soon", ""), std::nullopt);
     EXPECT_EQ(CountedDays(line[3], "2027.01.05", "2027.01.04", ""), std::nullopt);
+    // Nothing dated before: the Received date takes its year from the Sent date beside it.
+    Line alone(1);
+    EXPECT_EQ(CountedDays(alone[1], "30 Dec", "2027.01.02", ""), 3);
+    EXPECT_EQ(CountedDays(alone[1], "2 Jan", "2027.01.02", ""), 0);
     // The first move answers nothing that was received.
     line[0].Received = "1/12/2026";
     EXPECT_EQ(CountedDays(line[1], "", "20/12/2026", ""), std::nullopt);
+    EXPECT_EQ(CountedDays(line[1], "21/12/2026", "", ""), std::nullopt);
+}
+
+TEST(DateReading, DaysFollowTheDatesUnlessTypedOtherwise) {
+    Line line(2);
+    line[1].Received = "1 Mar 26";
+    line[1].Sent = "5 Mar 26";
+    EXPECT_TRUE(DaysFollowDates(line[1], ""));  // not recorded
+    line[1].DaysTaken = 4;
+    EXPECT_TRUE(DaysFollowDates(line[1], ""));  // the count itself
+    line[1].DaysTaken = 2;
+    EXPECT_FALSE(DaysFollowDates(line[1], ""));
+    line[2].DaysTaken = 0;  // typed, and no dates to count from
+    EXPECT_FALSE(DaysFollowDates(line[2], ""));
 }
 
 }  // namespace
