@@ -188,6 +188,7 @@ std::optional<Date> ReadDay(std::string_view text, const std::optional<Date>& ea
         const Date candidate{year, date.month, date.day};
         if (!IsRealDay(candidate)) continue;
         const long away = std::labs(DaysFrom(*earlier, candidate));
+        if (away > 366) continue;  // a 29 Feb with no leap year near: no day
         if (!nearest || away <= distance) {
             nearest = candidate;
             distance = away;

@@ -45,6 +45,7 @@ TEST(DateReading, ReadsEveryFormTheProgramWritesOrOffers) {
         {"14 Mar", "", "none"},
         {"29 Feb", "2024.01.01", "2024.02.29"},
         {"29 Feb", "2023.03.01", "2024.02.29"},
+        {"29 Feb", "2025.03.14", "none"},
         {"1 Jan", "9999.12.31", "9999.01.01"},  // never a year 10000
         // Not days.
         {"31 Feb 26", "", "none"},
