@@ -263,15 +263,19 @@ TEST_F(LibraryHits, ADamagedFileStopsTheLoadWhereItGoesWrong) {
 }
 
 TEST_F(LibraryHits, GameNumbersBeyond32767) {
-    // A library of 40,000 games, written directly: only the last has a position.
+    // A library of 40,000 games, written directly: only the last has a position, and only its
+    // file exists (the hit is confirmed by replaying it).
     std::string games;
     for (int i = 1; i <= 40000; ++i) {
         const auto bytes = EncodeGameRecord({"g" + std::to_string(i) + ".qor W-", 0});
         games.append(bytes.data(), bytes.size());
     }
     StartGame(session, {"e4"});
+    SaveAs(session, folder / "g40000.qor", GameResult::WhiteWin, PlayedAs::White);
+    session.app.gameFileName = "";
     std::string positions;
-    AppendPositionRecord(positions, {40000, 2, ComputeLibraryKey(session.position).Packed()});
+    AppendPositionRecord(positions, {40000, NextGameChild(*session.app.rootNode)->Id,
+                                     ComputeLibraryKey(session.position).Packed()});
     WriteBytes(folder / "LibFile1.dat", games);
     WriteBytes(folder / "LibFile2.dat", positions);
     LibraryReader reader(folder.path(), [](const fs::path&) { return std::uint32_t{0}; });
