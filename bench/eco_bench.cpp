@@ -118,8 +118,7 @@ void BM_EcoKeyLookUp(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& [key, hash] = keys[i++ % keys.size()];
-        benchmark::DoNotOptimize(kByScan ? table->MatchByScan(key, hash)
-                                         : table->Match(key, hash));
+        benchmark::DoNotOptimize(kByScan ? table->MatchByScan(key, hash) : table->Match(key, hash));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -31,7 +31,7 @@ struct Draft {
     std::vector<std::string> moves;  // empty for an entry of a name alone
     LibraryKey key;
     std::uint64_t hash = 0;  // PositionHash of the line's position
-    int parent = -1;  // index into the drafts, -1 for a top entry
+    int parent = -1;         // index into the drafts, -1 for a top entry
 };
 
 std::string Join(const std::vector<std::string>& words, std::size_t from, std::string_view by) {
@@ -50,7 +50,7 @@ Parts Parent(const Parts& parts) {
 // Replays the moves from the initial position; the key of the final position, or the
 // program's messages.
 std::optional<std::pair<LibraryKey, std::uint64_t>> ReplayKey(const EcoSourceLine& line,
-                                                               std::string& error) {
+                                                              std::string& error) {
     std::ostringstream messages;
     cli::ToolSession tool(messages);
     cli::PositionArguments arguments;

@@ -25,7 +25,7 @@ namespace qor::devtools {
 struct EcoFiles {
     std::string dat;
     std::string lib;
-    std::string hashes;  // ECOHash.dat: the strong hash of each record's position
+    std::string hashes;   // ECOHash.dat: the strong hash of each record's position
     int lines = 0;        // entries in ECO.dat, the closing line included
     int nameEntries = 0;  // entries for names no line carries
     int shortened = 0;    // names that lost parts to fit

@@ -1,5 +1,5 @@
-// qor_make_eco SOURCE-FOLDER OUTPUT-FOLDER: makes ECO.dat, ECO.lib and ECOHash.dat from the opening lines
-// a.tsv to e.tsv of the source folder.
+// qor_make_eco SOURCE-FOLDER OUTPUT-FOLDER: makes ECO.dat, ECO.lib and ECOHash.dat from the opening
+// lines a.tsv to e.tsv of the source folder.
 #include <iostream>
 #include <string>
 

@@ -7,9 +7,9 @@
 
 #include "devtools/eco_make.h"
 #include "devtools/eco_source.h"
+#include "eco_test_support.h"
 #include "library/hash_side_file.h"
 #include "library/position_hash.h"
-#include "eco_test_support.h"
 #include "storage/text_file.h"
 
 namespace qor {
