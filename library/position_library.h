@@ -48,7 +48,7 @@ class PositionLibrary {
     std::int64_t PositionCount() const { return static_cast<std::int64_t>(entries_.size()); }
     int OmittedCount() const { return omitted_; }
     // The bytes the positions take in memory.
-    std::size_t EntryBytes() const { return entries_.capacity() * sizeof(LibraryEntry); }
+    std::size_t EntryBytes() const { return entries_.capacity() * sizeof(LibraryPosition); }
 
     // Every entry with the key, in hit-list order; games saved since the load included.
     // Candidates only: Confirms says which of them hold the position.
