@@ -152,6 +152,9 @@ TEST_F(LibraryCommand, FindOfALibraryThatDoesNotLoadNamesTheFileAndExitsTwo) {
     std::string forged = games;
     const auto record = EncodeGameRecord({"../../etc/passwd W-", 0});
     forged.replace(0, record.size(), record.data(), record.size());
+    std::string elsewhere = games;
+    const auto absolute = EncodeGameRecord({"/etc/passwd W-", 0});
+    elsewhere.replace(kGameRecordSize, absolute.size(), absolute.data(), absolute.size());
     std::string beyond = positions;
     beyond[kPositionRecordSize] = 99;  // the second record names game 99
 
@@ -167,6 +170,8 @@ TEST_F(LibraryCommand, FindOfALibraryThatDoesNotLoadNamesTheFileAndExitsTwo) {
         {"a game list cut off", "LibFile1.dat", games.substr(0, 200), "record 2 is cut off"},
         {"a path out of the folder", "LibFile1.dat", forged,
          "record 1: the game path ../../etc/passwd leads out of the folder"},
+        {"a full path elsewhere", "LibFile1.dat", elsewhere,
+         "record 2: the game path /etc/passwd leads out of the folder"},
         {"a position of no game", "LibFile2.dat", beyond,
          "record 2 names a game the game list does not hold"},
         {"positions cut off", "LibFile2.dat", positions.substr(0, 40), "it ends inside record 3"},

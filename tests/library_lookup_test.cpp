@@ -211,6 +211,42 @@ TEST_F(LibraryHits, IgnoreHidesTheHitsAndNeedsALoadedLibrary) {
     EXPECT_FALSE(library.ignored);
 }
 
+// Libraries made before paths were stored relative hold full paths: those inside the start
+// folder load (their side file, if any, no longer fits, so the hits are replayed); a path
+// that leads out of it, written so or by "..", refuses the library.
+TEST_F(LibraryHits, FullPathsLoadWhileTheyStayInTheStartFolder) {
+    StartGame(session, {"e4", "e5"});
+    SaveAs(session, folder / "a.qor", GameResult::Draw, PlayedAs::White);
+    StartGame(session, {"e4", "c5"});
+    SaveAs(session, folder / "b.qor", GameResult::Draw, PlayedAs::White);
+    Build();
+    std::string games;
+    for (GameRecord record : DecodeGames(ReadBytes(folder / "LibFile1.dat"))) {
+        record.text = (folder / record.text).string();
+        const auto bytes = EncodeGameRecord(record);
+        games.append(bytes.data(), bytes.size());
+    }
+    WriteBytes(folder / "LibFile1.dat", games);
+    ASSERT_TRUE(Load().loaded);
+    EXPECT_FALSE(library.HasHashes());
+    EXPECT_EQ(HitsAfter({"e4"}).rows.size(), 2u);
+    EXPECT_EQ(HitsAfter({"e4", "c5"}).rows.size(), 1u);
+
+    for (const std::string& outside :
+         {fs::path("/elsewhere/a.qor").string(), (folder / ".." / "a.qor").string()}) {
+        std::string forged = games;
+        const auto bytes = EncodeGameRecord({outside + " D-", 0});
+        forged.replace(0, bytes.size(), bytes.data(), bytes.size());
+        WriteBytes(folder / "LibFile1.dat", forged);
+        const LibraryLoadOutcome outcome = Load();
+        EXPECT_FALSE(outcome.loaded) << outside;
+        EXPECT_EQ(outcome.problem, (folder / "LibFile1.dat").string() +
+                                       ": record 1: the game path " + outside +
+                                       " leads out of the folder");
+        EXPECT_TRUE(library.Games().empty());
+    }
+}
+
 TEST_F(LibraryHits, MissingFilesFailTheLoad) {
     const LibraryLoadOutcome outcome = Load();
     EXPECT_FALSE(outcome.loaded);
