@@ -2,6 +2,7 @@
 # Kills `qor library build` with SIGKILL at random moments and checks after each kill that
 # the library of the folder still loads, with the hits of the old build or of the new one,
 # and that its three files are byte for byte those of the old build or of the new one.
+# Then runs two builds at once, with a look-up beside them, and checks the same.
 #
 # Usage: tests/fault/library_kill.sh [QOR] [KILLS]   (defaults: build/cli/qor, 100)
 set -euo pipefail
@@ -83,4 +84,29 @@ for ((k = 1; k <= kills; k++)); do
     esac
 done
 echo "library_kill: $kills kills of a build of ${took} us: $olds old, $news new, $failures neither"
+
+# Two builds at once and a look-up while they run: the look-up sees a whole library, and
+# what stays is the new library.
+rounds=$((kills / 5 + 1))
+for ((r = 1; r <= rounds; r++)); do
+    for f in "${files[@]}"; do cp "$work/old/$f" "$work/lib/$f"; done
+    "$qor" library build "$work/lib" >/dev/null 2>&1 &
+    first=$!
+    "$qor" library build "$work/lib" >/dev/null 2>&1 &
+    second=$!
+    status=0
+    "$qor" library find "$work/lib" "${query[@]}" >"$work/hits" 2>"$work/err" || status=$?
+    if [[ $status -ne 0 ]] || ! { cmp -s "$work/hits" "$work/old/hits" ||
+        cmp -s "$work/hits" "$work/new/hits"; }; then
+        failures=$((failures + 1))
+        echo "round $r: a look-up during two builds saw neither library (exit $status)" >&2
+        cat "$work/err" >&2
+    fi
+    wait "$first" "$second" || { failures=$((failures + 1)); echo "round $r: a build failed" >&2; }
+    for f in "${files[@]}"; do
+        cmp -s "$work/lib/$f" "$work/new/$f" ||
+            { failures=$((failures + 1)); echo "round $r: $f is not the new one" >&2; }
+    done
+done
+echo "library_kill: $rounds rounds of two builds at once, $failures failures in all"
 [[ $failures -eq 0 ]]
