@@ -68,16 +68,19 @@ std::string WriteSynced(const fs::path& file, std::string_view bytes) {
     return reason;
 }
 
-// Renames whatever is still staged; false when a rename fails.
-bool FinishSwitch(const fs::path& folder) {
+// Renames whatever is still staged. Empty on success, else "Cannot create FILE: reason".
+std::string FinishSwitch(const fs::path& folder) {
     for (const Names& names : AllNames(folder)) {
         if (!Exists(names.staged)) continue;
-        if (::rename(names.staged.c_str(), names.live.c_str()) != 0) return false;
+        if (::rename(names.staged.c_str(), names.live.c_str()) != 0)
+            return "Cannot create " + names.live.string() + ": " + std::strerror(errno);
     }
     SyncFolder(folder);
-    if (::unlink((folder / kLibrarySwitchMarker).c_str()) != 0 && errno != ENOENT) return false;
+    const fs::path marker = folder / kLibrarySwitchMarker;
+    if (::unlink(marker.c_str()) != 0 && errno != ENOENT)
+        return "Cannot remove " + marker.string() + ": " + std::strerror(errno);
     SyncFolder(folder);
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -98,7 +101,7 @@ LibraryFilePaths LibraryFilesToRead(const fs::path& folder) {
     const auto names = AllNames(folder);
     LibraryFilePaths paths{names[1].live, names[0].live, names[2].live};
     if (!Exists(folder / kLibrarySwitchMarker)) return paths;
-    if (FinishSwitch(folder)) return paths;
+    if (FinishSwitch(folder).empty()) return paths;
     // The new set is whole but cannot be moved into place here: read it where it is.
     if (Exists(names[0].staged)) paths.positions = names[0].staged;
     if (Exists(names[1].staged)) paths.games = names[1].staged;
@@ -109,8 +112,10 @@ LibraryFilePaths LibraryFilesToRead(const fs::path& folder) {
 std::string ReplaceLibraryFiles(const fs::path& folder, std::string_view games,
                                 std::string_view positions, std::string_view hashes) {
     // A switch that an earlier build left halfway goes through first, so that its staged
-    // files are not mistaken for ours.
-    if (Exists(folder / kLibrarySwitchMarker)) FinishSwitch(folder);
+    // files are not mistaken for ours; if it cannot, nothing more is touched.
+    if (Exists(folder / kLibrarySwitchMarker)) {
+        if (std::string failure = FinishSwitch(folder); !failure.empty()) return failure;
+    }
     const auto names = AllNames(folder);
     const std::string_view contents[] = {positions, games, hashes};
     auto dropStaged = [&names] {
