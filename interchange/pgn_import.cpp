@@ -71,9 +71,11 @@ class Importer {
             auto counted = [](int n, const char* one, const char* many) {
                 return std::to_string(n) + " " + (n == 1 ? one : many);
             };
-            outcome_.messages.push_back(counted(foldedNames_, "name", "names") + " and " +
-                                        counted(foldedComments_, "comment", "comments") +
-                                        " folded to their closest Windows-1252 form");
+            std::string what;
+            if (foldedNames_ > 0) what = counted(foldedNames_, "name", "names");
+            if (foldedNames_ > 0 && foldedComments_ > 0) what += " and ";
+            if (foldedComments_ > 0) what += counted(foldedComments_, "comment", "comments");
+            outcome_.messages.push_back(what + " folded to their closest Windows-1252 form");
         }
     }
 
@@ -345,8 +347,11 @@ class Importer {
                     continue;
                 }
             }
-            // Brackets belong to the layout of the comment, not to its text.
-            if (c == '$' || c == '{' || c == '(' || c == '[' || c == '}' || c == ')' || c == ']')
+            // A comment in braces (or to the line end) is text, kept word for word with its
+            // brackets and the commands left in it; in the other kinds brackets are layout.
+            const bool text = closer == '}' || closer == '\n';
+            if (!text &&
+                (c == '$' || c == '{' || c == '(' || c == '[' || c == '}' || c == ')' || c == ']'))
                 continue;
             Collect(comment, c);
         }

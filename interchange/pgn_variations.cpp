@@ -225,6 +225,8 @@ bool VariationBuilder::SkipToToken(std::size_t& pos, std::size_t end, std::strin
                     ++pos;
             } else if (c == '{') {
                 closer = '}';
+                // Two comments between the same moves are read as one, their words apart.
+                if (!comment.empty() && comment.back() != ' ') Collect(comment, ' ');
             } else if (c == '[') {
                 closer = ']';
             } else if (c == '(') {
@@ -247,7 +249,8 @@ bool VariationBuilder::SkipToToken(std::size_t& pos, std::size_t end, std::strin
                 continue;
             }
         }
-        if (IsBracket(c)) continue;
+        // A comment in braces is text, kept word for word with its brackets.
+        if (closer != '}' && IsBracket(c)) continue;
         Collect(comment, c);
     }
     return false;
