@@ -131,7 +131,10 @@ class Importer {
             }
             ++pos_;
         }
-        return false;
+        // A game without moves may still have its comment (a study's introduction).
+        if (firstComment == kNone) return false;
+        pos_ = firstComment;
+        return true;
     }
 
     // The index of the line end at or after i, or npos.

@@ -288,11 +288,9 @@ TEST(PgnCollection, EveryGameReadsAsPgnExtractReadsIt) {
             // Every other tag is kept in the game comment, whole.
             for (const auto& [name, value] : tags.tags) {
                 static const std::vector<std::string> own = {
-                    "Event", "Site",   "Round", "Date", "White",
+                    "Event", "Site",   "Round", "Date",  "White",
                     "Black", "Result", "FEN",   "SetUp", "TimeControl"};
-                if (value == "?" ||
-                    std::find(own.begin(), own.end(), name) != own.end())
-                    continue;
+                if (value == "?" || std::find(own.begin(), own.end(), name) != own.end()) continue;
                 EXPECT_NE(game.header.Comment.Str().find(name + " : " + value), std::string::npos)
                     << name;
             }
@@ -328,9 +326,8 @@ TEST(PgnCollection, EveryGameComesBackFromItsPgnAndItsGameFile) {
             const std::string tree = Canonical(TreeOf(game));
 
             const std::string exported = ExportedPgn(game);
-            const ImportOutcome again =
-                ImportMoveText(Windows1252FromFileBytes(Utf8FromWindows1252Text(exported)),
-                               WithVariations());
+            const ImportOutcome again = ImportMoveText(
+                Windows1252FromFileBytes(Utf8FromWindows1252Text(exported)), WithVariations());
             const Session& back = again.game->session;
             EXPECT_FALSE(again.stopped) << exported;
             EXPECT_TRUE(again.messages.empty()) << again.messages.front();
@@ -346,9 +343,9 @@ TEST(PgnCollection, EveryGameComesBackFromItsPgnAndItsGameFile) {
                       game.header.Tournament.Str() +
                           (site.empty() || game.header.Tournament.empty() ? "" : "  ") + site);
             // Written again, the PGN is the same text: nothing drifts from one trip to the next.
-            ImportOutcome third = ImportMoveText(
-                Windows1252FromFileBytes(Utf8FromWindows1252Text(ExportedPgn(back))),
-                WithVariations());
+            ImportOutcome third =
+                ImportMoveText(Windows1252FromFileBytes(Utf8FromWindows1252Text(ExportedPgn(back))),
+                               WithVariations());
             EXPECT_EQ(Canonical(TreeOf(third.game->session)), tree);
 
             const fs::path saved = folder / (std::to_string(i) + file.name + ".qor");
