@@ -366,8 +366,10 @@ class Importer {
     }
 
     // Two comments between the same moves are read as one, their words kept apart.
-    static void SeparateComments(std::string& comment) {
-        if (!comment.empty() && comment.back() != ' ') Collect(comment, ' ');
+    void SeparateComments(std::string& comment) {
+        if (comment.empty() || comment.back() == ' ') return;
+        Collect(comment, ' ');
+        separatorEnd_ = comment.size();
     }
 
     // A text of the game stored into a field that holds less: cut, and the cut named.
@@ -476,11 +478,16 @@ class Importer {
         MoveChoice moves;
         while (true) {
             comment.clear();
+            separatorEnd_ = std::string::npos;
             const std::size_t skipFrom = pos_;
             const bool token = SkipToToken(comment);
             if (!comment.empty() && FoldedWithin(skipFrom, pos_)) ++foldedComments_;
             TakeVariationsAndTimes(comment);
-            if (!token || AtResult()) DropDaysTotals(comment);
+            if (!token || AtResult()) {
+                DropDaysTotals(comment);
+                // The blank that set the totals apart from the comment before them goes too.
+                if (comment.size() == separatorEnd_) comment.pop_back();
+            }
             if (!token) {
                 if (!comment.empty()) StoreComment(*s.app.currentNode, comment);
                 return;
@@ -564,7 +571,9 @@ class Importer {
     const ImportOptions& options_;
     std::span<const std::size_t> folded_;  // sorted offsets of folded characters in text_
     int foldedNames_ = 0;                  // tag values that hold a folded character
-    int foldedComments_ = 0;               // comments that do
+    // Where the blank put between two comments of one move ends, npos when none was put.
+    std::size_t separatorEnd_ = std::string::npos;
+    int foldedComments_ = 0;  // comments that do
     ImportOutcome& outcome_;
     Session& session_;
     std::size_t pos_ = 0;
