@@ -167,6 +167,24 @@ TEST(PgnQuirksTexts, LongNamesAndEventsAreKeptWhole) {
     EXPECT_TRUE(outcome.messages.empty());
 }
 
+// Variations rebuilt as variations keep their long comments whole too, and name a cut.
+TEST(PgnQuirksTexts, CommentsInVariationsAreKeptWholeAndACutIsNamed) {
+    ImportOptions options;
+    options.variations = true;
+    const ImportOutcome whole = ImportMoveText(
+        "1. e4 (1. d4 {" + std::string(3000, 'd') + "} d5) e5 (1... c5 {c}) *", options);
+    const MoveNode* root = whole.game->session.app.rootNode;
+    ASSERT_NE(root->FirstChild->NextSibling, root->FirstChild);
+    EXPECT_EQ(root->FirstChild->NextSibling->Comment.Str(), std::string(3000, 'd'));
+    EXPECT_TRUE(whole.messages.empty());
+
+    const ImportOutcome cut =
+        ImportMoveText("1. e4 (1. d4 {" + std::string(5000, 'd') + "} d5) e5 *", options);
+    EXPECT_EQ(cut.game->session.app.rootNode->FirstChild->NextSibling->Comment.size(), 4096u);
+    EXPECT_EQ(cut.messages, std::vector<std::string>{
+                                "A comment in a variation (at d2-d4) cut to 4096 characters"});
+}
+
 // The comment before the first move is written back there, and read back as the same.
 TEST(PgnQuirksTexts, ThePreGameCommentGoesOutBeforeTheFirstMove) {
     for (const std::string moves : {"1. e4 e5 *", "*"}) {
