@@ -344,7 +344,7 @@ class Importer {
             } else if (c == closer || (closer == '\n' && IsLineEnd(Raw(pos_ - 1)))) {
                 closer = '\0';
                 continue;
-            } else if (c == '[' && closer == '}' && Raw(pos_) == '%') {
+            } else if (c == '[' && (closer == '}' || closer == '\n') && Raw(pos_) == '%') {
                 if (const auto next = ReadCommentCommand(text_, pos_ - 1, times_)) {
                     pos_ = AfterCommand(text_, *next, comment);
                     continue;
