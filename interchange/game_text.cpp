@@ -6,6 +6,7 @@
 
 #include "core/notation.h"
 #include "core/position_codes.h"
+#include "game/date_reading.h"
 #include "game/game_tree.h"
 #include "interchange/pgn_movetext.h"
 #include "interchange/text_lines.h"
@@ -245,7 +246,7 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
     if (pgn) {
         out.Add(PgnTagLine("Event", header.Tournament));
         out.Add(PgnTagLine("Site", header.Comment));
-        out.Add(PgnTagLine("Date", header.StartDate));
+        out.Add(PgnTagLine("Date", PgnDateTag(header.StartDate)));
         out.Add(PgnTagLine("Round", ""));
         out.Add(PgnTagLine("White", header.White));
         out.Add(PgnTagLine("Black", header.Black));

@@ -238,11 +238,19 @@ TEST_F(RangeImport, RefusesABadRangeAndAFolderThatExists) {
               "Could not create a new subdir/folder " + base.string() + " : Already exists?");
 }
 
-TEST(RangeFileName, IsTheNumberInFourPlacesInLowerCase) {
-    EXPECT_EQ(RangeFileName(1), "0001.qor");
-    EXPECT_EQ(RangeFileName(12), "0012.qor");
-    EXPECT_EQ(RangeFileName(9999), "9999.qor");
-    EXPECT_EQ(RangeFileName(12345), "12345.qor");
+TEST(RangeFileName, HasAsManyPlacesAsTheRangeNeedsAndAtLeastFour) {
+    struct Row {
+        int number, last;
+        const char* name;
+    };
+    const Row rows[] = {
+        {1, 3, "0001.qor"},        {12, 9999, "0012.qor"},     {9999, 9999, "9999.qor"},
+        {1, 10000, "00001.qor"},   {1000, 12345, "01000.qor"}, {10000, 10000, "10000.qor"},
+        {7, 100000, "000007.qor"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(RangeFileName(row.number, row.last), row.name)
+            << row.number << " of " << row.last;
 }
 
 }  // namespace
