@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "storage/server_game_record.h"
 #include "cli/game_arguments.h"
 #include "cli/game_file_loading.h"
 #include "cli/text_output.h"
@@ -120,6 +121,10 @@ int RunAnalyse(const Arguments& args, CommandIo& io) {
         }
     }
 
+    if (const std::optional<std::string> refusal = EngineRefusalFor(session)) {
+        io.err << "Not analysed: " << Utf8FromWindows1252(*refusal) << "\n";
+        return kExitRefused;
+    }
     engine::AnalysisRun run;
     run.enginePath =
         engine::FindEnginePath(enginePath.empty() ? session.settings.engine.path : enginePath);

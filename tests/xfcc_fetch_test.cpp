@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                  PlayedAs::Neither,
                  {"e4"},
                  "",
-                 "The last game move (1. e4) is not yours"},
+                 "\"I played\" is neither White nor Black in this game"},
         PlanCase{"AlreadySent",
                  "xfcc:ICCF:77",
                  PlayedAs::White,

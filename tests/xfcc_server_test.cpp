@@ -206,15 +206,15 @@ TEST_F(XfccCommandTest, FetchWritesTheGamesAndListsThem) {
     const auto run = Qor({"xfcc", "fetch", "ICCF"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "101\t101.qor\tMe - Otto\tmy move\t20 days\tnew game\n"
-              "102\t102.qor\tAnna - Me\topponent's move\t\tnew game\n");
+              "101\t101.qor\tMe - Otto\tmy move\t20 days\tnew game\t\t\t\t\n"
+              "102\t102.qor\tAnna - Me\topponent's move\t\tnew game\t\t\t\t\n");
     EXPECT_TRUE(std::filesystem::exists(start_ / "ICCF" / "101.qor"));
     ExpectNoPassword(run);
 
     // A second fetch finds the files by their reference and has nothing to add.
     const auto again = Qor({"xfcc", "fetch", "ICCF"});
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_NE(again.out.find("101\t101.qor\tMe - Otto\tmy move\t20 days\tup to date\n"),
+    EXPECT_NE(again.out.find("101\t101.qor\tMe - Otto\tmy move\t20 days\tup to date\t"),
               std::string::npos)
         << again.out;
 }

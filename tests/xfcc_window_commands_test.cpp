@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/game_tree.h"
+#include "interchange/separate_game.h"
 #include "platform/headless_platform.h"
 #include "shell/logic/xfcc_commands.h"
 #include "storage/file_commands.h"
@@ -103,24 +104,37 @@ TEST_F(XfccWindowCommandsTest, NoSendsNothingAndYesSendsAndStampsAsF8) {
     EXPECT_FALSE(Sent());
     EXPECT_TRUE(LastMove().Sent.View().empty());
 
-    // Busy for each of the two exchanges; the question comes between them.
-    std::vector<bool> busy;
-    std::vector<std::size_t> questionsWhenBusy;
+    // Each of the two exchanges goes through the runner; the question comes between them,
+    // never while one runs.
+    std::vector<std::string> notes;
+    std::vector<std::size_t> questionsBefore, questionsAfter;
     platform_.QueueAnswer(Answer::Yes);
-    EXPECT_TRUE(SendMoveCommand(session_, texts_, password_, {}, [&](bool on) {
-        busy.push_back(on);
-        if (on) questionsWhenBusy.push_back(platform_.questions.size());
-    }));
-    EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false}));
-    ASSERT_EQ(questionsWhenBusy.size(), 2u);
-    EXPECT_EQ(questionsWhenBusy[1], questionsWhenBusy[0] + 1);
+    const ServerWork work = [&](const std::string& note, const ServerJob& job) {
+        notes.push_back(note);
+        questionsBefore.push_back(platform_.questions.size());
+        const std::atomic<bool> cancel{false};
+        job(cancel);
+        questionsAfter.push_back(platform_.questions.size());
+    };
+    EXPECT_TRUE(SendMoveCommand(session_, texts_, password_, {}, work));
+    EXPECT_EQ(notes, (std::vector<std::string>{"Asking ICCF for game 7...", "Sending to ICCF..."}));
+    EXPECT_EQ(questionsBefore, questionsAfter);
+    ASSERT_EQ(questionsBefore.size(), 2u);
+    EXPECT_EQ(questionsBefore[1], questionsBefore[0] + 1);
     EXPECT_TRUE(Sent());
     EXPECT_FALSE(LastMove().Sent.View().empty());
     EXPECT_EQ(session_.app.currentNode, &LastMove());
     ASSERT_EQ(texts_.stamped.size(), 1u);  // the game text of F8, after the stamp
     EXPECT_EQ(texts_.stamped[0], LastMove().Sent.Str());
     EXPECT_TRUE(texts_.pgn);
-    EXPECT_TRUE(session_.app.modified);
+    // Saved as soon as the server took it, and said so.
+    EXPECT_FALSE(session_.app.modified);
+    EXPECT_EQ(platform_.messages.back().text, "Sent");
+    SeparateGame saved;
+    saved.session.app.refreshSuspended = false;
+    saved.session.app.gameFileName = file_.string();
+    ASSERT_TRUE(LoadGame(saved.session, false));
+    EXPECT_FALSE(xfcc::GameLineNodes(saved.session).back()->Sent.View().empty());
 }
 
 TEST_F(XfccWindowCommandsTest, RefusedMoveOrCancelledPasswordChangesNothing) {

@@ -134,7 +134,7 @@ TEST_F(XfccWindows, FetchListsTheGamesAndADoubleClickOpensOne) {
     ASSERT_EQ(games->rowCount(), 1);
     EXPECT_EQ(games->item(0, 1)->text(), "5.qor");
     EXPECT_EQ(games->item(0, 3)->text(), "my move");
-    EXPECT_EQ(games->item(0, 4)->text(), "3 days");
+    EXPECT_EQ(games->item(0, 4)->text(), "3d !");  // less than 5 days left
     emit games->cellDoubleClicked(0, 0);
     const std::filesystem::path file =
         std::filesystem::path(GetSession().app.startDirectory.Str()) / "ICCF" / "5.qor";
