@@ -156,6 +156,93 @@ TEST_F(XfccWindowCommandsTest, RefusedMoveOrCancelledPasswordChangesNothing) {
     EXPECT_EQ(server_->RequestLog(), "");
 }
 
+TEST_F(XfccWindowCommandsTest, TheConfirmationOffersWhatTheServerAllowsAndNamesTheChoice) {
+    server_->SetScenario(R"({"password": "pw", "games": [{"id": "7", "white": "Me",
+        "black": "Otto", "myTurn": true, "hasWhite": true, "moves": "1.e4 e5",
+        "drawOffered": true, "message": "Draw?"}]})");
+    std::optional<SendDialogState> shown;
+    std::vector<std::string> previews;
+    xfcc::SendChoice choice;
+    choice.offerDraw = true;
+    choice.message = "Let us see";
+    const SendChooser chooser = [&](const SendDialogState& state) {
+        shown = state;
+        for (const char* what : {"", "offer", "accept", "resign"}) {
+            xfcc::SendChoice c;
+            c.offerDraw = std::string_view(what) == "offer";
+            c.acceptDraw = std::string_view(what) == "accept";
+            c.resign = std::string_view(what) == "resign";
+            const xfcc::PlanOutcome planned = state.preview(c);
+            previews.push_back(planned.plan ? planned.plan->question : planned.refusal);
+        }
+        return std::optional<xfcc::SendChoice>(choice);
+    };
+    EXPECT_TRUE(SendMoveCommand(session_, texts_, password_, {}, {}, chooser));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->move, "2. Nf3");
+    EXPECT_TRUE(shown->drawOffered);
+    EXPECT_EQ(shown->opponentMessage, "Draw?");
+    EXPECT_EQ(previews, (std::vector<std::string>{
+                            "Send to ICCF, game 7: move 2. Nf3?",
+                            "Send to ICCF, game 7: move 2. Nf3, offering a draw?",
+                            "Accept the draw offered in ICCF, game 7 (no move is sent)?",
+                            "Resign ICCF, game 7 (no move is sent)? The game is then lost."}));
+    const std::string log = server_->RequestLog();
+    EXPECT_NE(log.find("<offerDraw>true</offerDraw>"), std::string::npos) << log;
+    EXPECT_NE(log.find("<myMessage>Let us see</myMessage>"), std::string::npos);
+    EXPECT_EQ(LastMove().Comment.Str(), "Message: Let us see");
+    EXPECT_EQ(platform_.messages.back().text, "Sent with a draw offer (and the message)");
+    EXPECT_FALSE(session_.app.modified);
+}
+
+TEST_F(XfccWindowCommandsTest, AResignationIsAskedTwiceAndEntersTheResult) {
+    server_->SetScenario(R"({"password": "pw", "games": [{"id": "7", "white": "Me",
+        "black": "Otto", "myTurn": true, "hasWhite": true, "moves": "1.e4 e5"}]})");
+    xfcc::SendChoice resign;
+    resign.resign = true;
+    const SendChooser chooser = [&resign](const SendDialogState&) {
+        return std::optional<xfcc::SendChoice>(resign);
+    };
+    platform_.QueueAnswer(Answer::No);
+    EXPECT_FALSE(SendMoveCommand(session_, texts_, password_, {}, {}, chooser));
+    EXPECT_EQ(platform_.questions.back().text,
+              "Really resign ICCF, game 7? This cannot be undone.");
+    EXPECT_FALSE(Sent());
+    EXPECT_EQ(session_.header.Result, GameResult::Unknown);
+
+    platform_.QueueAnswer(Answer::Yes);
+    EXPECT_TRUE(SendMoveCommand(session_, texts_, password_, {}, {}, chooser));
+    EXPECT_NE(server_->RequestLog().find("<resign>true</resign>"), std::string::npos);
+    EXPECT_NE(server_->RequestLog().find("<myMove></myMove>"), std::string::npos);
+    EXPECT_EQ(session_.header.Result, GameResult::BlackWin);
+    EXPECT_TRUE(LastMove().Sent.View().empty());  // my unsent move stays as it was
+    EXPECT_EQ(platform_.messages.back().text, "Resigned: 0-1 entered as the result");
+    SeparateGame saved;
+    saved.session.app.gameFileName = file_.string();
+    ASSERT_TRUE(LoadGame(saved.session, false));
+    EXPECT_EQ(saved.session.header.Result, GameResult::BlackWin);
+}
+
+TEST_F(XfccWindowCommandsTest, CancelledConfirmationOrRefusedChoiceSendsNothing) {
+    const SendChooser cancel = [](const SendDialogState&) {
+        return std::optional<xfcc::SendChoice>();
+    };
+    EXPECT_FALSE(SendMoveCommand(session_, texts_, password_, {}, {}, cancel));
+    // An acceptance when the server shows no offer.
+    const SendChooser accept = [](const SendDialogState& state) {
+        EXPECT_FALSE(state.drawOffered);
+        xfcc::SendChoice choice;
+        choice.acceptDraw = true;
+        return std::optional<xfcc::SendChoice>(choice);
+    };
+    EXPECT_FALSE(SendMoveCommand(session_, texts_, password_, {}, {}, accept));
+    EXPECT_NE(platform_.messages.back().text.find("the server shows no draw offer"),
+              std::string::npos)
+        << platform_.messages.back().text;
+    EXPECT_FALSE(Sent());
+    EXPECT_TRUE(LastMove().Sent.View().empty());
+}
+
 TEST_F(XfccWindowCommandsTest, FetchReadsTheOpenGameAgainWhenItsFileChanged) {
     // The open game is one move behind the server, and saved.
     RemoveSubtree(session_, LastMove());
