@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "cli/commands.h"
-#include "storage/server_game_record.h"
 #include "cli/game_arguments.h"
 #include "cli/game_file_loading.h"
 #include "cli/text_output.h"
@@ -11,6 +10,7 @@
 #include "engine/engine_path.h"
 #include "game/game_tree.h"
 #include "shell/logic/settings_file.h"
+#include "storage/server_game_record.h"
 
 namespace qor::cli {
 

@@ -1,9 +1,9 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <algorithm>
 #include <limits>
 #include <ostream>
 
@@ -90,8 +90,7 @@ XfccArguments ReadArguments(const Arguments& args) {
             words.push_back(word);
         }
     }
-    if (words.size() != 2 ||
-        (words[0] != "fetch" && words[0] != "send" && words[0] != "status")) {
+    if (words.size() != 2 || (words[0] != "fetch" && words[0] != "send" && words[0] != "status")) {
         parsed.problem = "expected fetch SERVER, send FILE.qor or status SERVER";
         return parsed;
     }
@@ -179,10 +178,10 @@ int Fetch(const XfccArguments& arguments, CommandIo& io, bool printRows = true) 
         const ServerGameRecord& r = row.record;
         const std::optional<int> rating = r.hasWhite ? r.blackElo : r.whiteElo;
         io.out << EscapedField(row.gameId) << '\t' << EscapedField(row.file) << '\t'
-               << EscapedField(row.players) << '\t'
-               << (row.myTurn ? "my move" : "opponent's move") << '\t' << row.timeLeft << '\t'
-               << row.state << '\t' << (r.opponentMinutes ? ClockText(r.opponentMinutes) : "")
-               << '\t' << Utf8FromWindows1252(r.timeControl) << '\t'
+               << EscapedField(row.players) << '\t' << (row.myTurn ? "my move" : "opponent's move")
+               << '\t' << row.timeLeft << '\t' << row.state << '\t'
+               << (r.opponentMinutes ? ClockText(r.opponentMinutes) : "") << '\t'
+               << Utf8FromWindows1252(r.timeControl) << '\t'
                << (rating ? std::to_string(*rating) : "") << '\t'
                << EscapedField(Utf8FromWindows1252(r.message)) << "\n";
     }
@@ -262,7 +261,8 @@ int Status(const XfccArguments& arguments, CommandIo& io) {
     const std::string server = Windows1252FromUtf8(arguments.target);
     if (FindAccount(tool.session.settings, server, io) == nullptr) return kExitRefused;
     const Date today = LocalToday();
-    const std::filesystem::path folder = xfcc::ServerFolder(std::filesystem::current_path(), server);
+    const std::filesystem::path folder =
+        xfcc::ServerFolder(std::filesystem::current_path(), server);
     struct Row {
         ServerGameRecord record;
         std::filesystem::path file;
@@ -289,8 +289,8 @@ int Status(const XfccArguments& arguments, CommandIo& io) {
                    : r.myTurn                                 ? std::string("my move")
                                                               : std::string("opponent's move"))
                << '\t' << ClockText(mine) << (TimeRunsShort(r, today) ? " (short)" : "") << '\t'
-               << ClockText(r.opponentMinutes) << '\t' << Utf8FromWindows1252(r.timeControl)
-               << '\t' << Utf8FromWindows1252(r.lastMove) << '\t' << offers << '\t'
+               << ClockText(r.opponentMinutes) << '\t' << Utf8FromWindows1252(r.timeControl) << '\t'
+               << Utf8FromWindows1252(r.lastMove) << '\t' << offers << '\t'
                << EscapedField(row.file.filename().string()) << "\n";
     }
     return kExitOk;

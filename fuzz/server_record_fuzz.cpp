@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::optional<qor::ServerGameRecord> record = qor::ParseServerRecord(bytes);
     if (!record) return 0;
-    for (std::string_view text : {std::string_view(record->server), std::string_view(record->gameId),
-                                  std::string_view(record->message),
-                                  std::string_view(record->timeControl),
-                                  std::string_view(record->link)})
+    for (std::string_view text :
+         {std::string_view(record->server), std::string_view(record->gameId),
+          std::string_view(record->message), std::string_view(record->timeControl),
+          std::string_view(record->link)})
         if (!OneLine(text)) Finding("a text with a control character");
     const std::optional<qor::ServerGameRecord> again =
         qor::ParseServerRecord(qor::ServerRecordText(*record));

@@ -3,24 +3,24 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
-#include <QProgressDialog>
-#include <algorithm>
-#include <atomic>
-#include <thread>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "shell/logic/settings_file.h"
-#include "shell/qt_platform.h"
 #include "shell/logic/xfcc_commands.h"
+#include "shell/qt_platform.h"
 #include "shell/text_codec.h"
 
 namespace qor {
@@ -50,7 +50,8 @@ ServerWork ProgressWork(QWidget* parent) {
         // The job touches no widget: it talks to the server and writes files, nothing else.
         std::thread worker([&] {
             job(cancel);
-            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
         });
         progress.show();
         loop.exec();
@@ -71,8 +72,8 @@ TSendMoveForm::TSendMoveForm(QWidget* parent) : QDialog(parent) {
     message_ = new QLineEdit(this);
     message_->setObjectName("Message");
     // Kept as the comment of the move with its prefix, within the comment's width.
-    message_->setMaxLength(static_cast<int>(decltype(MoveNode::Comment)::Capacity() -
-                                            xfcc::kMessagePrefix.size()));
+    message_->setMaxLength(
+        static_cast<int>(decltype(MoveNode::Comment)::Capacity() - xfcc::kMessagePrefix.size()));
     messageRow->addWidget(message_, 1);
     layout->addLayout(messageRow);
     offerDraw_ = new QCheckBox("&Offer a draw with the move", this);
@@ -301,8 +302,8 @@ TFetchGamesForm::TFetchGamesForm(
 
     grid_ = new QTableWidget(0, 10, this);
     grid_->setObjectName("GamesGrid");
-    grid_->setHorizontalHeaderLabels({"Game", "File", "Players", "To move", "My time",
-                                      "Their time", "Time control", "Rating", "Message", "Done"});
+    grid_->setHorizontalHeaderLabels({"Game", "File", "Players", "To move", "My time", "Their time",
+                                      "Time control", "Rating", "Message", "Done"});
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -374,12 +375,13 @@ void TFetchGamesForm::ShowRows() {
     for (const xfcc::FetchRow& row : rows_)
         order.push_back(&row);
     auto key = [&](const xfcc::FetchRow* row) {
-        const std::optional<long> minutes = perMove ? MinutesPerMoveLeft(row->record, today)
-                                                    : MyMinutesNow(row->record, today);
+        const std::optional<long> minutes =
+            perMove ? MinutesPerMoveLeft(row->record, today) : MyMinutesNow(row->record, today);
         return minutes.value_or(std::numeric_limits<long>::max());
     };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](const xfcc::FetchRow* a, const xfcc::FetchRow* b) { return key(a) < key(b); });
+    std::stable_sort(
+        order.begin(), order.end(),
+        [&](const xfcc::FetchRow* a, const xfcc::FetchRow* b) { return key(a) < key(b); });
     grid_->setRowCount(0);
     files_.clear();
     for (const xfcc::FetchRow* row : order) {

@@ -135,29 +135,52 @@ std::optional<ServerGameRecord> ParseServerRecord(std::string_view bytes) {
         auto elo = [value](std::optional<int>& target) {
             target = ReadNumber<int>(value, 0, 9999);
         };
-        if (name == "server") r.server = OneLine(value);
-        else if (name == "id") r.gameId = OneLine(value);
-        else if (name == "opponent") r.opponent = OneLine(value);
-        else if (name == "fetched") r.fetched = ReadDate(value);
-        else if (name == "myTurn") flag(r.myTurn);
-        else if (name == "hasWhite") flag(r.hasWhite);
-        else if (name == "myMinutes") minutes(r.myMinutes);
-        else if (name == "opponentMinutes") minutes(r.opponentMinutes);
-        else if (name == "timeControl") r.timeControl = OneLine(value);
-        else if (name == "whiteElo") elo(r.whiteElo);
-        else if (name == "blackElo") elo(r.blackElo);
-        else if (name == "eventDate") r.eventDate = OneLine(value);
-        else if (name == "noEngines") flag(r.noEngines);
-        else if (name == "noBooks") flag(r.noBooks);
-        else if (name == "noDatabases") flag(r.noDatabases);
-        else if (name == "noTablebases") flag(r.noTablebases);
-        else if (name == "link") r.link = OneLine(value);
-        else if (name == "drawOffered") flag(r.drawOffered);
-        else if (name == "myDrawOffer") flag(r.myDrawOffer);
-        else if (name == "message") r.message = OneLine(value);
-        else if (name == "lastMove") r.lastMove = OneLine(value);
-        else if (name == "plies") r.plies = ReadNumber<int>(value, 0, 1 << 20).value_or(0);
-        else if (name == "result") r.result = OneLine(value);
+        if (name == "server")
+            r.server = OneLine(value);
+        else if (name == "id")
+            r.gameId = OneLine(value);
+        else if (name == "opponent")
+            r.opponent = OneLine(value);
+        else if (name == "fetched")
+            r.fetched = ReadDate(value);
+        else if (name == "myTurn")
+            flag(r.myTurn);
+        else if (name == "hasWhite")
+            flag(r.hasWhite);
+        else if (name == "myMinutes")
+            minutes(r.myMinutes);
+        else if (name == "opponentMinutes")
+            minutes(r.opponentMinutes);
+        else if (name == "timeControl")
+            r.timeControl = OneLine(value);
+        else if (name == "whiteElo")
+            elo(r.whiteElo);
+        else if (name == "blackElo")
+            elo(r.blackElo);
+        else if (name == "eventDate")
+            r.eventDate = OneLine(value);
+        else if (name == "noEngines")
+            flag(r.noEngines);
+        else if (name == "noBooks")
+            flag(r.noBooks);
+        else if (name == "noDatabases")
+            flag(r.noDatabases);
+        else if (name == "noTablebases")
+            flag(r.noTablebases);
+        else if (name == "link")
+            r.link = OneLine(value);
+        else if (name == "drawOffered")
+            flag(r.drawOffered);
+        else if (name == "myDrawOffer")
+            flag(r.myDrawOffer);
+        else if (name == "message")
+            r.message = OneLine(value);
+        else if (name == "lastMove")
+            r.lastMove = OneLine(value);
+        else if (name == "plies")
+            r.plies = ReadNumber<int>(value, 0, 1 << 20).value_or(0);
+        else if (name == "result")
+            r.result = OneLine(value);
     }
     return r;
 }

@@ -33,7 +33,7 @@ struct ServerGameRecord {
     bool noBooks = false;
     bool noDatabases = false;
     bool noTablebases = false;
-    std::string link;         // the server's page of the game
+    std::string link;          // the server's page of the game
     bool drawOffered = false;  // the server says a draw offer waits for my answer
     bool myDrawOffer = false;  // I offered a draw with my last move
     std::string message;       // the opponent's last message, one line

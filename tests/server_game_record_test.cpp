@@ -82,7 +82,7 @@ TEST(ServerGameRecord, ClocksCountOnWhileItIsMyMove) {
     ServerGameRecord r = Full();  // my move, 40 days at the fetch on 2 January
     EXPECT_EQ(MyMinutesNow(r, {2027, 1, 2}), 40 * 24 * 60);
     EXPECT_EQ(MyMinutesNow(r, {2027, 1, 12}), 30 * 24 * 60);
-    EXPECT_EQ(MyMinutesNow(r, {2027, 3, 1}), 0);         // run out, never below
+    EXPECT_EQ(MyMinutesNow(r, {2027, 3, 1}), 0);              // run out, never below
     EXPECT_EQ(MyMinutesNow(r, {2026, 12, 1}), 40 * 24 * 60);  // a clock set back
     r.myTurn = false;
     EXPECT_EQ(MyMinutesNow(r, {2027, 1, 12}), 40 * 24 * 60);  // the opponent's clock runs

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/refresh.h"
 #include "game/game_tree.h"
 #include "interchange/separate_game.h"
 #include "shell/logic/settings_file.h"
 #include "storage/game_file.h"
+#include "storage/scan_game_files.h"
 #include "storage_test_support.h"
 #include "support/played_moves.h"
-#include "core/refresh.h"
 #include "xfcc/draw_claim.h"
-#include "storage/scan_game_files.h"
 #include "xfcc/fetch_games.h"
 #include "xfcc/folder_lock.h"
 #include "xfcc/send_move.h"
@@ -211,8 +211,8 @@ TEST_F(XfccFetchTest, OpponentsMessageIsKeptAfterMyCommentOnceOnly) {
     for (int fetch = 0; fetch < 2; ++fetch) {
         const xfcc::FetchOutcome outcome = xfcc::BringInGames(account_, {game}, options_);
         ASSERT_EQ(outcome.rows.size(), 1u);
-        EXPECT_EQ(outcome.rows[0].state, fetch == 0 ? "message added, move to send"
-                                                    : "up to date, move to send");
+        EXPECT_EQ(outcome.rows[0].state,
+                  fetch == 0 ? "message added, move to send" : "up to date, move to send");
         EXPECT_EQ(outcome.rows[0].record.message, "Hello,  draw? \xE9");
         auto local = Load(file);
         const auto nodes = xfcc::GameLineNodes(local->session);
@@ -310,9 +310,12 @@ TEST_F(XfccFetchTest, AReplyThatRepeatsAnIdIsRefusedNamingIt) {
         const char* message;
     };
     for (const Case& c : {
-             Case{"Twice", {"5", "6", "5"}, "ICCF: the server's reply lists the game 5 more than once"},
+             Case{"Twice",
+                  {"5", "6", "5"},
+                  "ICCF: the server's reply lists the game 5 more than once"},
              // Stored alike in the game file's reference, so one file would stand for both.
-             Case{"AlikeWhenStored", {"a\nb", "a b"},
+             Case{"AlikeWhenStored",
+                  {"a\nb", "a b"},
                   "ICCF: the server's reply lists the game a b and the game a\\nb, which a game "
                   "file cannot tell apart"},
          }) {
@@ -349,7 +352,8 @@ TEST_F(XfccFetchTest, AFetchWaitsForAnotherIntoTheSameFolder) {
     EXPECT_NE(second.Problem().find("another fetch into"), std::string::npos) << second.Problem();
     // A link planted as the lock file is not followed.
     std::filesystem::create_directories(folder_ / "LSS");
-    std::filesystem::create_symlink(folder_ / "elsewhere", folder_ / "LSS" / xfcc::FolderLock::kFileName);
+    std::filesystem::create_symlink(folder_ / "elsewhere",
+                                    folder_ / "LSS" / xfcc::FolderLock::kFileName);
     const xfcc::FolderLock linked(folder_ / "LSS", 0);
     EXPECT_FALSE(linked.Held());
     EXPECT_FALSE(std::filesystem::exists(folder_ / "elsewhere"));
@@ -460,47 +464,102 @@ INSTANTIATE_TEST_SUITE_P(
                  {"e4"},
                  "21 Dec",
                  "The last game move (1. e4) was sent already (21 Dec)"},
-        PlanCase{"OfferWithTheMoveAndAMessage", "xfcc:ICCF:77", PlayedAs::White,
-                 {"e4", "e5", "Nf3"}, "",
+        PlanCase{"OfferWithTheMoveAndAMessage",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
                  "Send to ICCF, game 77: move 2. Nf3, offering a draw, with the message "
                  "\"Peace?\"?",
                  With("offer", "Peace?")},
-        PlanCase{"OfferWithoutAMove", "xfcc:ICCF:77", PlayedAs::White, {"e4", "e5"}, "",
+        PlanCase{"OfferWithoutAMove",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5"},
+                 "",
                  "The last game move (1... e5) is not yours; a draw is offered with a move of "
                  "yours",
                  With("offer")},
-        PlanCase{"ResignWithoutAMove", "xfcc:ICCF:77", PlayedAs::White, {"e4", "e5"}, "",
+        PlanCase{"ResignWithoutAMove",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5"},
+                 "",
                  "Resign ICCF, game 77 (no move is sent)? The game is then lost.",
                  With("resign")},
-        PlanCase{"ResignLeavesAnUnsentMoveAside", "xfcc:ICCF:77", PlayedAs::White,
-                 {"e4", "e5", "Nf3"}, "", "Resign ICCF, game 77 (no move is sent)",
+        PlanCase{"ResignLeavesAnUnsentMoveAside",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "Resign ICCF, game 77 (no move is sent)",
                  With("resign")},
-        PlanCase{"ResignWhenItIsTheirMove", "xfcc:ICCF:77", PlayedAs::White, {"e4"}, "21 Dec",
-                 "It is not your move in this game", With("resign")},
-        PlanCase{"AcceptWithoutAMove", "xfcc:ICCF:77", PlayedAs::Black, {"e4", "e5", "Nf3"},
-                 "", "Accept the draw offered in ICCF, game 77 (no move is sent)?",
+        PlanCase{"ResignWhenItIsTheirMove",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4"},
+                 "21 Dec",
+                 "It is not your move in this game",
+                 With("resign")},
+        PlanCase{"AcceptWithoutAMove",
+                 "xfcc:ICCF:77",
+                 PlayedAs::Black,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "Accept the draw offered in ICCF, game 77 (no move is sent)?",
                  With("accept")},
-        PlanCase{"ClaimWithoutGround", "xfcc:ICCF:77", PlayedAs::White, {"e4", "e5", "Nf3"},
-                 "", "No draw can be claimed after 2. Nf3", With("claim")},
-        PlanCase{"ClaimTheThirdRepetitionOnTheBoard", "xfcc:ICCF:77", PlayedAs::White,
-                 {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1", "Ng8"}, "",
+        PlanCase{"ClaimWithoutGround",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "No draw can be claimed after 2. Nf3",
+                 With("claim")},
+        PlanCase{"ClaimTheThirdRepetitionOnTheBoard",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1", "Ng8"},
+                 "",
                  "Claim a draw in ICCF, game 77 (the same position for the third time; no "
                  "move is sent)?",
                  With("claim")},
-        PlanCase{"ClaimWithTheRepeatingMove", "xfcc:ICCF:77", PlayedAs::Black,
-                 {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1", "Ng8"}, "",
+        PlanCase{"ClaimWithTheRepeatingMove",
+                 "xfcc:ICCF:77",
+                 PlayedAs::Black,
+                 {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1", "Ng8"},
+                 "",
                  "Send to ICCF, game 77: move 4... Ng8, claiming a draw (the same position "
                  "for the third time)?",
                  With("claim")},
-        PlanCase{"ClaimAfterOnlyTwoRepetitions", "xfcc:ICCF:77", PlayedAs::White,
-                 {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6"}, "",
-                 "No draw can be claimed in this position", With("claim")},
-        PlanCase{"ResignAndOffer", "xfcc:ICCF:77", PlayedAs::White, {"e4", "e5", "Nf3"}, "",
-                 "A resignation goes alone", With("resign+offer")},
-        PlanCase{"OfferAndClaim", "xfcc:ICCF:77", PlayedAs::White, {"e4", "e5", "Nf3"}, "",
-                 "Choose one", With("offer+claim")},
-        PlanCase{"FinishedGame", "xfcc:ICCF:77", PlayedAs::White, {"e4", "e5", "Nf3"}, "",
-                 "The game is finished (a draw)", With("resign"), GameResult::Draw}),
+        PlanCase{"ClaimAfterOnlyTwoRepetitions",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6"},
+                 "",
+                 "No draw can be claimed in this position",
+                 With("claim")},
+        PlanCase{"ResignAndOffer",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "A resignation goes alone",
+                 With("resign+offer")},
+        PlanCase{"OfferAndClaim",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "Choose one",
+                 With("offer+claim")},
+        PlanCase{"FinishedGame",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "The game is finished (a draw)",
+                 With("resign"),
+                 GameResult::Draw}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(XfccSendCheck, ServerMustWaitForTheMoveAfterTheSameMoves) {

@@ -7,15 +7,13 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <filesystem>
+#include <sstream>
 
-#include "interchange/separate_game.h"
 #include "cli/commands.h"
+#include "interchange/separate_game.h"
 #include "storage/game_file.h"
 #include "storage/scan_game_files.h"
-#include "xfcc/soap_request.h"
-#include "xfcc/xfcc_reply.h"
 #include "storage_test_support.h"
 #include "support/played_moves.h"
 #include "support/qor_run.h"
@@ -23,7 +21,9 @@
 #include "xfcc/password_store.h"
 #include "xfcc/send_move.h"
 #include "xfcc/server_line.h"
+#include "xfcc/soap_request.h"
 #include "xfcc/xfcc_client.h"
+#include "xfcc/xfcc_reply.h"
 
 namespace qor {
 namespace {
@@ -365,18 +365,46 @@ TEST_F(XfccCommandTest, EachChoiceSendsItsFlagTrueAndTheOthersFalse) {
         GameResult result;
     };
     const std::vector<Case> cases{
-        {"Plain", {"e4", "e5", "Nf3"}, OneGame("1.e4 e5"), {}, "", "Nf3", "Sent",
+        {"Plain",
+         {"e4", "e5", "Nf3"},
+         OneGame("1.e4 e5"),
+         {},
+         "",
+         "Nf3",
+         "Sent",
          GameResult::Unknown},
-        {"Offer", {"e4", "e5", "Nf3"}, OneGame("1.e4 e5"), {"--offer-draw"}, "offerDraw", "Nf3",
-         "Sent with a draw offer", GameResult::Unknown},
-        {"Accept", {"e4", "e5"}, OneGame("1.e4 e5", R"(, "drawOffered": true)"),
-         {"--accept-draw"}, "acceptDraw", "", "Draw accepted: 1/2-1/2 entered as the result",
+        {"Offer",
+         {"e4", "e5", "Nf3"},
+         OneGame("1.e4 e5"),
+         {"--offer-draw"},
+         "offerDraw",
+         "Nf3",
+         "Sent with a draw offer",
+         GameResult::Unknown},
+        {"Accept",
+         {"e4", "e5"},
+         OneGame("1.e4 e5", R"(, "drawOffered": true)"),
+         {"--accept-draw"},
+         "acceptDraw",
+         "",
+         "Draw accepted: 1/2-1/2 entered as the result",
          GameResult::Draw},
-        {"Claim", repeating, OneGame("1.Nf3 Nf6 2.Ng1 Ng8 3.Nf3 Nf6 4.Ng1 Ng8"),
-         {"--claim-draw"}, "claimDraw", "", "Draw claimed; the server decides it",
+        {"Claim",
+         repeating,
+         OneGame("1.Nf3 Nf6 2.Ng1 Ng8 3.Nf3 Nf6 4.Ng1 Ng8"),
+         {"--claim-draw"},
+         "claimDraw",
+         "",
+         "Draw claimed; the server decides it",
          GameResult::Unknown},
-        {"Resign", {"e4", "e5"}, OneGame("1.e4 e5"), {"--resign"}, "resign", "",
-         "Resigned: 0-1 entered as the result", GameResult::BlackWin},
+        {"Resign",
+         {"e4", "e5"},
+         OneGame("1.e4 e5"),
+         {"--resign"},
+         "resign",
+         "",
+         "Resigned: 0-1 entered as the result",
+         GameResult::BlackWin},
     };
     for (const Case& c : cases) {
         const auto file = WriteMine(std::initializer_list<std::string_view>{});
@@ -410,13 +438,14 @@ TEST_F(XfccCommandTest, EachChoiceSendsItsFlagTrueAndTheOthersFalse) {
 TEST_F(XfccCommandTest, MyMessageGoesWithTheMoveAndStaysAsItsComment) {
     const auto file = WriteMine({"e4", "e5", "Nf3"});
     http_->SetScenario(OneGame("1.e4 e5"));
-    const auto run =
-        Qor({"xfcc", "send", file.string(), "--yes", "--message", "Gr\xC3\xBC\xC3\x9F dich & <you>"});
+    const auto run = Qor(
+        {"xfcc", "send", file.string(), "--yes", "--message", "Gr\xC3\xBC\xC3\x9F dich & <you>"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "Send to ICCF, game 101: move 2. Nf3, with the message \"Gr\xC3\xBC\xC3\x9F dich & "
               "<you>\"?\nSent (and the message)\n");
-    EXPECT_NE(http_->RequestLog().find("<myMessage>Gr\xC3\xBC\xC3\x9F dich &amp; &lt;you&gt;</myMessage>"),
+    EXPECT_NE(http_->RequestLog().find(
+                  "<myMessage>Gr\xC3\xBC\xC3\x9F dich &amp; &lt;you&gt;</myMessage>"),
               std::string::npos)
         << http_->RequestLog();
     EXPECT_EQ(xfcc::GameLineNodes(Load(file)->session).back()->Comment.Str(),
@@ -431,18 +460,30 @@ TEST_F(XfccCommandTest, RefusalsOfTheServerChangeNothing) {
         const char* message;
     };
     const std::vector<Case> cases{
-        {"OnLeave", OneGame("1.e4 e5").insert(1, R"("on_leave": true, )"), {},
+        {"OnLeave",
+         OneGame("1.e4 e5").insert(1, R"("on_leave": true, )"),
+         {},
          "you are on leave (YouAreOnLeave)"},
-        {"LostOnTime", OneGame("1.e4 e5").insert(1, R"("lost_on_time": true, )"), {},
+        {"LostOnTime",
+         OneGame("1.e4 e5").insert(1, R"("lost_on_time": true, )"),
+         {},
          "the game was lost on time (LostOnTime)"},
-        {"Illegal", OneGame("1.e4 e5").insert(1, R"("illegal": ["Nf3"], )"), {"--offer-draw"},
+        {"Illegal",
+         OneGame("1.e4 e5").insert(1, R"("illegal": ["Nf3"], )"),
+         {"--offer-draw"},
          "the server refused the move as illegal (InvalidMove)"},
-        {"Ambiguous", OneGame("1.e4 e5").insert(1, R"("ambiguous": ["Nf3"], )"), {},
+        {"Ambiguous",
+         OneGame("1.e4 e5").insert(1, R"("ambiguous": ["Nf3"], )"),
+         {},
          "the move is ambiguous (MoveIsAmbiguous)"},
-        {"NoOffer", OneGame("1.e4 e5").insert(1, R"("move_result": "NoDrawWasOffered", )"), {},
+        {"NoOffer",
+         OneGame("1.e4 e5").insert(1, R"("move_result": "NoDrawWasOffered", )"),
+         {},
          "no draw was offered (NoDrawWasOffered)"},
-        {"Authentication", OneGame("1.e4 e5").insert(1, R"("move_result": "AuthenticationFailed", )"),
-         {}, "the user name or password was refused (AuthenticationFailed)"},
+        {"Authentication",
+         OneGame("1.e4 e5").insert(1, R"("move_result": "AuthenticationFailed", )"),
+         {},
+         "the user name or password was refused (AuthenticationFailed)"},
     };
     for (const Case& c : cases) {
         const auto file = WriteMine({"e4", "e5", "Nf3"});
@@ -497,9 +538,8 @@ TEST_F(XfccCommandTest, TheStandInServerTakesOnlyTrueAndFalseAsFlags) {
     move.moveNumber = 2;
     move.move = "Nf3";
     http_->SetScenario(OneGame("1.e4 e5"));
-    for (const auto& [spelling, answer] :
-         std::vector<std::pair<std::string, std::string>>{{"false", "Success"}, {"1", "ServerError"},
-                                                          {"0", "ServerError"}}) {
+    for (const auto& [spelling, answer] : std::vector<std::pair<std::string, std::string>>{
+             {"false", "Success"}, {"1", "ServerError"}, {"0", "ServerError"}}) {
         std::string body = xfcc::MakeAMoveRequest("me", kPassword, move);
         const std::string plain = "<offerDraw>false</offerDraw>";
         body.replace(body.find(plain), plain.size(), "<offerDraw>" + spelling + "</offerDraw>");

@@ -67,8 +67,7 @@ std::optional<long> Minutes(const std::optional<int>& days, const std::optional<
     auto part = [](const std::optional<int>& value) {
         return value ? std::clamp<long>(*value, 0, 100L * 366 * 24 * 60) : 0L;
     };
-    return std::min(part(days) * 24 * 60 + part(hours) * 60 + part(minutes),
-                    100L * 366 * 24 * 60);
+    return std::min(part(days) * 24 * 60 + part(hours) * 60 + part(minutes), 100L * 366 * 24 * 60);
 }
 
 // An id as a message shows it: control characters written as \n, \t or \xHH.
@@ -112,9 +111,8 @@ MoveNode* OpponentsLastMove(const Session& session, PlayedAs me, std::size_t pli
     return nullptr;
 }
 
-ServerGameRecord RecordOf(const Account& account, const ServerGame& game,
-                          const ServerLine& server, const FetchOptions& options,
-                          const std::filesystem::path& file) {
+ServerGameRecord RecordOf(const Account& account, const ServerGame& game, const ServerLine& server,
+                          const FetchOptions& options, const std::filesystem::path& file) {
     ServerGameRecord record;
     record.server = account.name;
     record.gameId = Text1252(game.id);
@@ -376,9 +374,9 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         }
         row.record.lastMove = LastMoveOf(session);
         if (std::error_code why; !WriteServerRecord(file, row.record, &why))
-            outcome.messages.push_back(label + ": the server's clocks and rules could not be kept in " +
-                                       ServerRecordPath(file).filename().string() + " (" +
-                                       why.message() + ")");
+            outcome.messages.push_back(
+                label + ": the server's clocks and rules could not be kept in " +
+                ServerRecordPath(file).filename().string() + " (" + why.message() + ")");
         row.state = !known          ? "new game"
                     : added > 0     ? MovesAdded(added)
                     : resultChanged ? "result entered"

@@ -22,8 +22,8 @@ FolderLock::FolderLock(const std::filesystem::path& folder, long waitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            problem_ = "the folder " + folder.string() + " cannot be locked: " +
-                       std::strerror(errno);
+            problem_ =
+                "the folder " + folder.string() + " cannot be locked: " + std::strerror(errno);
             ::close(fd);
             return;
         }

@@ -123,7 +123,8 @@ HttpReply PostSoap(std::string_view url, std::string_view soapAction, std::strin
             return reply;
         }
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(options.cancel));
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA,
+                         const_cast<std::atomic<bool>*>(options.cancel));
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     }
 

@@ -83,8 +83,7 @@ PlanOutcome PlanSend(Session& game, const std::vector<Account>& accounts,
     auto mine = [me](int ply) { return (ply % 2 == 1) == (me == PlayedAs::White); };
     // My move waits to be sent when the last game move is mine and has no sent date.
     const bool moveToSend = plies > 0 && mine(plies) && line.back()->Sent.View().empty();
-    const bool withMove = !choice.resign && !choice.acceptDraw &&
-                          (moveToSend || !choice.claimDraw);
+    const bool withMove = !choice.resign && !choice.acceptDraw && (moveToSend || !choice.claimDraw);
 
     SendPlan plan;
     plan.account = *account;
@@ -103,9 +102,9 @@ PlanOutcome PlanSend(Session& game, const std::vector<Account>& accounts,
         }
         MoveNode* node = line.back();
         if (!mine(plies)) {
-            outcome.refusal =
-                "The last game move (" + NumberedMove(plies, SanOf(*node)) + ") is not yours" +
-                (choice.offerDraw ? "; a draw is offered with a move of yours" : "");
+            outcome.refusal = "The last game move (" + NumberedMove(plies, SanOf(*node)) +
+                              ") is not yours" +
+                              (choice.offerDraw ? "; a draw is offered with a move of yours" : "");
             return outcome;
         }
         if (!node->Sent.View().empty()) {
@@ -126,13 +125,12 @@ PlanOutcome PlanSend(Session& game, const std::vector<Account>& accounts,
                                   "last 50 moves had a pawn move or a capture";
                 return outcome;
             }
-            plan.question = "Send to " + where + ": move " +
-                            NumberedMove(plies, plan.request.move) + ", claiming a draw (" +
-                            *ground + ")" +
-                            (choice.message.empty()
-                                 ? std::string()
-                                 : ", with the message \"" + choice.message + "\"") +
-                            "?";
+            plan.question =
+                "Send to " + where + ": move " + NumberedMove(plies, plan.request.move) +
+                ", claiming a draw (" + *ground + ")" +
+                (choice.message.empty() ? std::string()
+                                        : ", with the message \"" + choice.message + "\"") +
+                "?";
         } else {
             plan.question = "Send to " + where + ": move " +
                             NumberedMove(plies, plan.request.move) + ChoiceWords(choice) + "?";
@@ -145,12 +143,12 @@ PlanOutcome PlanSend(Session& game, const std::vector<Account>& accounts,
             return outcome;
         }
         plan.request.moveNumber = plan.ply / 2 + 1;
-        const std::string message =
-            choice.message.empty() ? std::string()
-                                   : ", with the message \"" + choice.message + "\"";
+        const std::string message = choice.message.empty()
+                                        ? std::string()
+                                        : ", with the message \"" + choice.message + "\"";
         if (choice.resign) {
-            plan.question = "Resign " + where + " (no move is sent)" + message +
-                            "? The game is then lost.";
+            plan.question =
+                "Resign " + where + " (no move is sent)" + message + "? The game is then lost.";
             plan.secondQuestion = "Really resign " + where + "? This cannot be undone.";
         } else if (choice.acceptDraw) {
             plan.question =
@@ -159,13 +157,14 @@ PlanOutcome PlanSend(Session& game, const std::vector<Account>& accounts,
             const MoveNode* at = plan.ply > 0 ? line[plan.ply - 1] : game.app.rootNode;
             const std::optional<std::string> ground = DrawClaimGround(game, at);
             if (!ground) {
-                outcome.refusal = "No draw can be claimed in this position: it has not come for "
-                                  "the third time and the last 50 moves had a pawn move or a "
-                                  "capture";
+                outcome.refusal =
+                    "No draw can be claimed in this position: it has not come for "
+                    "the third time and the last 50 moves had a pawn move or a "
+                    "capture";
                 return outcome;
             }
-            plan.question = "Claim a draw in " + where + " (" + *ground + "; no move is sent)" +
-                            message + "?";
+            plan.question =
+                "Claim a draw in " + where + " (" + *ground + "; no move is sent)" + message + "?";
         }
     }
     plan.request.message = Utf8FromWindows1252Text(choice.message);

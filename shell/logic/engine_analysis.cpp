@@ -30,6 +30,7 @@ bool EngineAnalysis::Usable() const {
 
 void EngineAnalysis::Start() {
     if (Refused()) return;
+    problem_.clear();
     wanted_ = true;
     if (!Usable()) {
         problem_.clear();

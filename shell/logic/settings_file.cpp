@@ -72,8 +72,7 @@ void EngineLines(const Settings::Engine& engine, std::vector<std::string>& lines
         lines.push_back(std::string(kEngineHash) + std::to_string(engine.hashMb));
     if (engine.lines != defaults.lines)
         lines.push_back(std::string(kEngineLines) + std::to_string(engine.lines));
-    if (engine.finishedServerGames)
-        lines.push_back(std::string(kEngineFinishedServerGames) + "1");
+    if (engine.finishedServerGames) lines.push_back(std::string(kEngineFinishedServerGames) + "1");
 }
 
 // A whole number from low to high, or nothing.

@@ -1,11 +1,11 @@
 #include "shell/logic/xfcc_commands.h"
 
 #include "game/game_tree.h"
+#include "interchange/pgn_encoding.h"
 #include "shell/logic/date_texts.h"
 #include "shell/logic/stamp.h"
 #include "storage/file_commands.h"
 #include "storage/game_file.h"
-#include "interchange/pgn_encoding.h"
 #include "xfcc/server_line.h"
 
 namespace qor {
@@ -110,7 +110,8 @@ bool SendMoveCommand(Session& session, GameTextClipboard& texts, const PasswordS
         };
         const std::optional<xfcc::SendChoice> choice = chooser(state);
         if (!choice) return false;
-        xfcc::PlanOutcome chosen = xfcc::PlanSend(session, session.settings.serverAccounts, *choice);
+        xfcc::PlanOutcome chosen =
+            xfcc::PlanSend(session, session.settings.serverAccounts, *choice);
         if (!chosen.plan) {
             session.platform.ShowMessage(chosen.refusal, MessageKind::Warning);
             return false;

@@ -4,16 +4,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
@@ -21,10 +22,10 @@
 #include "../support/xfcc_mock_server.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
-#include "xfcc/server_line.h"
 #include "shell/logic/settings_file.h"
 #include "shell/xfcc_forms.h"
 #include "support/window_fixture.h"
+#include "xfcc/server_line.h"
 
 namespace qor::testing {
 namespace {
@@ -162,6 +163,13 @@ TEST_F(XfccWindows, FetchListsTheGamesAndADoubleClickOpensOne) {
                     .contains("ICCF: the server answered HTTP 503"));
 }
 
+void SaveScreenshot(QWidget* widget, const char* name) {
+    const QString folderName = QOR_SCREENSHOT_FOLDER;
+    QDir().mkpath(folderName);
+    const QString file = QDir(folderName).filePath(name);
+    ASSERT_TRUE(widget->grab().save(file)) << file.toStdString();
+}
+
 SendDialogState StateFor(Session& session, bool drawOffered) {
     SendDialogState state;
     state.move = "2. Nf3";
@@ -197,7 +205,9 @@ TEST_F(XfccWindows, TheSendConfirmationNamesEachChoiceInWords) {
     EXPECT_EQ(question->text(),
               QString::fromUtf8("Send to ICCF, game 7: move 2. Nf3, offering a draw, with the "
                                 "message \"Gr\u00fc\u00dfe\"?"));
-    EXPECT_EQ(form.Choice().message, "Gr\xFC\xDF" "e");
+    EXPECT_EQ(form.Choice().message,
+              "Gr\xFC\xDF"
+              "e");
     form.findChild<QCheckBox*>("Resign")->setChecked(true);
     EXPECT_TRUE(question->text().startsWith("A resignation goes alone"));
     EXPECT_FALSE(send->isEnabled());
@@ -210,6 +220,11 @@ TEST_F(XfccWindows, TheSendConfirmationNamesEachChoiceInWords) {
     accept->setChecked(true);
     EXPECT_EQ(question->text(), "Accept the draw offered in ICCF, game 7 (no move is sent)?");
     EXPECT_TRUE(form.Choice().acceptDraw);
+
+    accept->setChecked(false);
+    form.findChild<QCheckBox*>("OfferDraw")->setChecked(true);
+    form.findChild<QLineEdit*>("Message")->setText("Thank you for the game so far");
+    SaveScreenshot(&form, "xfcc-send-confirmation.png");
 }
 
 TEST_F(XfccWindows, AStalledServerLeavesTheWindowResponsiveAndCancelEndsTheWait) {
@@ -219,7 +234,8 @@ TEST_F(XfccWindows, AStalledServerLeavesTheWindowResponsiveAndCancelEndsTheWait)
     server.SetScenario(R"({"mode": "stall", "seconds": 20})");
     GetSession().settings.serverAccounts = {{"ICCF", server.Url(), "me"}};
     TFetchGamesForm fetch(
-        nullptr, GetSession(), [](const ServerAccount&) { return std::optional<std::string>("pw"); },
+        nullptr, GetSession(),
+        [](const ServerAccount&) { return std::optional<std::string>("pw"); },
         [](const std::string&) {});
     fetch.Load();
 
@@ -265,7 +281,8 @@ TEST_F(XfccWindows, FetchListShowsBothClocksSortsByTimeLeftAndFitsItsColumns) {
        "timeControl": "10/50d", "whiteElo": 1999, "moves": "1.d4", "message": "Good luck"}]})");
     GetSession().settings.serverAccounts = {{"ICCF", server.Url(), "me"}};
     TFetchGamesForm fetch(
-        nullptr, GetSession(), [](const ServerAccount&) { return std::optional<std::string>("pw"); },
+        nullptr, GetSession(),
+        [](const ServerAccount&) { return std::optional<std::string>("pw"); },
         [](const std::string&) {});
     fetch.SetWork({});
     fetch.Load();
@@ -287,9 +304,12 @@ TEST_F(XfccWindows, FetchListShowsBothClocksSortsByTimeLeftAndFitsItsColumns) {
     EXPECT_EQ(games->item(1, 0)->text(), "1");
     for (int row = 0; row < games->rowCount(); ++row) {
         const QTableWidgetItem* cell = games->item(row, 4);
-        EXPECT_GE(games->columnWidth(4), QFontMetrics(games->font()).horizontalAdvance(cell->text()))
+        EXPECT_GE(games->columnWidth(4),
+                  QFontMetrics(games->font()).horizontalAdvance(cell->text()))
             << cell->text().toStdString();
     }
+    fetch.resize(1180, 360);
+    SaveScreenshot(&fetch, "xfcc-fetch-list.png");
 }
 
 }  // namespace
