@@ -190,41 +190,41 @@ TEST_F(XfccWindows, TheSendConfirmationNamesEachChoiceInWords) {
     s.header.IPlayed = PlayedAs::White;
     RebuildLegalMoves(s);
     test_support::PlayMoves(s, {"e4", "e5", "Nf3"});
-    TSendMoveForm form(nullptr);
-    form.Prepare(StateFor(s, false));
-    auto* question = form.findChild<QLabel*>("Question");
-    auto* send = form.findChild<QPushButton*>("SendButton");
-    auto* accept = form.findChild<QCheckBox*>("AcceptDraw");
+    TSendMoveForm confirmation(nullptr);
+    confirmation.Prepare(StateFor(s, false));
+    auto* question = confirmation.findChild<QLabel*>("Question");
+    auto* send = confirmation.findChild<QPushButton*>("SendButton");
+    auto* accept = confirmation.findChild<QCheckBox*>("AcceptDraw");
     EXPECT_EQ(question->text(), "Send to ICCF, game 7: move 2. Nf3?");
     EXPECT_TRUE(send->isEnabled());
     EXPECT_FALSE(accept->isEnabled());  // the server shows no offer
-    EXPECT_TRUE(form.findChild<QLabel*>("OpponentMessage")->text().contains("Hello!"));
+    EXPECT_TRUE(confirmation.findChild<QLabel*>("OpponentMessage")->text().contains("Hello!"));
 
-    form.findChild<QCheckBox*>("OfferDraw")->setChecked(true);
-    form.findChild<QLineEdit*>("Message")->setText(QString::fromUtf8("Gr\u00fc\u00dfe"));
+    confirmation.findChild<QCheckBox*>("OfferDraw")->setChecked(true);
+    confirmation.findChild<QLineEdit*>("Message")->setText(QString::fromUtf8("Gr\u00fc\u00dfe"));
     EXPECT_EQ(question->text(),
               QString::fromUtf8("Send to ICCF, game 7: move 2. Nf3, offering a draw, with the "
                                 "message \"Gr\u00fc\u00dfe\"?"));
-    EXPECT_EQ(form.Choice().message,
+    EXPECT_EQ(confirmation.Choice().message,
               "Gr\xFC\xDF"
               "e");
-    form.findChild<QCheckBox*>("Resign")->setChecked(true);
+    confirmation.findChild<QCheckBox*>("Resign")->setChecked(true);
     EXPECT_TRUE(question->text().startsWith("A resignation goes alone"));
     EXPECT_FALSE(send->isEnabled());
-    form.findChild<QCheckBox*>("OfferDraw")->setChecked(false);
+    confirmation.findChild<QCheckBox*>("OfferDraw")->setChecked(false);
     EXPECT_TRUE(question->text().startsWith("Resign ICCF, game 7 (no move is sent)"));
     EXPECT_TRUE(send->isEnabled());
 
-    form.Prepare(StateFor(s, true));
+    confirmation.Prepare(StateFor(s, true));
     EXPECT_TRUE(accept->isEnabled());
     accept->setChecked(true);
     EXPECT_EQ(question->text(), "Accept the draw offered in ICCF, game 7 (no move is sent)?");
-    EXPECT_TRUE(form.Choice().acceptDraw);
+    EXPECT_TRUE(confirmation.Choice().acceptDraw);
 
     accept->setChecked(false);
-    form.findChild<QCheckBox*>("OfferDraw")->setChecked(true);
-    form.findChild<QLineEdit*>("Message")->setText("Thank you for the game so far");
-    SaveScreenshot(&form, "xfcc-send-confirmation.png");
+    confirmation.findChild<QCheckBox*>("OfferDraw")->setChecked(true);
+    confirmation.findChild<QLineEdit*>("Message")->setText("Thank you for the game so far");
+    SaveScreenshot(&confirmation, "xfcc-send-confirmation.png");
 }
 
 TEST_F(XfccWindows, AStalledServerLeavesTheWindowResponsiveAndCancelEndsTheWait) {
