@@ -278,7 +278,10 @@ TEST_F(XfccWindows, FetchListShowsBothClocksSortsByTimeLeftAndFitsItsColumns) {
        "moves": "1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Ba4 Nf6 5.O-O Be7 6.Re1 b5 7.Bb3 d6 8.c3 O-O 9.h3"},
       {"id": "2", "white": "Fast", "black": "Me", "myTurn": true, "hasWhite": false,
        "daysPlayer": 12, "hoursPlayer": 23, "minutesPlayer": 59, "daysOpponent": 40,
-       "timeControl": "10/50d", "whiteElo": 1999, "moves": "1.d4", "message": "Good luck"}]})");
+       "timeControl": "10/50d", "whiteElo": 1999, "moves": "1.d4", "message": "Good luck"},
+      {"id": "3", "white": "Late", "black": "Me", "myTurn": true, "hasWhite": false,
+       "daysPlayer": 3, "daysOpponent": 21, "timeControl": "10/50d", "whiteElo": 2420,
+       "moves": "1.c4", "drawOffered": true, "message": "Draw?"}]})");
     GetSession().settings.serverAccounts = {{"ICCF", server.Url(), "me"}};
     TFetchGamesForm fetch(
         nullptr, GetSession(),
@@ -288,20 +291,25 @@ TEST_F(XfccWindows, FetchListShowsBothClocksSortsByTimeLeftAndFitsItsColumns) {
     fetch.Load();
     fetch.Fetch();
     auto* games = fetch.findChild<QTableWidget*>("GamesGrid");
-    ASSERT_EQ(games->rowCount(), 2);
-    // My time left: 10d before 12d 23h 59m.
-    EXPECT_EQ(games->item(0, 0)->text(), "1");
-    EXPECT_EQ(games->item(0, 4)->text(), "10d");
-    EXPECT_EQ(games->item(1, 4)->text(), "12d 23h 59m");
-    EXPECT_EQ(games->item(1, 5)->text(), "40d");
-    EXPECT_EQ(games->item(1, 6)->text(), "10/50d");
-    EXPECT_EQ(games->item(1, 7)->text(), "1999");  // the opponent's rating
-    EXPECT_EQ(games->item(1, 8)->text(), "Good luck");
+    ASSERT_EQ(games->rowCount(), 3);
+    // My time left: 3d (marked), 10d, then 12d 23h 59m.
+    EXPECT_EQ(games->item(0, 0)->text(), "3");
+    EXPECT_EQ(games->item(0, 4)->text(), "3d !");
+    EXPECT_EQ(games->item(0, 4)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(games->item(0, 9)->text(), "new game, draw offered");
+    EXPECT_EQ(games->item(1, 0)->text(), "1");
+    EXPECT_EQ(games->item(1, 4)->text(), "10d");
+    EXPECT_EQ(games->item(2, 4)->text(), "12d 23h 59m");
+    EXPECT_EQ(games->item(2, 5)->text(), "40d");
+    EXPECT_EQ(games->item(2, 6)->text(), "10/50d");
+    EXPECT_EQ(games->item(2, 7)->text(), "1999");  // the opponent's rating
+    EXPECT_EQ(games->item(2, 8)->text(), "Good luck");
     // Per move: game 1 has one move to make before the control (10 days for it), game 2 ten
     // (1.3 days each).
     fetch.findChild<QComboBox*>("Sort")->setCurrentIndex(1);
-    EXPECT_EQ(games->item(0, 0)->text(), "2");
-    EXPECT_EQ(games->item(1, 0)->text(), "1");
+    EXPECT_EQ(games->item(0, 0)->text(), "3");
+    EXPECT_EQ(games->item(1, 0)->text(), "2");
+    EXPECT_EQ(games->item(2, 0)->text(), "1");
     for (int row = 0; row < games->rowCount(); ++row) {
         const QTableWidgetItem* cell = games->item(row, 4);
         EXPECT_GE(games->columnWidth(4),
