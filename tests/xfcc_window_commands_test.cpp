@@ -243,6 +243,25 @@ TEST_F(XfccWindowCommandsTest, CancelledConfirmationOrRefusedChoiceSendsNothing)
     EXPECT_TRUE(LastMove().Sent.View().empty());
 }
 
+TEST_F(XfccWindowCommandsTest, ACancelledExchangeSendsNothingAndChangesNothing) {
+    // The user cancels while the move is on its way: the transport gives up at once.
+    int exchanges = 0;
+    platform_.QueueAnswer(Answer::Yes);
+    const ServerWork cancelSending = [&exchanges](const std::string&, const ServerJob& job) {
+        const std::atomic<bool> cancel{++exchanges == 2};
+        job(cancel);
+    };
+    session_.app.modified = false;
+    EXPECT_FALSE(SendMoveCommand(session_, texts_, password_, {}, cancelSending));
+    EXPECT_EQ(exchanges, 2);
+    EXPECT_FALSE(Sent());
+    EXPECT_TRUE(LastMove().Sent.View().empty());
+    EXPECT_FALSE(session_.app.modified);
+    EXPECT_NE(platform_.messages.back().text.find("cancelled"), std::string::npos)
+        << platform_.messages.back().text;
+    EXPECT_NE(platform_.messages.back().text.find("fetch the game to see"), std::string::npos);
+}
+
 TEST_F(XfccWindowCommandsTest, FetchReadsTheOpenGameAgainWhenItsFileChanged) {
     // The open game is one move behind the server, and saved.
     RemoveSubtree(session_, LastMove());

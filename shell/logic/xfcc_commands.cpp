@@ -135,6 +135,10 @@ bool SendMoveCommand(Session& session, GameTextClipboard& texts, const PasswordS
         why = xfcc::SendPlannedMove(*plan, *secret, WithCancel(transport, cancel));
     });
     if (!why.empty()) {
+        // Given up while on its way, the move may have reached the server all the same.
+        if (why.find(xfcc::kCancelledError) != std::string::npos)
+            why += "; nothing was changed here, but the server may have taken it: fetch the "
+                   "game to see";
         session.platform.ShowMessage(why, MessageKind::Error);
         return false;
     }
