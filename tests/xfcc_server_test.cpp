@@ -585,6 +585,27 @@ TEST_F(XfccCommandTest, StatusListsTheLastFetchWithoutAskingTheServer) {
     EXPECT_EQ(Qor({"xfcc", "status", "LSS"}).status, 2);
 }
 
+TEST_F(XfccCommandTest, StatusFollowsWhatWasSentBeforeTheNextFetch) {
+    http_->SetScenario(OneGame("1.e4 e5", R"(, "daysPlayer": 9)"));
+    ASSERT_EQ(Qor({"xfcc", "fetch", "ICCF"}).status, 0);
+    const std::string file = (start_ / "ICCF" / "101.qor").string();
+    {
+        auto game = Load(file);
+        RebuildLegalMoves(game->session);
+        test_support::PlayMoves(game->session, {"Nf3"});
+        ASSERT_TRUE(WriteGame(game->session, file));
+    }
+    ASSERT_EQ(Qor({"xfcc", "send", file, "--yes", "--offer-draw"}).status, 0);
+    EXPECT_EQ(Qor({"xfcc", "status", "ICCF"}).out,
+              "101\tOtto\topponent's move\t9d\t?\t\t2. Nf3\tmy draw offer\t101.qor\n");
+
+    http_->SetScenario(OneGame("1.e4 e5 2.Nf3 Nc6", R"(, "daysPlayer": 8)"));
+    ASSERT_EQ(Qor({"xfcc", "fetch", "ICCF"}).status, 0);
+    ASSERT_EQ(Qor({"xfcc", "send", file, "--yes", "--resign"}).status, 0);
+    EXPECT_EQ(Qor({"xfcc", "status", "ICCF"}).out,
+              "101\tOtto\tfinished BlackWins\t8d\t?\t\t2... Nc6\t\t101.qor\n");
+}
+
 TEST_F(XfccCommandTest, TwoFetchesAtOnceMakeOneFilePerGame) {
     // Two processes, as two windows or a window and a terminal would be.
     for (int trial = 0; trial < 8; ++trial) {

@@ -269,7 +269,14 @@ void NoteSentInRecord(const std::string& gameFile, const SendPlan& plan) {
         record->message.clear();
     }
     record->myDrawOffer = plan.choice.offerDraw;
-    if (plan.choice.acceptDraw || plan.choice.resign) record->drawOffered = false;
+    if (plan.choice.acceptDraw || plan.choice.resign) {
+        record->drawOffered = false;
+        record->myTurn = false;
+        // In the server's own words, as a fetch would bring them.
+        record->result = plan.choice.acceptDraw ? "Draw"
+                         : record->hasWhite     ? "BlackWins"
+                                                : "WhiteWins";
+    }
     WriteServerRecord(gameFile, *record);
 }
 
