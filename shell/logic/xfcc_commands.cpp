@@ -137,8 +137,9 @@ bool SendMoveCommand(Session& session, GameTextClipboard& texts, const PasswordS
     if (!why.empty()) {
         // Given up while on its way, the move may have reached the server all the same.
         if (why.find(xfcc::kCancelledError) != std::string::npos)
-            why += "; nothing was changed here, but the server may have taken it: fetch the "
-                   "game to see";
+            why +=
+                "; nothing was changed here, but the server may have taken it: fetch the "
+                "game to see";
         session.platform.ShowMessage(why, MessageKind::Error);
         return false;
     }

@@ -22,8 +22,10 @@
 #include "../support/xfcc_mock_server.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
+#include "shell/logic/commands.h"
 #include "shell/logic/settings_file.h"
 #include "shell/xfcc_forms.h"
+#include "storage/game_file.h"
 #include "support/window_fixture.h"
 #include "xfcc/server_line.h"
 
@@ -225,6 +227,55 @@ TEST_F(XfccWindows, TheSendConfirmationNamesEachChoiceInWords) {
     confirmation.findChild<QCheckBox*>("OfferDraw")->setChecked(true);
     confirmation.findChild<QLineEdit*>("Message")->setText("Thank you for the game so far");
     SaveScreenshot(&confirmation, "xfcc-send-confirmation.png");
+}
+
+TEST_F(XfccWindows, SendMoveFromTheMenuAsksSendsAndSavesTheGame) {
+    test_support::XfccMockServer server;
+    std::string reason;
+    if (!server.Start(folder.Path() / "server", false, reason)) GTEST_SKIP() << reason;
+    server.SetScenario(R"({"password": "pw", "games": [{"id": "7", "white": "Me",
+        "black": "Otto", "myTurn": true, "hasWhite": true, "moves": "1.e4 e5"}]})");
+    // The window's password store in the scratch folder, holding the account's password.
+    const std::string dataHome = (folder.Path() / "data").string();
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_TRUE(xfcc::PasswordStore({xfcc::DefaultDataFolder(), false}).Store("ICCF", "me", "pw"));
+    StartWindow();
+    Session& s = GetSession();
+    s.settings.serverAccounts = {{"ICCF", server.Url(), "me"}};
+    qor::NewGame(s, false);
+    s.app.gameActive = true;
+    s.header.MyRef = "xfcc:ICCF:7";
+    s.header.IPlayed = PlayedAs::White;
+    RebuildLegalMoves(s);
+    test_support::PlayMoves(s, {"e4", "e5", "Nf3"});
+    const std::filesystem::path file = folder.Path() / "ICCF" / "7.qor";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(WriteGame(s, file.string()));
+
+    QString asked;
+    QTimer::singleShot(200, [&asked] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TSendMoveForm*>(widget); form && form->isVisible()) {
+                form->findChild<QCheckBox*>("OfferDraw")->setChecked(true);
+                form->findChild<QLineEdit*>("Message")->setText("Your move");
+                asked = form->findChild<QLabel*>("Question")->text();
+                form->findChild<QPushButton*>("SendButton")->click();
+            }
+    });
+    window->RunCommand(Command::SendMove);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(asked,
+              "Send to ICCF, game 7: move 2. Nf3, offering a draw, with the message "
+              "\"Your move\"?");
+    const std::string log = server.RequestLog();
+    EXPECT_NE(log.find("<offerDraw>true</offerDraw>"), std::string::npos) << log;
+    EXPECT_EQ(log.find("pw<"), std::string::npos);
+    ASSERT_FALSE(platform.messages.empty());
+    EXPECT_EQ(platform.messages.back().text, "Sent with a draw offer (and the message)");
+    EXPECT_FALSE(s.app.modified);  // saved at once
+    const std::string saved = FileText(file);
+    EXPECT_NE(saved.find("Message: Your move"), std::string::npos);
 }
 
 TEST_F(XfccWindows, AStalledServerLeavesTheWindowResponsiveAndCancelEndsTheWait) {
