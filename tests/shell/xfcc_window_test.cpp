@@ -256,11 +256,12 @@ TEST_F(XfccWindows, SendMoveFromTheMenuAsksSendsAndSavesTheGame) {
     QString asked;
     QTimer::singleShot(200, [&asked] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* form = qobject_cast<TSendMoveForm*>(widget); form && form->isVisible()) {
-                form->findChild<QCheckBox*>("OfferDraw")->setChecked(true);
-                form->findChild<QLineEdit*>("Message")->setText("Your move");
-                asked = form->findChild<QLabel*>("Question")->text();
-                form->findChild<QPushButton*>("SendButton")->click();
+            if (auto* confirmation = qobject_cast<TSendMoveForm*>(widget);
+                confirmation != nullptr && confirmation->isVisible()) {
+                confirmation->findChild<QCheckBox*>("OfferDraw")->setChecked(true);
+                confirmation->findChild<QLineEdit*>("Message")->setText("Your move");
+                asked = confirmation->findChild<QLabel*>("Question")->text();
+                confirmation->findChild<QPushButton*>("SendButton")->click();
             }
     });
     window->RunCommand(Command::SendMove);
