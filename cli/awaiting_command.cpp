@@ -16,14 +16,16 @@ void PrintRows(std::string_view section, const std::vector<AwaitingRow>& rows, b
                Date today, CommandIo& io) {
     for (const AwaitingRow& row : rows) {
         io.out << section << '\t' << (row.days ? std::to_string(*row.days) : std::string("?"))
-               << '\t' << IsoDateText(row.since) << '\t' << Utf8FromWindows1252(row.opponent)
-               << '\t' << Utf8FromWindows1252(row.event) << '\t'
-               << Utf8FromWindows1252(LastMoveStored(row)) << '\t' << row.file.string();
+               << '\t' << IsoDateText(row.since) << '\t'
+               << RowField(Utf8FromWindows1252(row.opponent)) << '\t'
+               << RowField(Utf8FromWindows1252(row.event)) << '\t'
+               << RowField(Utf8FromWindows1252(LastMoveStored(row))) << '\t'
+               << RowField(row.file.string());
         if (clocks) {
             const AwaitingClocks c = ClocksOf(row, today);
             io.out << '\t' << c.mine << '\t' << c.theirs << '\t'
-                   << Utf8FromWindows1252(c.timeControl) << '\t' << c.rating << '\t'
-                   << Utf8FromWindows1252(c.message);
+                   << RowField(Utf8FromWindows1252(c.timeControl)) << '\t' << c.rating << '\t'
+                   << RowField(Utf8FromWindows1252(c.message));
         }
         io.out << "\n";
     }

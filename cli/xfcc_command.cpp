@@ -134,27 +134,6 @@ std::string ReceivedStamp(ToolSession& tool) {
     return CutTo(ShortDateText(tool.platform, 0), 6);
 }
 
-// A field of a row: control characters written as \n, \t or \xHH, so a row stays one line.
-std::string EscapedField(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 32) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 int Fetch(const XfccArguments& arguments, CommandIo& io, bool printRows = true) {
     ToolSession tool(io.err);
     ReadAccounts(tool);
@@ -177,13 +156,13 @@ int Fetch(const XfccArguments& arguments, CommandIo& io, bool printRows = true) 
     for (const xfcc::FetchRow& row : outcome.rows) {
         const ServerGameRecord& r = row.record;
         const std::optional<int> rating = r.hasWhite ? r.blackElo : r.whiteElo;
-        io.out << EscapedField(row.gameId) << '\t' << EscapedField(row.file) << '\t'
-               << EscapedField(row.players) << '\t' << (row.myTurn ? "my move" : "opponent's move")
-               << '\t' << row.timeLeft << '\t' << row.state << '\t'
+        io.out << RowField(row.gameId) << '\t' << RowField(row.file) << '\t'
+               << RowField(row.players) << '\t' << (row.myTurn ? "my move" : "opponent's move")
+               << '\t' << RowField(row.timeLeft) << '\t' << RowField(row.state) << '\t'
                << (r.opponentMinutes ? ClockText(r.opponentMinutes) : "") << '\t'
-               << Utf8FromWindows1252(r.timeControl) << '\t'
+               << RowField(Utf8FromWindows1252(r.timeControl)) << '\t'
                << (rating ? std::to_string(*rating) : "") << '\t'
-               << EscapedField(Utf8FromWindows1252(r.message)) << "\n";
+               << RowField(Utf8FromWindows1252(r.message)) << "\n";
     }
     return outcome.gamesFailed > 0 ? kExitUsage : kExitOk;
 }
@@ -283,15 +262,15 @@ int Status(const XfccArguments& arguments, CommandIo& io) {
         if (r.drawOffered) offers = "draw offered to me";
         if (r.myDrawOffer) offers = "my draw offer";
         const std::optional<long> mine = MyMinutesNow(r, today);
-        io.out << EscapedField(Utf8FromWindows1252(r.gameId)) << '\t'
-               << EscapedField(Utf8FromWindows1252(r.opponent)) << '\t'
+        io.out << RowField(Utf8FromWindows1252(r.gameId)) << '\t'
+               << RowField(Utf8FromWindows1252(r.opponent)) << '\t'
                << (r.result != "Ongoing" && !r.result.empty() ? "finished " + r.result
                    : r.myTurn                                 ? std::string("my move")
                                                               : std::string("opponent's move"))
                << '\t' << ClockText(mine) << (TimeRunsShort(r, today) ? " (short)" : "") << '\t'
                << ClockText(r.opponentMinutes) << '\t' << Utf8FromWindows1252(r.timeControl) << '\t'
                << Utf8FromWindows1252(r.lastMove) << '\t' << offers << '\t'
-               << EscapedField(row.file.filename().string()) << "\n";
+               << RowField(row.file.filename().string()) << "\n";
     }
     return kExitOk;
 }

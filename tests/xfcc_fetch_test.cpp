@@ -114,6 +114,14 @@ TEST_F(XfccFetchTest, NewServerGameGetsAFileWithTheServersHeaderAndMoves) {
     EXPECT_EQ(nodes[3]->Received.Str(), "22 Dec");
 }
 
+TEST_F(XfccFetchTest, NewGamesAreFiledAsPlayedWithTheColourTheServerGives) {
+    const xfcc::FetchOutcome outcome =
+        xfcc::BringInGames(account_, {Game("1", "1.e4", true), Game("2", "1.d4", false)}, options_);
+    ASSERT_EQ(outcome.rows.size(), 2u);
+    EXPECT_EQ(Load(folder_ / "ICCF" / "1.qor")->session.header.IPlayed, PlayedAs::White);
+    EXPECT_EQ(Load(folder_ / "ICCF" / "2.qor")->session.header.IPlayed, PlayedAs::Black);
+}
+
 TEST_F(XfccFetchTest, NewMovesExtendTheGameLineAndKeepVariationsAndComments) {
     const auto file = WriteLocal("mine.qor", "xfcc:ICCF:9", {"e4", "e5"}, [](Session& s) {
         s.app.currentNode->Comment = "as expected";
@@ -222,12 +230,13 @@ TEST_F(XfccFetchTest, OpponentsMessageIsKeptAfterMyCommentOnceOnly) {
 
     // With a new move the new message goes with it; a long one is cut to the comment's width.
     game.moves = "1.e4 e5 2.Nf3 Nc6";
-    game.message = std::string(300, 'x');
+    constexpr std::size_t kWidth = decltype(MoveNode::Comment)::Capacity();
+    game.message = std::string(kWidth + 100, 'x');
     const xfcc::FetchOutcome outcome = xfcc::BringInGames(account_, {game}, options_);
     EXPECT_EQ(outcome.rows[0].state, "1 move added");
     auto local = Load(file);
     const auto nodes = xfcc::GameLineNodes(local->session);
-    EXPECT_EQ(nodes[3]->Comment.Str(), "Message: " + std::string(119, 'x'));
+    EXPECT_EQ(nodes[3]->Comment.Str(), "Message: " + std::string(kWidth - 9, 'x'));
     EXPECT_EQ(nodes[1]->Comment.Str(), "expected Message: Hello,  draw? \xE9");
 }
 
