@@ -233,7 +233,8 @@ TEST_F(XfccWindows, TheSendConfirmationNamesEachChoiceInWords) {
 TEST_F(XfccWindows, SendMoveFromTheMenuAsksSendsAndSavesTheGame) {
     test_support::XfccMockServer server;
     std::string reason;
-    if (!server.Start(folder.Path() / "server", false, reason)) GTEST_SKIP() << reason;
+    if (!server.Start(folder.Path() / "server", false, reason))
+        GTEST_FAIL() << "the mock server did not start: " << reason;
     server.SetScenario(R"({"password": "pw", "games": [{"id": "7", "white": "Me",
         "black": "Otto", "myTurn": true, "hasWhite": true, "moves": "1.e4 e5"}]})");
     // The window's password store in the scratch folder, holding the account's password.
@@ -283,7 +284,8 @@ TEST_F(XfccWindows, SendMoveFromTheMenuAsksSendsAndSavesTheGame) {
 TEST_F(XfccWindows, AStalledServerLeavesTheWindowResponsiveAndCancelEndsTheWait) {
     test_support::XfccMockServer server;
     std::string reason;
-    if (!server.Start(folder.Path() / "server", false, reason)) GTEST_SKIP() << reason;
+    if (!server.Start(folder.Path() / "server", false, reason))
+        GTEST_FAIL() << "the mock server did not start: " << reason;
     server.SetScenario(R"({"mode": "stall", "seconds": 20})");
     GetSession().settings.serverAccounts = {{"ICCF", server.Url(), "me"}};
     TFetchGamesForm fetch(
@@ -324,7 +326,8 @@ TEST_F(XfccWindows, AStalledServerLeavesTheWindowResponsiveAndCancelEndsTheWait)
 TEST_F(XfccWindows, FetchListShowsBothClocksSortsByTimeLeftAndFitsItsColumns) {
     test_support::XfccMockServer server;
     std::string reason;
-    if (!server.Start(folder.Path() / "server", false, reason)) GTEST_SKIP() << reason;
+    if (!server.Start(folder.Path() / "server", false, reason))
+        GTEST_FAIL() << "the mock server did not start: " << reason;
     server.SetScenario(R"({"password": "pw", "games": [
       {"id": "1", "white": "Me", "black": "Slow", "myTurn": true, "hasWhite": true,
        "daysPlayer": 10, "daysOpponent": 9, "timeControl": "10/50d", "blackElo": 2101,
