@@ -60,9 +60,10 @@ XfccArguments ReadArguments(const Arguments& args) {
                 parsed.problem = "--message needs a text";
                 return parsed;
             }
-            parsed.choice.message = Windows1252FromUtf8(args[++k]);
-            for (char& c : parsed.choice.message)
+            parsed.choice.messageUtf8 = args[++k];
+            for (char& c : parsed.choice.messageUtf8)
                 if (static_cast<unsigned char>(c) < 32) c = ' ';
+            parsed.choice.message = Windows1252FromUtf8(parsed.choice.messageUtf8);
             parsed.choiceGiven = true;
         } else if (word == "--timeout" || word == "--cafile") {
             if (k + 1 >= args.size()) {

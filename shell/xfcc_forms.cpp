@@ -125,6 +125,7 @@ void TSendMoveForm::Prepare(const SendDialogState& state) {
 xfcc::SendChoice TSendMoveForm::Choice() const {
     xfcc::SendChoice choice;
     choice.message = CleanAccountField(ToCp1252(message_->text()));
+    if (!choice.message.empty()) choice.messageUtf8 = message_->text().trimmed().toStdString();
     choice.offerDraw = offerDraw_->isChecked();
     choice.acceptDraw = acceptDraw_->isChecked() && acceptDraw_->isEnabled();
     choice.claimDraw = claimDraw_->isChecked();

@@ -454,6 +454,17 @@ TEST_F(XfccCommandTest, MyMessageGoesWithTheMoveAndStaysAsItsComment) {
         << http_->RequestLog();
     EXPECT_EQ(xfcc::GameLineNodes(Load(file)->session).back()->Comment.Str(),
               "Message: Gr\xFC\xDF dich & <you>");
+
+    // What the game file's code page lacks still reaches the opponent as typed.
+    const auto other = WriteMine({"e4", "e5", "Nf3"});
+    http_->ClearLog();
+    ASSERT_EQ(
+        Qor({"xfcc", "send", other.string(), "--yes", "--message", "\xD0\x9F\xD1\x80\xD0\xB8"})
+            .status,
+        0);
+    EXPECT_NE(http_->RequestLog().find("<myMessage>\xD0\x9F\xD1\x80\xD0\xB8</myMessage>"),
+              std::string::npos)
+        << http_->RequestLog();
 }
 
 TEST_F(XfccCommandTest, RefusalsOfTheServerChangeNothing) {

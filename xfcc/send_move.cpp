@@ -167,7 +167,8 @@ PlanOutcome PlanSend(Session& game, const std::vector<Account>& accounts,
                 "Claim a draw in " + where + " (" + *ground + "; no move is sent)" + message + "?";
         }
     }
-    plan.request.message = Utf8FromWindows1252Text(choice.message);
+    plan.request.message =
+        choice.messageUtf8.empty() ? Utf8FromWindows1252Text(choice.message) : choice.messageUtf8;
     outcome.plan = std::move(plan);
     return outcome;
 }

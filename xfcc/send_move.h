@@ -23,7 +23,10 @@ std::optional<GameAddress> ParseGameReference(std::string_view myRef);
 
 // What goes to the server besides the move, or instead of it. Texts are Windows-1252.
 struct SendChoice {
-    std::string message;      // to the opponent; empty for none
+    std::string message;  // to the opponent; empty for none
+    // The message as typed, UTF-8, so that the server gets what the game file's code page
+    // cannot keep; empty: `message` itself is sent.
+    std::string messageUtf8;
     bool offerDraw = false;   // with my move
     bool acceptDraw = false;  // the opponent's offer, which the server must show; no move
     bool claimDraw = false;   // with my move when there is one to send, else on the board
