@@ -265,9 +265,9 @@ int Status(const XfccArguments& arguments, CommandIo& io) {
         const std::optional<long> mine = MyMinutesNow(r, today);
         io.out << RowField(Utf8FromWindows1252(r.gameId)) << '\t'
                << RowField(Utf8FromWindows1252(r.opponent)) << '\t'
-               << (r.result != "Ongoing" && !r.result.empty() ? "finished " + r.result
-                   : r.myTurn                                 ? std::string("my move")
-                                                              : std::string("opponent's move"))
+               << (ServerGameFinished(r) ? "finished " + r.result
+                   : r.myTurn            ? std::string("my move")
+                                         : std::string("opponent's move"))
                << '\t' << ClockText(mine) << (TimeRunsShort(r, today) ? " (short)" : "") << '\t'
                << ClockText(r.opponentMinutes) << '\t' << Utf8FromWindows1252(r.timeControl) << '\t'
                << Utf8FromWindows1252(r.lastMove) << '\t' << offers << '\t'

@@ -71,6 +71,11 @@ constexpr long kMostMinutes = 100L * 366 * 24 * 60;
 
 }  // namespace
 
+bool ServerGameFinished(const ServerGameRecord& record) {
+    return !record.result.empty() && record.result != "Ongoing" &&
+           record.result != "AdjudicationPending";
+}
+
 std::filesystem::path ServerRecordPath(const std::filesystem::path& gameFile) {
     std::filesystem::path record = gameFile;
     record.replace_extension(".xfcc");
@@ -264,8 +269,8 @@ std::optional<std::string> EngineRefusalFor(const Session& session) {
     const std::optional<ServerGameRecord> record =
         ReadServerRecord(PathFromName(session.app.gameFileName.View()));
     if (!record || !record->noEngines) return std::nullopt;
-    const bool finished = session.header.Result != GameResult::Unknown ||
-                          (!record->result.empty() && record->result != "Ongoing");
+    const bool finished =
+        session.header.Result != GameResult::Unknown || ServerGameFinished(*record);
     return EngineRefusal(record, finished, session.settings.engine.finishedServerGames);
 }
 

@@ -44,6 +44,9 @@ struct ServerGameRecord {
     bool operator==(const ServerGameRecord&) const = default;
 };
 
+// The server ended the game: its result is neither empty, "Ongoing" nor "AdjudicationPending".
+bool ServerGameFinished(const ServerGameRecord& record);
+
 // "DIR/0101.xfcc" for "DIR/0101.qor".
 std::filesystem::path ServerRecordPath(const std::filesystem::path& gameFile);
 

@@ -136,6 +136,18 @@ TEST(ServerGameRecord, ClockTextAndTheEngineRule) {
     EXPECT_NE(EngineRefusal(strict, true, false)->find("finished server games are not allowed"),
               std::string::npos);
     EXPECT_FALSE(EngineRefusal(strict, true, true));
+
+    ServerGameRecord r;
+    for (const auto& [result, finished] :
+         std::vector<std::pair<const char*, bool>>{{"", false},
+                                                   {"Ongoing", false},
+                                                   {"AdjudicationPending", false},
+                                                   {"WhiteWins", true},
+                                                   {"Draw", true},
+                                                   {"Cancelled", true}}) {
+        r.result = result;
+        EXPECT_EQ(ServerGameFinished(r), finished) << result;
+    }
 }
 
 }  // namespace
