@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/fixed_text.h"
+#include "core/move_marks.h"
 
 namespace qor {
 
@@ -28,6 +29,7 @@ struct MoveNode {
     FixedText<15> Received;
     FixedText<15> Sent;
     FixedText<128> Comment;
+    MoveMarks Marks;  // glyphs, arrows and coloured squares
 };
 
 struct GameTree {

@@ -6,6 +6,7 @@
 
 #include "core/notation.h"
 #include "core/position_codes.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/pgn_movetext.h"
 #include "interchange/text_lines.h"
@@ -153,12 +154,13 @@ MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOption
         std::string move;
         std::string international;
         if (pgn) {
-            move = PgnMoveText(*node);
+            move = PgnMoveText(*node) + NagTokens(node->Marks);
         } else {
             move =
                 Translated(options.shortAlgebraic ? node->ShortMove.View() : node->LongMove.View(),
                            options.language);
             if (!move.empty() && move.front() == ' ') move.erase(0, 1);
+            move += MoveGlyphText(node->Marks);
             if (options.html) move = HtmlEscaped(move);
             if (options.internationalAsWell)
                 international = " (" + InternationalDigits(node->LongMove.View(), byBlack) + ")";
@@ -232,10 +234,8 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
     // In PGN the day totals are a comment, which must come before the termination marker.
     const bool pgnDays = pgn && days.found;
     if (pgn && unknown && moves.anyMove && !pgnDays) {
-        moves.lines[moves.current] +=
-            moves.lastByWhite
-                ? " *"
-                : (options.variations ? " " : "") + std::to_string(moves.lastNumber + 1) + ".*";
+        // A move number before the marker would announce a move that never comes.
+        moves.lines[moves.current] += moves.lastByWhite || options.variations ? " *" : "*";
     }
 
     TextLines out;

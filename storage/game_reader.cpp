@@ -15,6 +15,7 @@
 
 #include "core/position.h"
 #include "core/refresh.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "storage/dictionaries.h"
 #include "storage/eqor.h"
@@ -470,7 +471,8 @@ class GameLoader {
         if (!fields.Next(value)) throw EQOR(kCorrupt);
         node.Sent = value;
         if (!fields.Next(value)) throw EQOR(kCorrupt);
-        node.Comment = value;
+        node.Marks = {};
+        node.Comment = SplitCommentField(value, node.Marks);
         node.DaysTaken = -1;
         node.IsMate = 0;
 
