@@ -3,6 +3,7 @@
 #include "core/fatal_error.h"
 #include "core/notation.h"
 #include "core/refresh.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 
 namespace qor {
@@ -112,6 +113,7 @@ std::optional<BoardDisplay> ComputeBoardDisplay(Session& session) {
     const MoveNode* current = app.currentNode;
     if (current != nullptr && current != app.rootNode) {
         display.nextMove = "After " + DisplayText(session, *current) +
+                           MoveGlyphText(current->Marks) +
                            International(session, current->LongMove.View(),
                                          /*byBlack=*/toMove == Colour::White);
     }
