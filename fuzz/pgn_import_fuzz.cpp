@@ -7,7 +7,8 @@
 // No FatalError and no sanitizer report may come from any text; every game that stops says
 // why; the game built holds exactly the moves counted, and its file text can be made. With
 // variations the tree keeps its rules (one game line, no move twice among a node's
-// children) and its PGN with the variations reads back to the same tree.
+// children) and its PGN with the variations reads back to the same tree, glyphs, arrows and
+// coloured squares included.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "core/fatal_error.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 #include "interchange/pgn_import.h"
@@ -47,7 +49,8 @@ int GameLinePlies(const Session& session) {
 // rules of the tree on the way.
 void Picture(const MoveNode& node, std::string& out, int& nodes) {
     ++nodes;
-    out += node.LongMove.Str() + (node.IsGameMove ? "*" : "") + "{" + node.Comment.Str() + "}(";
+    out += node.LongMove.Str() + (node.IsGameMove ? "*" : "") + "{" + node.Comment.Str() + "}<" +
+           MarkCommands(node.Marks) + ">(";
     int gameChildren = 0;
     std::vector<std::string> moves;
     const MoveNode* const first = node.FirstChild;
@@ -96,6 +99,7 @@ void CheckVariations(Session& session, const ImportOptions& options) {
     Session& again = back.game->session;
     // The start position's comment is no part of the PGN.
     again.app.rootNode->Comment = session.app.rootNode->Comment;
+    again.app.rootNode->Marks = session.app.rootNode->Marks;
     std::string pictureAgain;
     int nodesAgain = 0;
     Picture(*again.app.rootNode, pictureAgain, nodesAgain);
