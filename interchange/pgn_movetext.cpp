@@ -157,8 +157,10 @@ std::string PgnCommentOf(const MoveNode& node, const TextOptions& options, SentD
         // written as tokens after the move.
         MoveMarks drawn = node.Marks;
         drawn.nags = {};
+        // After the text, as "%ccsnt": a reader drops the blank before a command, so the
+        // text keeps its own blanks at either end.
         if (const std::string commands = MarkCommands(drawn); !commands.empty())
-            comment = comment.empty() ? commands : commands + " " + comment;
+            comment = comment.empty() ? commands : comment + " " + commands;
     }
     if (options.ccsnt) {
         if (const std::optional<std::string> date = dates.Next(node)) {

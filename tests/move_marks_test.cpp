@@ -196,7 +196,7 @@ TEST(CommentMarks, AreWrittenByEveryLayout) {
     const ImportOutcome outcome = Import(kMarkedGame);
     const Session& s = outcome.game->session;
     const std::string pgn = Rendered(s, TextStyle::Newlines, true, true);
-    EXPECT_NE(pgn.find("1.e4 $1 {[%cal Ga2a8,Re1e2] [%csl Ga8] the best} e5 $2 $14"),
+    EXPECT_NE(pgn.find("1.e4 $1 {the best [%cal Ga2a8,Re1e2] [%csl Ga8]} e5 $2 $14"),
               std::string::npos)
         << pgn;
     EXPECT_NE(pgn.find("2.Nf3 $5 {[%csl Rd4]}\r\n Nc6 $146 *"), std::string::npos) << pgn;
@@ -208,6 +208,50 @@ TEST(CommentMarks, AreWrittenByEveryLayout) {
     EXPECT_NE(lines.find("2.\tNf3!?\tNc6"), std::string::npos) << lines;
     // A glyph without a sign of its own is PGN's alone.
     EXPECT_EQ(lines.find("146"), std::string::npos) << lines;
+}
+
+// The comment's own blanks at either end survive the commands written beside it.
+TEST(BoardMarks, KeepTheCommentsBlanksThroughPgn) {
+    const ImportOutcome outcome = Import("1. e4 e5 {[%cal Ga2a8]  .. c5 3 } *", true);
+    const Session& s = outcome.game->session;
+    const MoveNode& e5 = *NextGameChild(*NextGameChild(*s.app.rootNode));
+    const std::string comment = e5.Comment.Str();
+    TextOptions options;
+    options.pgn = true;
+    options.comments = true;
+    options.variations = true;
+    const ImportOutcome back =
+        Import(RenderGameText(GameTextOf(s), TextStyle::Newlines, options), true);
+    const MoveNode& again = *NextGameChild(*NextGameChild(*back.game->session.app.rootNode));
+    EXPECT_EQ(again.Comment.Str(), comment);
+    EXPECT_EQ(again.Marks, e5.Marks);
+}
+
+// Control characters inside a command read as the blanks the comment keeps of them, so a
+// file written from what was read reads the same again.
+TEST(CommentMarks, ControlCharactersInAFieldReadAsBlanks) {
+    ScratchFolder folder;
+    const std::string file = (folder / "tabs.qor").string();
+    auto line = [](std::initializer_list<std::string_view> fields) {
+        std::string text;
+        for (std::string_view field : fields)
+            text += std::string(field) + "\x1c";
+        text.back() = '\r';
+        return text + "\n";
+    };
+    WriteBytes(file, line({"", "", "T", "", "", "", "", "U-"}) + "2 LEW*\r\n" +
+                         line({"2", "1", "0", "2", "T", "", "", "[%nag\t\x01 5] x", " e2-e4",
+                               " e4", "-1"}) +
+                         line({"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"}));
+    SeparateGame game;
+    game.session.app.gameFileName = file;
+    ASSERT_TRUE(LoadGame(game.session, false)) << game.platform.MessageTexts().front();
+    EXPECT_EQ(GameLineMarks(game.session), "e4[5]{x}");
+    ASSERT_TRUE(WriteGame(game.session, file));
+    SeparateGame again;
+    again.session.app.gameFileName = file;
+    ASSERT_TRUE(LoadGame(again.session, false));
+    EXPECT_EQ(GameLineMarks(again.session), "e4[5]{x}");
 }
 
 }  // namespace
