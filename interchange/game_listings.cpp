@@ -227,7 +227,8 @@ class VariationListing {
 
 std::string RenderMovesWithVariations(GameText& game, const TextOptions& options,
                                       const VariationOptions& variations, bool html) {
-    OrderVariations(*game.root);
+    // The alternatives in the order the score pane and the PGN give them.
+    PutContinuationsFirst(*game.root);
     return VariationListing(game, options, variations, html).Render();
 }
 

@@ -362,7 +362,7 @@ TEST_F(GameTextTest, PlainVariationListingExample) {
               (std::vector<std::string>{"", "", "", "1. e4", "... e5; ( c5 2 Nf3 )", "2. Nf3"}));
 }
 
-TEST_F(GameTextTest, VariationListingNestsAndOrdersByLength) {
+TEST_F(GameTextTest, VariationListingNestsInTheTreesOrder) {
     // 1.e4 e5 (1...c5 2.Nf3 d6 3.d4) (1...e6 2.d4) (1...d5) 2.Nf3 (2.f4 exf4) and a move past
     // the game's end.
     PlayLine(session, {"e4", "e5", "Nf3"});
@@ -386,10 +386,9 @@ TEST_F(GameTextTest, VariationListingNestsAndOrdersByLength) {
     EXPECT_EQ(lines, (std::vector<std::string>{"", "", "", "1. e4",
                                                "... e5; ( d5 ) ( e6 d4 ) ( c5 Nf3 d6 d4 )",
                                                "2. Nf3 ( f4 exf4 )", " ( Nc6 )"}));
-    // The order stays in the tree: game move first, then by length.
+    // The order stays in the tree: game move first, then the others as they stood.
     EXPECT_TRUE(e4.FirstChild->IsGameMove);
     EXPECT_EQ(e4.FirstChild->NextSibling->ShortMove.View(), " d5");
-    EXPECT_EQ(e4.FirstChild->NextSibling->BranchIndex, 1);
 }
 
 TEST_F(GameTextTest, HtmlPageWithAppletCalls) {
