@@ -8,8 +8,8 @@ namespace qor {
 namespace {
 
 constexpr std::array<std::string_view, 7> kMoveGlyphs = {"", "!", "?", "!!", "??", "!?", "?!"};
-constexpr std::array<std::string_view, 10> kPositionSigns = {"=",   "=",   "=",  "~",  "+=",
-                                                             "=+",  "+/-", "-/+", "+-", "-+"};
+constexpr std::array<std::string_view, 10> kPositionSigns = {
+    "=", "=", "=", "~", "+=", "=+", "+/-", "-/+", "+-", "-+"};
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -40,8 +40,8 @@ std::optional<char> Colour(char c) {
 // entry does not read or the list would pass `most` entries.
 bool ReadMarkList(std::string_view operand, int squares, std::size_t most, std::string& list) {
     std::string read = list;
-    std::size_t count = read.empty() ? 0 : static_cast<std::size_t>(
-                                               std::count(read.begin(), read.end(), ',') + 1);
+    std::size_t count =
+        read.empty() ? 0 : static_cast<std::size_t>(std::count(read.begin(), read.end(), ',') + 1);
     while (true) {
         const std::size_t comma = operand.find(',');
         const std::string_view entry = Trimmed(operand.substr(0, comma));
@@ -163,7 +163,8 @@ std::optional<std::size_t> ReadMarkCommand(std::string_view text, std::size_t at
     if (name != "nag" && name != "cal" && name != "csl") return std::nullopt;
     const std::size_t close = rest.find(']');
     // A "[" before the "]" is another bracket: this one is not closed.
-    if (close == std::string_view::npos || rest.substr(0, close).find('[') != std::string_view::npos)
+    if (close == std::string_view::npos ||
+        rest.substr(0, close).find('[') != std::string_view::npos)
         return std::nullopt;
     const std::string_view operand = rest.substr(4, close - 4);
     bool read = false;

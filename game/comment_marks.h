@@ -42,8 +42,7 @@ std::string NagTokens(const MoveMarks& marks);
 // Reads the mark command that opens with the "[" at text[at]: "[%nag ...]", "[%cal ...]" or
 // "[%csl ...]", added to marks. Gives the index after its "]", or nullopt when it is none of
 // them or does not read (it then stays comment text).
-std::optional<std::size_t> ReadMarkCommand(std::string_view text, std::size_t at,
-                                           MoveMarks& marks);
+std::optional<std::size_t> ReadMarkCommand(std::string_view text, std::size_t at, MoveMarks& marks);
 
 // The commands for the marks, "[%nag 3 14] [%cal Ga2a8] [%csl Ga8]", each present only when
 // it has something to say; empty for no marks.
@@ -51,9 +50,9 @@ std::string MarkCommands(const MoveMarks& marks);
 
 // The longest MarkCommands text there can be, with the blank before the comment: the
 // glyphs, arrows and squares at their most.
-inline constexpr std::size_t kMostMarkCommands =
-    (6 + MoveMarks::kMostNags * 4 + 1) + (6 + MoveMarks::kMostArrows * 6 + 1) +
-    (6 + MoveMarks::kMostSquares * 4 + 1);
+inline constexpr std::size_t kMostMarkCommands = (6 + MoveMarks::kMostNags * 4 + 1) +
+                                                 (6 + MoveMarks::kMostArrows * 6 + 1) +
+                                                 (6 + MoveMarks::kMostSquares * 4 + 1);
 
 // A move's comment field in the game file: the commands, a blank, the comment.
 std::string CommentField(const MoveMarks& marks, std::string_view comment);

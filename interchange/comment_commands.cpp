@@ -211,15 +211,10 @@ void AddMarks(MoveNode& node, const MoveMarks& marks) {
         for (std::size_t i = 0; i < marks.NagCount(); ++i)
             own.AddNag(marks.nags[i]);
     }
-    // Each list was read whole; joined, a mark given twice is drawn twice, which is harmless.
-    auto join = [](std::string& list, const std::string& more, std::size_t most) {
-        if (more.empty()) return;
-        std::string joined = list.empty() ? more : list + "," + more;
-        if (static_cast<std::size_t>(std::count(joined.begin(), joined.end(), ',')) < most)
-            list = std::move(joined);
-    };
-    join(own.arrows, marks.arrows, MoveMarks::kMostArrows);
-    join(own.squares, marks.squares, MoveMarks::kMostSquares);
+    // Read again into the move's own, so that a mark given twice is kept once, as the file
+    // written from them reads.
+    if (!marks.arrows.empty()) ReadMarkCommand("[%cal " + marks.arrows + "]", 0, own);
+    if (!marks.squares.empty()) ReadMarkCommand("[%csl " + marks.squares + "]", 0, own);
 }
 
 std::size_t ReadGlyph(std::string_view text, std::size_t at, MoveMarks& marks,

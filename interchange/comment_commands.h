@@ -36,8 +36,9 @@ std::size_t ReadGlyph(std::string_view text, std::size_t at, MoveMarks& marks,
                       std::vector<std::string>& messages);
 
 // The command that opens with the "[" at text[at] (a "%" must follow it). When it is one of
-// the commands above, or a mark command ("%nag", "%cal", "%csl"), and reads well, fills times and gives the index after its "]"; any
-// other command, or one without its "]", gives nullopt and stays comment text.
+// the commands above, or a mark command ("%nag", "%cal", "%csl"), and reads well, fills times and
+// gives the index after its "]"; any other command, or one without its "]", gives nullopt and stays
+// comment text.
 std::optional<std::size_t> ReadCommentCommand(std::string_view text, std::size_t at,
                                               MoveTimes& times);
 

@@ -122,8 +122,7 @@ ExportedGame ExportOne(const FolderExportRequest& request, const std::string& na
         return exported;
     const std::string eco = request.classify ? request.classify(session) : std::string();
     exported.read = true;
-    exported.text = Utf8FromWindows1252Text(
-        ExportedGameText(session, request, eco));
+    exported.text = Utf8FromWindows1252Text(ExportedGameText(session, request, eco));
     exported.plies = GameLinePlies(session);
     return exported;
 }

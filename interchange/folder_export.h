@@ -1,7 +1,7 @@
 // A folder's game files written into one PGN file, each game as the PGN of Copy to
-// Clipboard renders it (move comments on unless asked otherwise), the games one after the other. The list offered is
-// preselected from each file's header line: "My Games only" leaves out the games I did not
-// play, "Completed Games only" those without a result.
+// Clipboard renders it (move comments on unless asked otherwise), the games one after the other.
+// The list offered is preselected from each file's header line: "My Games only" leaves out the
+// games I did not play, "Completed Games only" those without a result.
 #pragma once
 
 #include <filesystem>

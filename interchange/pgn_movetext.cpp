@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/move_matching.h"
+#include "core/notation.h"
 #include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/comment_commands.h"
@@ -33,17 +35,18 @@ class TreeWriter {
     // The line that starts with `node`, played at ply + 1; the alternatives of its first move
     // are listed only where that move is the main one of its parent. Each variation opened
     // is a frame of an explicit stack, so a nesting of any depth is written.
-    void WriteLine(const MoveNode* node, int ply, bool withAlternatives, SentDates dates) {
+    void WriteLine(const MoveNode* node, int ply, bool withAlternatives, SentDates dates,
+                   const Position& start) {
         std::vector<LineFrame> stack;
-        stack.push_back({node, ply, withAlternatives, dates, dates, true, nullptr});
+        stack.push_back({node, ply, withAlternatives, dates, dates, true, nullptr, start, start});
         while (!stack.empty()) {
             LineFrame& top = stack.back();
             if (top.nextAlternative != nullptr) {
                 const MoveNode* child = top.nextAlternative;
                 top.nextAlternative = NextAlternative(*child, top.node);
                 open_ = true;
-                LineFrame inner{child, top.ply - 1, false, top.datesBefore, top.datesBefore,
-                                true, nullptr};
+                LineFrame inner{child, top.ply - 1, false,      top.datesBefore, top.datesBefore,
+                                true,  nullptr,     top.before, top.before};
                 stack.push_back(std::move(inner));  // invalidates top
                 continue;
             }
@@ -51,6 +54,7 @@ class TreeWriter {
                 // Past the move and its alternatives: on along the line.
                 top.withAlternatives = true;
                 top.node = top.node->IsGameMove ? NextGameChild(*top.node) : top.node->FirstChild;
+                top.before = top.after;
                 top.movesWritten = false;
             }
             if (top.node == nullptr) {
@@ -76,7 +80,9 @@ class TreeWriter {
         SentDates datesBefore;  // before node's move, for its alternatives
         bool numberNeeded;
         const MoveNode* nextAlternative;  // the next alternative to node to write
-        bool movesWritten = false;         // node itself is written
+        Position before;                  // before node's move
+        Position after;
+        bool movesWritten = false;  // node itself is written
     };
 
     // The sibling after `child` in its parent's ring that is not `main`; nullptr at the end.
@@ -100,7 +106,8 @@ class TreeWriter {
         } else if (frame.numberNeeded) {
             move = std::to_string(number) + "...";
         }
-        Token(move + PgnMoveText(*node) + NagTokens(node->Marks));
+        frame.after = frame.before;
+        Token(move + PgnMovePlayed(frame.after, *node) + NagTokens(node->Marks));
         frame.datesBefore = frame.dates;
         const std::string comment = PgnCommentOf(*node, options_, frame.dates);
         frame.numberNeeded = !comment.empty();
@@ -132,6 +139,14 @@ class TreeWriter {
 };
 
 }  // namespace
+
+std::string PgnMovePlayed(Position& position, const MoveNode& node) {
+    ApplyMove(position, DecodeLongMoveIn(position, "  " + node.LongMove.Str()), node.Id);
+    std::string move = PgnMoveText(node);
+    // Only a check can be mate; the moves are counted for checks alone.
+    if (!move.empty() && move.back() == '+' && MoveChoice(position).size() == 0) move.back() = '#';
+    return move;
+}
 
 std::string PgnMoveText(const MoveNode& node) {
     std::string move = PgnToken(node.ShortMove.View());
@@ -179,7 +194,7 @@ std::vector<std::string> PgnMovetextWithVariations(const GameText& game,
     const MoveNode* first = NextGameChild(*game.root);
     if (first != nullptr)
         writer.WriteLine(first, game.start.PlyCount % 2, true,
-                         SentDates(game.header->StartDate.View()));
+                         SentDates(game.header->StartDate.View()), game.start);
     return writer.Lines();
 }
 

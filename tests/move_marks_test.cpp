@@ -73,26 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"EachSuffixGlyph", "1. e4! e5? 2. Nf3!! Nc6?? 3. Bb5!? a6?! *",
                   "e4[1] e5[2] Nf3[3] Nc6[4] Bb5[5] a6[6]", ""},
         TokenCase{"GlyphsApartFromTheMove", "1. e4 ! e5 !? *", "e4[1] e5[5]", ""},
-        TokenCase{"SeveralNagsOnOneMove", "1. e4 $1 $14 $18 e5 $255 *", "e4[1 14 18] e5[255]",
-                  ""},
+        TokenCase{"SeveralNagsOnOneMove", "1. e4 $1 $14 $18 e5 $255 *", "e4[1 14 18] e5[255]", ""},
         TokenCase{"SuffixThenNags", "1. e4!? $14 e5 *", "e4[5 14] e5[]", ""},
         TokenCase{"TheSameGlyphTwiceOnce", "1. e4! $1 e5 *", "e4[1] e5[]", ""},
-        TokenCase{"AfterCheckAndMate",
-                  "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6?? 4. Qxf7#! 1-0",
+        TokenCase{"AfterCheckAndMate", "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6?? 4. Qxf7#! 1-0",
                   "e4[] e5[] Bc4[] Nc6[] Qh5[] Nf6[4] Qxf7+[1]", ""},
-        TokenCase{"NagBeforeAComment", "1. e4 $1 {best by test} e5 *",
-                  "e4[1]{best by test} e5[]", ""},
-        TokenCase{"NagAfterAComment", "1. e4 {best by test} $1 e5 *",
-                  "e4[1]{best by test} e5[]", ""},
-        TokenCase{"NagCommandInAComment", "1. e4 {[%nag 3 14] sharp} e5 *",
-                  "e4[3 14]{sharp} e5[]", ""},
+        TokenCase{"NagBeforeAComment", "1. e4 $1 {best by test} e5 *", "e4[1]{best by test} e5[]",
+                  ""},
+        TokenCase{"NagAfterAComment", "1. e4 {best by test} $1 e5 *", "e4[1]{best by test} e5[]",
+                  ""},
+        TokenCase{"NagCommandInAComment", "1. e4 {[%nag 3 14] sharp} e5 *", "e4[3 14]{sharp} e5[]",
+                  ""},
         TokenCase{"NagZeroRefusedMoveKept", "1. e4 $0 e5 *", "e4[] e5[]",
                   "$0 is no annotation glyph (they are $1 to $255): left out"},
         TokenCase{"Nag256RefusedMoveKept", "1. e4 $256 e5 $3 *", "e4[] e5[3]",
                   "$256 is no annotation glyph (they are $1 to $255): left out"},
         TokenCase{"BareDollarIgnored", "1. e4 $ e5 *", "e4[] e5[]", ""},
-        TokenCase{"GlyphsInsideACommentAreText", "1. e4 {why not!?} e5 *",
-                  "e4[]{why not!?} e5[]", ""}),
+        TokenCase{"GlyphsInsideACommentAreText", "1. e4 {why not!?} e5 *", "e4[]{why not!?} e5[]",
+                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GlyphTokens, FollowTheMovesOfVariations) {
@@ -210,6 +208,17 @@ TEST(CommentMarks, AreWrittenByEveryLayout) {
     EXPECT_EQ(lines.find("146"), std::string::npos) << lines;
 }
 
+// A variation that repeats a move already in the tree adds its marks to that move's, each
+// mark once.
+TEST(BoardMarks, GivenTwiceForOneMoveAreKeptOnce) {
+    const ImportOutcome outcome =
+        Import("1. d4 {[%csl Ga8] [%cal Gd2d4]} (1. d4 {[%csl Ga8,Rd4]} $1 d5) d5 *", true);
+    const MoveNode& d4 = *NextGameChild(*outcome.game->session.app.rootNode);
+    EXPECT_EQ(d4.Marks.squares, "Ga8,Rd4");
+    EXPECT_EQ(d4.Marks.arrows, "Gd2d4");
+    EXPECT_EQ(d4.Marks.NagCount(), 1u);
+}
+
 // The comment's own blanks at either end survive the commands written beside it.
 TEST(BoardMarks, KeepTheCommentsBlanksThroughPgn) {
     const ImportOutcome outcome = Import("1. e4 e5 {[%cal Ga2a8]  .. c5 3 } *", true);
@@ -240,8 +249,8 @@ TEST(CommentMarks, ControlCharactersInAFieldReadAsBlanks) {
         return text + "\n";
     };
     WriteBytes(file, line({"", "", "T", "", "", "", "", "U-"}) + "2 LEW*\r\n" +
-                         line({"2", "1", "0", "2", "T", "", "", "[%nag\t\x01 5] x", " e2-e4",
-                               " e4", "-1"}) +
+                         line({"2", "1", "0", "2", "T", "", "", "[%nag\t\x01 5] x", " e2-e4", " e4",
+                               "-1"}) +
                          line({"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"}));
     SeparateGame game;
     game.session.app.gameFileName = file;

@@ -361,9 +361,8 @@ TEST(PgnVariationCommands, ImportAndExportKeepTheVariationsThroughGameFiles) {
     const QorRun imported = Qor({"import", (folder / "games.pgn").string(),
                                  (folder / "games").string(), "--variations", "--jobs", "1"});
     EXPECT_EQ(imported.status, 0) << imported.err;
-    const QorRun exported =
-        Qor({"export", (folder / "games").string(), (folder / "out.pgn").string(), "--variations",
-             "--no-comments"});
+    const QorRun exported = Qor({"export", (folder / "games").string(),
+                                 (folder / "out.pgn").string(), "--variations", "--no-comments"});
     EXPECT_EQ(exported.status, 0) << exported.err;
     const std::string text = ReadBytes(folder / "out.pgn");
     EXPECT_NE(text.find("1.e4 (1.d4 d5 (1...Nf6 2.c4) 2.c4) (1.c4 $1) 1...e5 2.Nf3 (2.f4\r\n"

@@ -161,7 +161,8 @@ class ScoreWriter {
         // The position signs, then a mark for arrows or squares drawn on the board there.
         if (const std::string signs = PositionSignText(node.Marks); !signs.empty())
             Append(paragraph, signs, 0, bold, false);
-        if (node.Marks.DrawsAnything()) Append(paragraph, std::string(kDrawnMarksSign), 0, false, false);
+        if (node.Marks.DrawsAnything())
+            Append(paragraph, std::string(kDrawnMarksSign), 0, false, false);
         if (!node.Comment.empty()) Comment(line, node.Comment.Str());
     }
 
