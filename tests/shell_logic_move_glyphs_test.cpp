@@ -83,8 +83,9 @@ TEST_F(MoveGlyphs, ShowInTheScoreWithThePositionSigns) {
     nf3.Marks.AddNag(16);
     nf3.Marks.arrows = "Gf3e5";
     const ScoreInput input = ScoreInputOf(session);
+    const GameScore score = BuildGameScore(input);
     std::string text;
-    for (const ScoreRun& run : BuildGameScore(input).paragraphs.front().runs)
+    for (const ScoreRun& run : score.paragraphs.front().runs)
         text += run.text;
     EXPECT_EQ(text, "1.e4 e5 2.Nf3!? +/-" + std::string(kDrawnMarksSign));
     // A glyph changed is a change the pane must draw.
