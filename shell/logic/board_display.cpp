@@ -123,6 +123,10 @@ std::optional<BoardDisplay> ComputeBoardDisplay(Session& session) {
 
     app.whiteAtBottom = WhiteAtBottom(app.viewSide, toMove);
     display.whiteAtBottom = app.whiteAtBottom;
+    if (current != nullptr && !app.setUpMode) {
+        display.arrows = current->Marks.arrows;
+        display.markedSquares = current->Marks.squares;
+    }
     for (int i = 0; i < 8; ++i) {
         const char file = static_cast<char>(app.whiteAtBottom ? 'a' + i : 'h' - i);
         const char rank = static_cast<char>(app.whiteAtBottom ? '1' + i : '8' - i);
