@@ -282,7 +282,7 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
                                                       : game.current->LongMove.View(),
                                options.language);
                 if (!move.empty() && move.front() == ' ') move.erase(0, 1);
-                out.Add(move);
+                out.Add(move + MoveGlyphText(game.current->Marks));
             }
         } else {
             std::size_t first = 0;
