@@ -277,8 +277,12 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
 
     // The start position's comment stands before the first move, where a reader takes it
     // back from.
-    if (pgn && options.comments && style != TextStyle::GameDetails && !game.root->Comment.empty())
-        out.Add("{" + CommentText(*game.root, false) + "}");
+    if (pgn && options.comments && style != TextStyle::GameDetails) {
+        // With the arrows and squares of the start position; it has no Sent date.
+        SentDates none{std::string_view()};
+        if (const std::string comment = PgnCommentOf(*game.root, options, none); !comment.empty())
+            out.Add("{" + comment + "}");
+    }
 
     if (style != TextStyle::GameDetails && moves.anyMove) {
         if (pairs == kJustTheLastMove) {
