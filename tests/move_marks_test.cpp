@@ -219,6 +219,18 @@ TEST(BoardMarks, GivenTwiceForOneMoveAreKeptOnce) {
     EXPECT_EQ(d4.Marks.NagCount(), 1u);
 }
 
+// The start position's arrows and squares are drawn before any move is made, and written
+// with its comment before the first move.
+TEST(BoardMarks, OfTheStartPositionAreKeptAndWritten) {
+    const ImportOutcome outcome =
+        Import("[Event \"x\"]\n\n{[%csl Ge4] the plan [%nag 3]} 1. e4 $1 *");
+    const Session& s = outcome.game->session;
+    EXPECT_EQ(s.app.rootNode->Marks.squares, "Ge4");
+    EXPECT_EQ(s.app.rootNode->Marks.NagCount(), 0u) << "no glyph before the first move";
+    const std::string pgn = Rendered(s, TextStyle::Newlines, true, true);
+    EXPECT_NE(pgn.find("{the plan [%csl Ge4]}\r\n1.e4 $1 *"), std::string::npos) << pgn;
+}
+
 // The comment's own blanks at either end survive the commands written beside it.
 TEST(BoardMarks, KeepTheCommentsBlanksThroughPgn) {
     const ImportOutcome outcome = Import("1. e4 e5 {[%cal Ga2a8]  .. c5 3 } *", true);
