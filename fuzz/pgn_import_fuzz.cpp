@@ -7,8 +7,8 @@
 // No FatalError and no sanitizer report may come from any text; every game that stops says
 // why; the game built holds exactly the moves counted, and its file text can be made. With
 // variations the tree keeps its rules (one game line, no move twice among a node's
-// children) and its PGN with the variations reads back to the same tree, the comment before
-// the first move and the long comments included.
+// children) and its PGN with the variations reads back to the same tree: the comment before
+// the first move, the long comments, glyphs, arrows and coloured squares included.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +19,7 @@
 
 #include "core/fatal_error.h"
 #include "fuzz/fuzz_harness.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 #include "interchange/pgn_import.h"
@@ -51,7 +52,8 @@ void Picture(const MoveNode& node, std::string& out, int& nodes) {
         if (c == '{') c = '(';
         if (c == '}') c = ')';
     }
-    out += node.LongMove.Str() + (node.IsGameMove ? "*" : "") + "{" + comment + "}(";
+    out += node.LongMove.Str() + (node.IsGameMove ? "*" : "") + "{" + comment + "}<" +
+           MarkCommands(node.Marks) + ">(";
     int gameChildren = 0;
     std::vector<std::string> moves;
     const MoveNode* const first = node.FirstChild;
@@ -98,6 +100,8 @@ void CheckVariations(Session& session, const ImportOptions& options) {
     english.yahoo = false;
     const ImportOutcome back = ImportMoveText(pgn, english);
     Session& again = back.game->session;
+    // The start position's arrows and glyphs are no part of the PGN.
+    again.app.rootNode->Marks = session.app.rootNode->Marks;
     std::string pictureAgain;
     int nodesAgain = 0;
     Picture(*again.app.rootNode, pictureAgain, nodesAgain);

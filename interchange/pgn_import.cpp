@@ -286,8 +286,9 @@ class Importer {
             if (closer == '\0') {
                 switch (c) {
                     case '$':
-                        while (IsDigit(At(pos_)))
-                            ++pos_;
+                    case '!':
+                    case '?':
+                        pos_ = ReadGlyph(text_, pos_ - 1, times_.marks, outcome_.messages);
                         continue;
                     case '{':
                         closer = '}';
@@ -564,6 +565,7 @@ class Importer {
             }
             clocks_.Apply(*s.app.currentNode, times_);
         }
+        AddMarks(*s.app.currentNode, times_.marks);
         times_ = {};
     }
 

@@ -230,9 +230,8 @@ bool VariationBuilder::SkipToToken(std::size_t& pos, std::size_t end, std::strin
     while (pos < end) {
         const char c = At(pos++);
         if (closer == '\0') {
-            if (c == '$') {
-                while (pos < end && IsDigit(At(pos)))
-                    ++pos;
+            if (c == '$' || c == '!' || c == '?') {
+                pos = ReadGlyph(text_.substr(0, end), pos - 1, times.marks, messages_);
             } else if (c == '{') {
                 closer = '}';
                 // Two comments between the same moves are read as one, their words apart.
@@ -276,6 +275,7 @@ bool VariationBuilder::ReadLine(MoveNode& anchor, const Position& before, const 
     bool lastCreated = false;
     Position beforeLast;
     std::string leading;  // a comment before the first move goes to the first move
+    MoveMarks leadingMarks;
     std::size_t pos = span.begin;
     std::string comment;
     std::vector<VariationSpan> nested;
@@ -292,6 +292,7 @@ bool VariationBuilder::ReadLine(MoveNode& anchor, const Position& before, const 
                 BuildInto(none, before, nested, comment, created);
             }
             leading += comment;
+            leadingMarks = times.marks;
         } else {
             if (!nested.empty()) BuildInto(*last, beforeLast, nested, comment, created);
             if (lastCreated) {
@@ -313,6 +314,10 @@ bool VariationBuilder::ReadLine(MoveNode& anchor, const Position& before, const 
                 // comes after.
                 AppendComment(*last, comment, messages_);
             }
+            // Marks written before the line's first move are that move's, as its comment.
+            AddMarks(*last, leadingMarks);
+            leadingMarks = {};
+            AddMarks(*last, times.marks);
         }
         if (!token) return true;
 

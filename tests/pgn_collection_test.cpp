@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 #include "interchange/pgn_encoding.h"
@@ -57,12 +58,43 @@ std::string WithoutTimeCommands(std::string text) {
     return text;
 }
 
+// Arrows and coloured squares leave the comment for the move's marks: one sorted list of
+// "cal:Ga2a8" and "csl:Ga8" items, in which both readers' marks are compared.
+std::string TakeBoardMarks(std::string& text, std::vector<std::string>& marks) {
+    for (const char* command : {"[%cal ", "[%csl "}) {
+        for (std::size_t at = text.find(command); at != std::string::npos;
+             at = text.find(command, at)) {
+            const std::size_t end = text.find(']', at);
+            if (end == std::string::npos) break;
+            std::string operands = text.substr(at + 6, end - at - 6);
+            for (std::size_t from = 0; from <= operands.size();) {
+                std::size_t comma = operands.find(',', from);
+                if (comma == std::string::npos) comma = operands.size();
+                const std::string item = Words(operands.substr(from, comma - from));
+                if (!item.empty()) marks.push_back(std::string(command + 2, 3) + ":" + item);
+                from = comma + 1;
+            }
+            text.erase(at, end - at + 1);
+        }
+    }
+    return text;
+}
+
+std::string MarksText(std::vector<std::string> marks) {
+    std::sort(marks.begin(), marks.end());
+    std::string text;
+    for (const std::string& mark : marks)
+        text += (text.empty() ? "" : ",") + mark;
+    return text;
+}
+
 // A tree of moves in one form for both readers: children[0] continues the line, the others
 // are its alternatives.
 struct Line {
     std::string move;  // from- and to-square, promotion piece: "e2e4", "a2a1N"
     std::string comment;
-    std::deque<Line> children;  // a deque: adding a child moves none of the others
+    std::vector<std::string> marks;  // arrows and coloured squares, as TakeBoardMarks makes them
+    std::deque<Line> children;       // a deque: adding a child moves none of the others
 };
 
 void AddComment(std::string& to, std::string_view text) {
@@ -76,6 +108,7 @@ void AddComment(std::string& to, std::string_view text) {
 std::string Canonical(const Line& line) {
     std::string text = line.move;
     if (!line.comment.empty()) text += " {" + line.comment + "}";
+    if (!line.marks.empty()) text += " <" + MarksText(line.marks) + ">";
     if (line.children.empty()) return text;
     std::vector<std::string> alternatives;
     for (std::size_t i = 1; i < line.children.size(); ++i)
@@ -116,8 +149,9 @@ class MovetextParser {
                 ++at_;
             } else if (c == '{') {
                 const std::size_t end = text_.find('}', at_);
-                AddComment(last != nullptr ? last->comment : start.comment,
-                           WithoutTimeCommands(text_.substr(at_ + 1, end - at_ - 1)));
+                Line& owner = last != nullptr ? *last : start;
+                std::string comment = WithoutTimeCommands(text_.substr(at_ + 1, end - at_ - 1));
+                AddComment(owner.comment, TakeBoardMarks(comment, owner.marks));
                 at_ = end + 1;
             } else if (c == '(') {
                 ++at_;
@@ -188,8 +222,10 @@ std::string SquaresOf(const MoveNode& node, bool byBlack) {
 }
 
 Line LineOf(const MoveNode& node, bool byBlack) {
-    Line line{node.Parent == nullptr ? "" : SquaresOf(node, byBlack), "", {}};
+    Line line{node.Parent == nullptr ? "" : SquaresOf(node, byBlack), "", {}, {}};
     AddComment(line.comment, node.Comment.View());
+    std::string marks = MarkCommands(node.Marks);
+    TakeBoardMarks(marks, line.marks);
     // The game child (or, in a variation, the first child) continues the line.
     const MoveNode* main = node.IsGameMove ? NextGameChild(node) : nullptr;
     if (main == nullptr) main = node.FirstChild;
