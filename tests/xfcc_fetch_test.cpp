@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/refresh.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/separate_game.h"
 #include "shell/logic/settings_file.h"
@@ -156,6 +157,23 @@ TEST_F(XfccFetchTest, NewMovesExtendTheGameLineAndKeepVariationsAndComments) {
     EXPECT_EQ(variations, 1);
     EXPECT_EQ(nodes[3]->Received.Str(), "22 Dec");
     EXPECT_EQ(nodes[2]->Received.Str(), "");
+}
+
+// The server's glyphs come with the moves new to the file; a move already there keeps its
+// own.
+TEST_F(XfccFetchTest, NewMovesBringTheirGlyphs) {
+    const auto file = WriteLocal("mine.qor", "xfcc:ICCF:9", {"e4", "e5"},
+                                 [](Session& s) { s.app.currentNode->Marks.AddNag(2); });
+    const xfcc::FetchOutcome outcome =
+        xfcc::BringInGames(account_, {Game("9", "1.e4 e5!? 2.Nf3 $1 Nc6?! $14 *")}, options_);
+    ASSERT_EQ(outcome.rows.size(), 1u);
+    EXPECT_EQ(outcome.rows[0].state, "2 moves added");
+    auto local = Load(file);
+    const auto nodes = xfcc::GameLineNodes(local->session);
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(NagTokens(nodes[1]->Marks), " $2");
+    EXPECT_EQ(NagTokens(nodes[2]->Marks), " $1");
+    EXPECT_EQ(NagTokens(nodes[3]->Marks), " $6 $14");
 }
 
 TEST_F(XfccFetchTest, ServerLineThatContradictsTheLocalOneLeavesTheFileAlone) {

@@ -180,8 +180,9 @@ std::filesystem::path NewGameFile(const std::filesystem::path& folder, const std
 
 // Plays the server's moves past the end of the local game line; false (nothing changed
 // that matters) when a move is not legal here, which the comparison has ruled out.
-bool ExtendGameLine(Session& session, const std::vector<std::string>& server, std::size_t from,
-                    PlayedAs me, const std::string& receivedStamp) {
+bool ExtendGameLine(Session& session, const ServerLine& serverLine, std::size_t from, PlayedAs me,
+                    const std::string& receivedStamp) {
+    const std::vector<std::string>& server = serverLine.moves;
     std::vector<MoveNode*> line = GameLineNodes(session);
     GoToNode(session, line.empty() ? *session.app.rootNode : *line.back(), false);
     MoveNode* last = nullptr;
@@ -196,6 +197,9 @@ bool ExtendGameLine(Session& session, const std::vector<std::string>& server, st
         if (entry == nullptr) return false;
         AddOrFollowMove(session, *entry);
         last = session.app.currentNode;
+        // A move new to the file takes the server's glyphs with it; a move already there
+        // keeps what the user gave it.
+        if (last->Marks.Empty() && i < serverLine.marks.size()) last->Marks = serverLine.marks[i];
         const bool whiteMove = i % 2 == 0;
         const bool opponents = whiteMove != (me == PlayedAs::White);
         if (opponents && last->Received.View().empty()) last->Received = receivedStamp;
@@ -343,8 +347,7 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         const PlayedAs me = game.hasWhite ? PlayedAs::White : PlayedAs::Black;
         const std::size_t added =
             server.moves.size() > line.size() ? server.moves.size() - line.size() : 0;
-        if (added > 0 &&
-            !ExtendGameLine(session, server.moves, line.size(), me, options.receivedStamp)) {
+        if (added > 0 && !ExtendGameLine(session, server, line.size(), me, options.receivedStamp)) {
             fail("differs", "the server's moves do not fit " + row.file + "; left alone");
             continue;
         }
