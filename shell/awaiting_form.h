@@ -10,6 +10,7 @@
 
 #include "reports/awaiting_moves.h"
 
+class QComboBox;
 class QLabel;
 class QTableWidget;
 
@@ -40,6 +41,7 @@ class TAwaitingForm final : public QDialog {
 
   private:
     void Fill(QTableWidget* table, const std::vector<AwaitingRow>& rows);
+    AwaitingOrder Order() const;
 
     Session& session_;
     std::function<bool(const std::filesystem::path&)> openGame_;
@@ -50,6 +52,7 @@ class TAwaitingForm final : public QDialog {
     QTableWidget* theirMove_;
     QLabel* unreadable_;
     QLabel* folder_;
+    QComboBox* sort_;
 };
 
 }  // namespace qor

@@ -1,7 +1,4 @@
-// The board's marks drawn over a composed board picture: the last move's squares tinted, the
-// picked piece's square framed, the squares it can reach dotted (ringed where a piece
-// stands). The squares look the same in the light and the dark scheme, so the marks use
-// fixed colours that stand out on both shades of square.
+// The arrows and coloured squares of the move shown, painted over a composed board.
 #pragma once
 
 #include <QImage>
@@ -10,11 +7,9 @@
 
 namespace qor {
 
-inline constexpr QRgb kLastMoveTint = qRgba(255, 214, 0, 110);
-inline constexpr QRgb kPickedFrame = qRgb(24, 96, 216);
-inline constexpr QRgb kReachableMark = qRgba(16, 112, 48, 170);
-
-// Draws the display's highlights onto a picture of 8 x squarePixels square.
-void DrawBoardMarks(QImage& picture, const BoardDisplay& display, int squarePixels);
+// Paints the display's marks on the picture of the board, `square` image pixels to a square:
+// each coloured square as a translucent wash of its colour, each arrow as a translucent
+// shaft with a head from the middle of one square to the middle of the other.
+void PaintBoardMarks(QImage& picture, const BoardDisplay& display, int square);
 
 }  // namespace qor

@@ -82,6 +82,10 @@ struct BoardDisplay {
     std::vector<FrameRect> autoPlayFrame;
     // The screen's marks of the last move and of a picked piece.
     BoardHighlights highlights;
+    // The arrows and coloured squares of the move shown ("Ga2a8,Re1e2", "Ga8"), drawn over
+    // the pieces (see ForEachMark).
+    std::string arrows;
+    std::string markedSquares;
 };
 
 // The redraw (TChess's Redraw). Sets app.whiteAtBottom. nullopt while refreshSuspended:

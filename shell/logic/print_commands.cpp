@@ -1,6 +1,7 @@
 #include "shell/logic/print_commands.h"
 
 #include "core/notation.h"
+#include "game/comment_marks.h"
 #include "shell/logic/eco_form.h"
 #include "shell/logic/key_map.h"
 
@@ -13,7 +14,8 @@ PrintoutTexts PrintoutTextsOf(const Session& session) {
     texts.timeText = session.app.rootNode != nullptr
                          ? PrintTimeText(DaysTotals(*session.app.rootNode))
                          : PrintTimeText({});
-    // As a score sheet writes them: no blank before a pawn move or a check sign.
+    // As a score sheet writes them: no blank before a pawn move or a check sign; the move's
+    // glyphs after it.
     texts.moveText = [&session](const MoveNode& node) {
         std::string move = DisplayText(session, node);
         move.erase(0, move.find_first_not_of(' '));
@@ -21,7 +23,7 @@ PrintoutTexts PrintoutTextsOf(const Session& session) {
             move.erase(at, 1);
         for (std::size_t at = move.find(" #"); at != std::string::npos; at = move.find(" #"))
             move.erase(at, 1);
-        return move;
+        return move + MoveGlyphText(node.Marks);
     };
     return texts;
 }

@@ -1,102 +1,66 @@
-// The board on the screen marks the last move's squares, the picked piece and where it can go;
-// the clipboard's picture of the board stays bare. Pictures of the marks in the light and the
-// dark scheme are kept for a person to look at.
-#include <QApplication>
-#include <QDir>
+// The marks of the move shown, on the board of the window: coloured squares and arrows are
+// drawn while their move is the current one and go with it; Ctrl+1 to Ctrl+6 and Ctrl+0 set
+// the move's glyph wherever the keyboard focus is.
+#include <QImage>
 #include <QTest>
+#include <string>
 
+#include "game/comment_marks.h"
 #include "shell/board_image.h"
-#include "shell/board_marks.h"
+#include "shell/logic/board_display.h"
 #include "support/window_fixture.h"
 
 namespace qor::testing {
 namespace {
 
-class BoardMarks : public WindowTest {
+class BoardMarksWindow : public WindowTest {
   protected:
-    BoardImage* TheBoard() const { return window->findChild<BoardImage*>("BoardImage"); }
-    // A pixel of a square of the board as the screen shows it and as the bare board has it,
-    // `dx`, `dy` from its top-left corner in board pixels.
-    QRgb Shown(std::string_view square, int dx, int dy) const {
-        return At(Screen(), square, dx, dy);
-    }
-    QRgb Bare(std::string_view square, int dx, int dy) const {
-        return At(TheBoard()->DesignPicture(), square, dx, dy);
-    }
-    QImage Screen() const {
-        TheBoard()->resize(384, 384);
-        return TheBoard()->PictureAt(1.0);
-    }
-    QRgb At(const QImage& image, std::string_view square, int dx, int dy) const {
+    // The average red and green of the middle of a square as the board shows it.
+    std::pair<int, int> RedGreen(std::string_view square) const {
+        const auto* board = window->findChild<BoardImage*>("BoardImage");
         const QPoint centre = SquareCentre(square);
-        return image.pixel(centre.x() - 24 + dx, centre.y() - 24 + dy);
+        const QImage part = board->Picture().copy(centre.x() - 8, centre.y() - 8, 16, 16);
+        long red = 0, green = 0;
+        for (int y = 0; y < part.height(); ++y) {
+            for (int x = 0; x < part.width(); ++x) {
+                red += qRed(part.pixel(x, y));
+                green += qGreen(part.pixel(x, y));
+            }
+        }
+        const long count = long(part.width()) * part.height();
+        return {int(red / count), int(green / count)};
     }
 };
 
-TEST_F(BoardMarks, TheLastMoveAndThePickedPieceAreMarkedOnTheScreenOnly) {
-    NewGame();
-    EXPECT_EQ(Shown("e2", 3, 3), Bare("e2", 3, 3)) << "nothing marked at the start";
-    Drag("e2", "e4");
-    for (std::string_view square : {"e2", "e4"}) {
-        const QColor shown = QColor::fromRgb(Shown(square, 3, 3));
-        const QColor bare = QColor::fromRgb(Bare(square, 3, 3));
-        EXPECT_NE(shown, bare) << square;
-        EXPECT_GT(shown.red() + shown.green() - 2 * shown.blue(),
-                  bare.red() + bare.green() - 2 * bare.blue())
-            << square << ": tinted towards yellow";
-    }
-    EXPECT_EQ(Shown("d2", 3, 3), Bare("d2", 3, 3));
-
-    // Black picks the knight: its square is framed, the two it can reach dotted.
-    Click("g8");
-    EXPECT_EQ(QColor::fromRgb(Shown("g8", 1, 24)), QColor::fromRgb(kPickedFrame));
-    for (std::string_view square : {"f6", "h6"})
-        EXPECT_NE(Shown(square, 24, 24), Bare(square, 24, 24)) << square;
-    EXPECT_EQ(Shown("g6", 24, 24), Bare("g6", 24, 24));
-    EXPECT_EQ(Shown("e4", 3, 3), Shown("e4", 3, 3)) << "the last move stays marked";
-    // The move played: the marks move on.
-    Click("f6");
-    EXPECT_EQ(Shown("g8", 3, 3) == Bare("g8", 3, 3), false);
-    EXPECT_EQ(Shown("e4", 3, 3), Bare("e4", 3, 3));
-}
-
-QPalette SchemePalette(bool dark) {
-    QPalette palette;
-    if (dark) {
-        palette.setColor(QPalette::Window, QColor(50, 50, 52));
-        palette.setColor(QPalette::WindowText, QColor(238, 238, 238));
-        palette.setColor(QPalette::Base, QColor(30, 30, 32));
-        palette.setColor(QPalette::Text, QColor(238, 238, 238));
-        palette.setColor(QPalette::Button, QColor(60, 60, 64));
-        palette.setColor(QPalette::ButtonText, QColor(238, 238, 238));
-    }
-    return palette;
-}
-
-class BoardMarksPictures : public BoardMarks, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(BoardMarksPictures, InBothSchemes) {
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(SchemePalette(GetParam()));
+TEST_F(BoardMarksWindow, SquaresAndArrowsShowWithTheirMove) {
     NewGame();
     Drag("e2", "e4");
+    const auto plainA6 = RedGreen("a6");
+    const auto plainD4 = RedGreen("d4");
+    MoveNode& e4 = *GetSession().app.currentNode;
+    e4.Marks.squares = "Ra6";
+    e4.Marks.arrows = "Gd2d6";
+    window->Redraw();
+    const auto markedA6 = RedGreen("a6");
+    EXPECT_GT(markedA6.first - markedA6.second, plainA6.first - plainA6.second + 30);
+    const auto arrowD4 = RedGreen("d4");
+    EXPECT_GT(arrowD4.second - arrowD4.first, plainD4.second - plainD4.first + 30);
+    // The next move has none: the board is as before.
     Drag("e7", "e5");
-    Click("g1");
-    QApplication::processEvents();
-    const QString folderName = QOR_SCREENSHOT_FOLDER;
-    QDir().mkpath(folderName);
-    const QString file =
-        QDir(folderName).filePath(GetParam() ? "board_marks_dark.png" : "board_marks_light.png");
-    EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
-    // The marks are the same on both schemes' boards.
-    EXPECT_EQ(QColor::fromRgb(Shown("g1", 1, 24)), QColor::fromRgb(kPickedFrame));
-    QApplication::setPalette(before);
+    EXPECT_EQ(RedGreen("a6"), plainA6);
+    EXPECT_EQ(RedGreen("d4"), plainD4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, BoardMarksPictures, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& scheme) {
-                             return scheme.param ? std::string("Dark") : std::string("Light");
-                         });
+TEST_F(BoardMarksWindow, CtrlDigitsSetTheGlyphOfTheCurrentMove) {
+    NewGame();
+    Drag("e2", "e4");
+    Press(Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ(NagTokens(GetSession().app.currentNode->Marks), " $5");
+    Press(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(NagTokens(GetSession().app.currentNode->Marks), " $2");
+    Press(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(NagTokens(GetSession().app.currentNode->Marks), "");
+}
 
 }  // namespace
 }  // namespace qor::testing

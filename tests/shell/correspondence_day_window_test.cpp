@@ -4,6 +4,8 @@
 // the game printed to PDF. The game file, the clipboard texts and the PDF's text are checked.
 // It runs off screen with the other window tests and on a real X server under Xvfb.
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -122,8 +124,20 @@ TEST_F(CorrespondenceDay, FromTheOpponentsMoveToThePrintout) {
     // The reply goes to the server once the user says Yes; accepted, it is stamped as F8
     // stamps it, with the game in PGN on the clipboard.
     server_.ClearLog();
-    platform.QueueAnswer(Answer::Yes);
+    QString asked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* confirmation = qobject_cast<TSendMoveForm*>(widget);
+                confirmation != nullptr && confirmation->isVisible()) {
+                asked = confirmation->findChild<QLabel*>("Question")->text();
+                confirmation->findChild<QPushButton*>("SendButton")->click();
+            }
+    });
+    poll.start(50);
     window->RunCommand(Command::SendMove);
+    poll.stop();
+    EXPECT_EQ(asked, "Send to ICCF, game 7: move 2. Nf3?");
     ASSERT_TRUE(WaitFor([&] {
         return server_.RequestLog().find("<MakeAMove") != std::string::npos;
     })) << platform.MessageTexts().back();
