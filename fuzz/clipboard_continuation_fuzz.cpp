@@ -25,7 +25,8 @@ namespace {
 using namespace qor;
 using fuzz::Finding;
 
-constexpr const char* kLine[] = {" e2-e4", " e7-e5", "Ng1-f3", "Nb8-c6", "Bf1-b5", " a7-a6", "Bb5-a4"};
+constexpr const char* kLine[] = {" e2-e4", " e7-e5", "Ng1-f3", "Nb8-c6",
+                                 "Bf1-b5", " a7-a6", "Bb5-a4"};
 
 std::vector<std::string> GameLine(const Session& session) {
     std::vector<std::string> moves;
