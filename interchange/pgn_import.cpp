@@ -358,9 +358,22 @@ class Importer {
         if (comment.size() < kCollectedCommentWidth) comment += c;
     }
 
-    // Two comments between the same moves are read as one, their words kept apart.
-    static void SeparateComments(std::string& comment) {
-        if (!comment.empty() && comment.back() != ' ') Collect(comment, ' ');
+    // Two comments between the same moves are read as one, their words kept apart. Where
+    // the blank between them goes is kept, so that it goes again with a comment taken out.
+    void SeparateComments(std::string& comment) {
+        if (!comment.empty() && comment.back() != ' ' && comment.size() < kCollectedCommentWidth) {
+            separatorAt_ = comment.size();
+            comment += ' ';
+        }
+    }
+
+    // The day totals taken off the comment, with the blank put before them.
+    void DropDaysTotalsAndSeparator(std::string& comment) const {
+        const std::size_t before = comment.size();
+        DropDaysTotals(comment);
+        if (comment.size() < before && separatorAt_ && comment.size() == *separatorAt_ + 1 &&
+            comment.back() == ' ')
+            comment.pop_back();
     }
 
     // A text of the game stored into a field that holds less: cut, and the cut named.
@@ -470,10 +483,11 @@ class Importer {
         while (true) {
             comment.clear();
             const std::size_t skipFrom = pos_;
+            separatorAt_.reset();
             const bool token = SkipToToken(comment);
             if (!comment.empty() && FoldedWithin(skipFrom, pos_)) ++foldedComments_;
             TakeVariationsAndTimes(comment);
-            if (!token || AtResult()) DropDaysTotals(comment);
+            if (!token || AtResult()) DropDaysTotalsAndSeparator(comment);
             if (!token) {
                 if (!comment.empty()) StoreComment(*s.app.currentNode, comment);
                 return;
@@ -568,6 +582,7 @@ class Importer {
     std::vector<VariationSpan> variations_;
     Position previous_;  // before the last move of the game line, for its variations
     MoveTimes times_;
+    std::optional<std::size_t> separatorAt_;  // the blank put between two comments
     MoveClocks clocks_;
     bool clocksSet_ = false;
 };
