@@ -127,6 +127,7 @@ std::size_t GlyphLength(std::string_view text, std::size_t at) {
 
 std::string MoveGlyphText(const MoveMarks& marks) {
     std::string text;
+    if (marks.nags[0] == 0) return text;
     for (std::uint8_t nag : marks.nags) {
         if (IsMoveGlyph(nag)) text += NagText(nag);
     }
@@ -146,6 +147,7 @@ std::string PositionSignText(const MoveMarks& marks) {
 
 std::string NagTokens(const MoveMarks& marks) {
     std::string text;
+    if (marks.nags[0] == 0) return text;
     for (std::uint8_t nag : marks.nags) {
         if (nag == 0) break;
         text += " $";

@@ -178,12 +178,14 @@ std::string PgnCommentOf(const MoveNode& node, const TextOptions& options, SentD
         }
         // The arrows and squares as the commands other programs read; the glyphs are
         // written as tokens after the move.
-        MoveMarks drawn = node.Marks;
-        drawn.nags = {};
         // After the text, as "%ccsnt": a reader drops the blank before a command, so the
         // text keeps its own blanks at either end.
-        if (const std::string commands = MarkCommands(drawn); !commands.empty())
+        if (node.Marks.DrawsAnything()) {
+            MoveMarks drawn = node.Marks;
+            drawn.nags = {};
+            const std::string commands = MarkCommands(drawn);
             comment = comment.empty() ? commands : comment + " " + commands;
+        }
     }
     if (options.ccsnt) {
         if (const std::optional<std::string> date = dates.Next(node)) {

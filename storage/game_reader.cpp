@@ -471,7 +471,7 @@ class GameLoader {
         if (!fields.Next(value)) throw EQOR(kCorrupt);
         node.Sent = value;
         if (!fields.Next(value)) throw EQOR(kCorrupt);
-        node.Marks = {};
+        if (!node.Marks.Empty()) node.Marks = {};
         if (!value.empty() && value[0] == '[') {
             // Control characters read as blanks, as the comment keeps them, before the
             // commands are looked for: the file written next time reads the same.
