@@ -86,7 +86,12 @@ std::optional<std::size_t> ReadCommentCommand(std::string_view text, std::size_t
     if (const auto next = ReadMarkCommand(text, at, times.marks)) return next;
     const std::size_t close = text.find(']', at);
     if (close == std::string_view::npos || close - at > kLongestCommand) return std::nullopt;
-    const std::string_view body = text.substr(at + 2, close - at - 2);
+    // Read as the comment around it is read: control characters (line ends) as blanks.
+    std::string bodyText(text.substr(at + 2, close - at - 2));
+    for (char& c : bodyText) {
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+    }
+    const std::string_view body = bodyText;
     const std::size_t blank = body.find(' ');
     if (blank == std::string_view::npos) return std::nullopt;
     const std::string_view name = body.substr(0, blank);

@@ -71,9 +71,11 @@ class Importer {
             auto counted = [](int n, const char* one, const char* many) {
                 return std::to_string(n) + " " + (n == 1 ? one : many);
             };
-            outcome_.messages.push_back(counted(foldedNames_, "name", "names") + " and " +
-                                        counted(foldedComments_, "comment", "comments") +
-                                        " folded to their closest Windows-1252 form");
+            std::string what;
+            if (foldedNames_ > 0) what = counted(foldedNames_, "name", "names");
+            if (foldedNames_ > 0 && foldedComments_ > 0) what += " and ";
+            if (foldedComments_ > 0) what += counted(foldedComments_, "comment", "comments");
+            outcome_.messages.push_back(what + " folded to their closest Windows-1252 form");
         }
     }
 
@@ -129,7 +131,10 @@ class Importer {
             }
             ++pos_;
         }
-        return false;
+        // A game without moves may still have its comment (a study's introduction).
+        if (firstComment == kNone) return false;
+        pos_ = firstComment;
+        return true;
     }
 
     // The index of the line end at or after i, or npos.
@@ -340,14 +345,17 @@ class Importer {
             } else if (c == closer || (closer == '\n' && IsLineEnd(Raw(pos_ - 1)))) {
                 closer = '\0';
                 continue;
-            } else if (c == '[' && closer == '}' && Raw(pos_) == '%') {
+            } else if (c == '[' && (closer == '}' || closer == '\n') && Raw(pos_) == '%') {
                 if (const auto next = ReadCommentCommand(text_, pos_ - 1, times_)) {
                     pos_ = AfterCommand(text_, *next, comment);
                     continue;
                 }
             }
-            // Brackets belong to the layout of the comment, not to its text.
-            if (c == '$' || c == '{' || c == '(' || c == '[' || c == '}' || c == ')' || c == ']')
+            // A comment in braces (or to the line end) is text, kept word for word with its
+            // brackets and the commands left in it; in the other kinds brackets are layout.
+            const bool text = closer == '}' || closer == '\n';
+            if (!text &&
+                (c == '$' || c == '{' || c == '(' || c == '[' || c == '}' || c == ')' || c == ']'))
                 continue;
             Collect(comment, c);
         }
@@ -358,22 +366,11 @@ class Importer {
         if (comment.size() < kCollectedCommentWidth) comment += c;
     }
 
-    // Two comments between the same moves are read as one, their words kept apart. Where
-    // the blank between them goes is kept, so that it goes again with a comment taken out.
+    // Two comments between the same moves are read as one, their words kept apart.
     void SeparateComments(std::string& comment) {
-        if (!comment.empty() && comment.back() != ' ' && comment.size() < kCollectedCommentWidth) {
-            separatorAt_ = comment.size();
-            comment += ' ';
-        }
-    }
-
-    // The day totals taken off the comment, with the blank put before them.
-    void DropDaysTotalsAndSeparator(std::string& comment) const {
-        const std::size_t before = comment.size();
-        DropDaysTotals(comment);
-        if (comment.size() < before && separatorAt_ && comment.size() == *separatorAt_ + 1 &&
-            comment.back() == ' ')
-            comment.pop_back();
+        if (comment.empty() || comment.back() == ' ') return;
+        Collect(comment, ' ');
+        separatorEnd_ = comment.size();
     }
 
     // A text of the game stored into a field that holds less: cut, and the cut named.
@@ -482,12 +479,16 @@ class Importer {
         MoveChoice moves;
         while (true) {
             comment.clear();
+            separatorEnd_ = std::string::npos;
             const std::size_t skipFrom = pos_;
-            separatorAt_.reset();
             const bool token = SkipToToken(comment);
             if (!comment.empty() && FoldedWithin(skipFrom, pos_)) ++foldedComments_;
             TakeVariationsAndTimes(comment);
-            if (!token || AtResult()) DropDaysTotalsAndSeparator(comment);
+            if (!token || AtResult()) {
+                DropDaysTotals(comment);
+                // The blank that set the totals apart from the comment before them goes too.
+                if (comment.size() == separatorEnd_) comment.pop_back();
+            }
             if (!token) {
                 if (!comment.empty()) StoreComment(*s.app.currentNode, comment);
                 return;
@@ -572,7 +573,9 @@ class Importer {
     const ImportOptions& options_;
     std::span<const std::size_t> folded_;  // sorted offsets of folded characters in text_
     int foldedNames_ = 0;                  // tag values that hold a folded character
-    int foldedComments_ = 0;               // comments that do
+    // Where the blank put between two comments of one move ends, npos when none was put.
+    std::size_t separatorEnd_ = std::string::npos;
+    int foldedComments_ = 0;  // comments that do
     ImportOutcome& outcome_;
     Session& session_;
     std::size_t pos_ = 0;
@@ -582,7 +585,6 @@ class Importer {
     std::vector<VariationSpan> variations_;
     Position previous_;  // before the last move of the game line, for its variations
     MoveTimes times_;
-    std::optional<std::size_t> separatorAt_;  // the blank put between two comments
     MoveClocks clocks_;
     bool clocksSet_ = false;
 };

@@ -117,11 +117,10 @@ TEST(BoardMarks, AreReadFromCommentsAndLeaveTheirText) {
     EXPECT_EQ(e4.Marks.arrows, "Ga2a8,Re1e2");
     EXPECT_EQ(e4.Marks.squares, "Ga8");
     EXPECT_EQ(e4.Comment, "see");
-    // A command that does not read stays comment text, its bracket dropped as the reader
-    // drops every bracket of a comment.
+    // A command that does not read stays comment text as it was written.
     const MoveNode& e5 = *NextGameChild(e4);
     EXPECT_TRUE(e5.Marks.Empty());
-    EXPECT_EQ(e5.Comment, "%cal Gz9a1 not one");
+    EXPECT_EQ(e5.Comment, "[%cal Gz9a1] not one");
 }
 
 TEST(CommentMarks, ComposeAndSplitAGameFileField) {

@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "1. e4 {[%eval 0.3]} e5 {[%ccsnt 2026.13.01]} 2. Nf3 {[%clk soon]}",
                     {"", "", ""},
                     {-1, -1, -1},
-                    {"%eval 0.3", "%ccsnt 2026.13.01", "%clk soon"}}),
+                    {"[%eval 0.3]", "[%ccsnt 2026.13.01]", "[%clk soon]"}}),
     [](const ::testing::TestParamInfo<CommandCase>& param) { return param.param.name; });
 
 TEST(PgnDates, ReadTheFormsOfSentDates) {
