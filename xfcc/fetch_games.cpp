@@ -112,7 +112,8 @@ MoveNode* OpponentsLastMove(const Session& session, PlayedAs me, std::size_t pli
 }
 
 ServerGameRecord RecordOf(const Account& account, const ServerGame& game, const ServerLine& server,
-                          const FetchOptions& options, const std::filesystem::path& file) {
+                          const FetchOptions& options,
+                          const std::optional<ServerGameRecord>& before) {
     ServerGameRecord record;
     record.server = account.name;
     record.gameId = Text1252(game.id);
@@ -136,8 +137,7 @@ ServerGameRecord RecordOf(const Account& account, const ServerGame& game, const 
     record.plies = static_cast<int>(server.moves.size());
     record.result = Text1252(game.result);
     // My own offer stands until the opponent has answered it with a move.
-    if (const std::optional<ServerGameRecord> before = ReadServerRecord(file);
-        before && !game.myTurn && before->plies == record.plies)
+    if (before && !game.myTurn && before->plies == record.plies)
         record.myDrawOffer = before->myDrawOffer;
     return record;
 }
@@ -334,7 +334,8 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
             FillNewHeader(session.header, account, game);
         }
         row.file = file.filename().string();
-        row.record = RecordOf(account, game, server, options, file);
+        const std::optional<ServerGameRecord> recordBefore = ReadServerRecord(file);
+        row.record = RecordOf(account, game, server, options, recordBefore);
 
         const std::vector<MoveNode*> line = GameLineNodes(session);
         if (const int at = FirstDifference(line, server.moves); at >= 0) {
@@ -376,7 +377,10 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
             row.written = true;
         }
         row.record.lastMove = LastMoveOf(session);
-        if (std::error_code why; !WriteServerRecord(file, row.record, &why))
+        // Written only when the server said something new: a fetch that finds nothing new
+        // rewrites nothing.
+        if (std::error_code why; (!recordBefore || !(*recordBefore == row.record)) &&
+                                 !WriteServerRecord(file, row.record, &why))
             outcome.messages.push_back(
                 label + ": the server's clocks and rules could not be kept in " +
                 ServerRecordPath(file).filename().string() + " (" + why.message() + ")");
