@@ -11,8 +11,10 @@ constexpr std::array<std::string_view, 7> kMoveGlyphs = {"", "!", "?", "!!", "??
 constexpr std::array<std::string_view, 10> kPositionSigns = {
     "=", "=", "=", "~", "+=", "=+", "+/-", "-/+", "+-", "-+"};
 
+// Control characters (line ends, tabs) count as blanks, as the comment around a command
+// keeps them: a command read again from the comment reads the same.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || static_cast<unsigned char>(c) < 32;
 }
 
 std::string_view Trimmed(std::string_view text) {
