@@ -1,6 +1,7 @@
 // Whole-file reading split into lines, and replacing a file without ever losing it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,5 +35,54 @@ std::filesystem::path PathFromName(std::string_view name);
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
                          const std::optional<std::filesystem::path>& backup = std::nullopt,
                          std::error_code* reason = nullptr);
+
+// How WriteFileAtomically treats a target that is a symbolic link.
+enum class LinkPolicy {
+    Follow,  // the file it points to is replaced (saving a file the user opened through a link)
+    Refuse,  // nothing is written (ELOOP): writes into a folder of game files never leave it
+};
+
+struct AtomicWrite {
+    // An existing target is first copied there, in the same careful way.
+    std::optional<std::filesystem::path> backup;
+    LinkPolicy links = LinkPolicy::Follow;
+    // Sync the temporary file before the rename and the folder after it, so that a power cut
+    // leaves the old file or the new one. Off only for many new files in a new folder, which
+    // the caller makes durable at once with SyncFileSystem and SyncFolder.
+    bool sync = true;
+    // Permissions of a new target (an existing one keeps its own); none: 0666 less the umask.
+    std::optional<std::filesystem::perms> newFilePerms;
+};
+
+// The one way the program writes a file: the bytes go to a temporary file in the target's
+// folder (created anew, never through a link), which is synced and renamed over the target;
+// then the folder is synced. A failure at any point leaves the old file as it was and no
+// temporary file. A read-only target or a folder is refused. Returns the system's error, or
+// an empty code on success.
+std::error_code WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                    const AtomicWrite& how = {});
+
+// Makes the entries of the folder (renames, new and removed files) durable. Folders that
+// cannot be synced on their file system count as synced.
+std::error_code SyncFolder(const std::filesystem::path& folder);
+
+// Makes everything written to the file system holding the folder durable: one call after
+// writing many files instead of one sync each.
+std::error_code SyncFileSystem(const std::filesystem::path& folder);
+
+// "Cannot write " + file + ": " + the system's reason, as every write failure is told.
+std::string WriteFailureText(const std::filesystem::path& file, const std::error_code& reason);
+
+// What a file looked like when it was read or written: a later difference means that
+// something else has written it in the meantime.
+struct FileStamp {
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file a path names (through a link); a missing file has exists false.
+FileStamp StampOf(const std::filesystem::path& file);
 
 }  // namespace qor
