@@ -131,6 +131,8 @@ std::string RangeImportSummary(const RangeImportOutcome& outcome,
                                const std::filesystem::path& folder) {
     std::string text = std::to_string(outcome.games) + (outcome.games == 1 ? " game" : " games") +
                        " imported into " + folder.string();
+    if (outcome.kept > 0)
+        text += " (and " + std::to_string(outcome.kept) + " before the interruption)";
     std::size_t shown = 0;
     std::size_t stopped = 0;
     for (const GameReport& report : outcome.reports) {
@@ -145,8 +147,11 @@ std::string RangeImportSummary(const RangeImportOutcome& outcome,
         text += "\r\n... and " + std::to_string(stopped - kSummaryGames) + " more";
     if (!outcome.notImportedFile.empty())
         text += "\r\nTheir PGN texts are in " + outcome.notImportedFile.string();
-    for (const std::string& name : outcome.unwritten)
-        text += "\r\nCannot write " + name;
+    for (const UnwrittenFile& file : outcome.unwritten)
+        text += "\r\n" + WriteFailureText(folder / file.name, file.reason);
+    if (std::filesystem::exists(folder / kImportMarkerName))
+        text += "\r\nOnce the cause is mended, import into the same folder again to write the "
+                "games not yet written.";
     // Games read to their end with a notice: a variation kept as comment, a Result tag.
     std::size_t noticed = 0;
     for (const GameReport& report : outcome.reports) {
@@ -164,7 +169,7 @@ std::string RangeImportSummary(const RangeImportOutcome& outcome,
 
 RangeImportOutcome ImportSelection(Session& session, const PgnFile& file, std::string_view fromText,
                                    std::string_view toText, std::string_view folderName,
-                                   bool excludeFromLibrary) {
+                                   bool excludeFromLibrary, const std::filesystem::path& source) {
     RangeImportRequest request;
     const std::optional<int> from = WholeNumber(fromText);
     const std::optional<int> to = WholeNumber(toText);
@@ -174,7 +179,21 @@ RangeImportOutcome ImportSelection(Session& session, const PgnFile& file, std::s
     request.options = OptionsOf(session);
     request.excludeFromLibrary = excludeFromLibrary;
     request.threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    request.source = source;
     RangeImportOutcome outcome = ImportRange(file, request);
+    if (outcome.verdict == RangeImportVerdict::Interrupted) {
+        const std::optional<InterruptedImport> interrupted = FindInterruptedImport(request.folder);
+        std::error_code error;
+        if (interrupted && std::filesystem::equivalent(interrupted->source, source, error) &&
+            session.platform.Confirm(outcome.message + ". Resume it, importing only the games "
+                                                       "not yet written?",
+                                     Buttons::YesNo) == Answer::Yes) {
+            const unsigned threads = request.threads;
+            request = ResumeRequest(request.folder, *interrupted);
+            request.threads = threads;
+            outcome = ImportRange(file, request);
+        }
+    }
     session.app.yahooNotation = false;
     if (outcome.verdict != RangeImportVerdict::Done) {
         session.platform.ShowMessage(outcome.message);
