@@ -158,7 +158,8 @@ int RunImport(const Arguments& args, CommandIo& io) {
     for (const UnwrittenFile& unwritten : outcome.unwritten)
         io.err << WriteFailureText(request.folder / unwritten.name, unwritten.reason) << "\n";
     if (!outcome.notImportedFile.empty())
-        io.err << "the games not imported whole are in " << outcome.notImportedFile.string() << "\n";
+        io.err << "the games not imported whole are in " << outcome.notImportedFile.string()
+               << "\n";
     if (std::filesystem::exists(request.folder / kImportMarkerName))
         io.err << "once the cause is mended, " << resumeCommand
                << " imports the games not yet written\n";

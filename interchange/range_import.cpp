@@ -172,9 +172,9 @@ std::error_code MakeFolderWithMarker(const fs::path& folder, std::string_view ma
     if (fs::exists(fs::symlink_status(folder, error)))
         return std::make_error_code(std::errc::file_exists);
     static std::atomic<unsigned> counter{0};
-    const fs::path building = parent / ("." + folder.filename().string() + ".new-" +
-                                        std::to_string(::getpid()) + "-" +
-                                        std::to_string(counter.fetch_add(1)));
+    const fs::path building =
+        parent / ("." + folder.filename().string() + ".new-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(counter.fetch_add(1)));
     errno = 0;
     if (::mkdir(building.c_str(), 0777) != 0) {
         // Its parent's reason, named as if it were the folder's own: that is where it failed.
@@ -200,8 +200,7 @@ std::error_code MakeFolderWithMarker(const fs::path& folder, std::string_view ma
 // A killed import leaves the temporary files of the games it was writing.
 void RemoveTemporaryFiles(const fs::path& folder) {
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code ignored;
         if (name.starts_with("~") && name.ends_with(".tmp") &&
@@ -321,17 +320,18 @@ RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& re
     const fs::path markerFile = request.folder / kImportMarkerName;
     std::vector<int> stoppedBefore;
     if (!request.resume) {
-        if (const std::error_code error = MakeFolderWithMarker(request.folder, MarkerText(request))) {
+        if (const std::error_code error =
+                MakeFolderWithMarker(request.folder, MarkerText(request))) {
             if (error == std::errc::file_exists && FindInterruptedImport(request.folder)) {
-                return Refused(RangeImportVerdict::Interrupted,
-                               InterruptedImportText(request.folder,
-                                                     *FindInterruptedImport(request.folder)));
+                return Refused(
+                    RangeImportVerdict::Interrupted,
+                    InterruptedImportText(request.folder, *FindInterruptedImport(request.folder)));
             }
             const std::string reason =
                 error == std::errc::file_exists ? "Already exists?" : error.message();
-            return Refused(RangeImportVerdict::FolderNotMade,
-                           "Could not create a new subdir/folder " + request.folder.string() +
-                               " : " + reason);
+            return Refused(
+                RangeImportVerdict::FolderNotMade,
+                "Could not create a new subdir/folder " + request.folder.string() + " : " + reason);
         }
     } else {
         const std::optional<InterruptedImport> interrupted = FindInterruptedImport(request.folder);
@@ -345,7 +345,8 @@ RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& re
     RangeImportOutcome outcome;
     Marker marker;
     if (const std::error_code error = marker.Open(markerFile)) {
-        if (error == std::errc::operation_would_block || error == std::errc::resource_unavailable_try_again)
+        if (error == std::errc::operation_would_block ||
+            error == std::errc::resource_unavailable_try_again)
             return Refused(RangeImportVerdict::Running,
                            "An import into " + request.folder.string() + " is running");
         return Refused(RangeImportVerdict::FolderNotMade,
@@ -356,8 +357,8 @@ RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& re
         for (int number = request.from; number <= request.to; ++number) {
             if (IsWritten(request.folder / RangeFileName(number))) ++outcome.kept;
         }
-        const auto stoppedKept = std::count_if(
-            stoppedBefore.begin(), stoppedBefore.end(), [&request](int number) {
+        const auto stoppedKept =
+            std::count_if(stoppedBefore.begin(), stoppedBefore.end(), [&request](int number) {
                 return number >= request.from && number <= request.to &&
                        IsWritten(request.folder / RangeFileName(number));
             });

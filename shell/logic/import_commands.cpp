@@ -150,8 +150,9 @@ std::string RangeImportSummary(const RangeImportOutcome& outcome,
     for (const UnwrittenFile& file : outcome.unwritten)
         text += "\r\n" + WriteFailureText(folder / file.name, file.reason);
     if (std::filesystem::exists(folder / kImportMarkerName))
-        text += "\r\nOnce the cause is mended, import into the same folder again to write the "
-                "games not yet written.";
+        text +=
+            "\r\nOnce the cause is mended, import into the same folder again to write the "
+            "games not yet written.";
     // Games read to their end with a notice: a variation kept as comment, a Result tag.
     std::size_t noticed = 0;
     for (const GameReport& report : outcome.reports) {
