@@ -96,7 +96,7 @@ int RunImport(const Arguments& args, CommandIo& io) {
 
     const std::optional<PgnFile> file = PgnFile::Read(positional[0]);
     if (!file) {
-        io.err << "Cannot read " << positional[0] << "\n";
+        io.err << ReadFailureText(positional[0], UnreadableReason(positional[0])) << "\n";
         return kExitRefused;
     }
     const int count = static_cast<int>(file->Games().size());

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/text_output.h"
 #include "interchange/pgn_listing.h"
+#include "storage/text_file.h"
 
 namespace qor::cli {
 
@@ -13,7 +14,7 @@ int RunList(const Arguments& args, CommandIo& io) {
     if (args.size() != 1) return UsageError("list", "one PGN file expected", io);
     const std::optional<PgnFile> file = PgnFile::Read(args[0]);
     if (!file) {
-        io.err << "Cannot read " << args[0] << "\n";
+        io.err << ReadFailureText(args[0], UnreadableReason(args[0])) << "\n";
         return kExitRefused;
     }
     std::string out;

@@ -94,6 +94,15 @@ bool OpenGameFile(Session& session, std::string_view path) {
         session.platform.ShowMessage(kRestoreFailed);
         return false;
     }
+    // Only a regular file is a game file: a named pipe would hold the window up for good.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(PathFromName(path), error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        session.platform.ShowMessage(
+            ReadFailureText(PathFromName(path), UnreadableReason(PathFromName(path))),
+            MessageKind::Error);
+        return false;
+    }
     session.app.gameFileName = path;
     session.app.gamesDirectory = FolderOf(path);
     session.app.pickedSquare = {};

@@ -294,27 +294,104 @@ FileStamp StampOf(const fs::path& file) {
     return stamp;
 }
 
-bool ReadWholeFileInto(const fs::path& file, std::string& bytes) {
-    bytes.clear();
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return false;
+namespace {
+
+// The kinds of file that are not read as files, named for the user.
+enum class FileKind { Pipe = 1, Device, Socket, Other };
+
+class FileKindCategory final : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "file kind"; }
+    std::string message(int kind) const override {
+        switch (static_cast<FileKind>(kind)) {
+            case FileKind::Pipe:
+                return "a named pipe, not a regular file";
+            case FileKind::Device:
+                return "a device, not a regular file";
+            case FileKind::Socket:
+                return "a socket, not a regular file";
+            case FileKind::Other:
+                break;
+        }
+        return "not a regular file";
+    }
+};
+
+std::error_code KindError(::mode_t mode) {
+    static const FileKindCategory category;
+    if (S_ISDIR(mode)) return std::make_error_code(std::errc::is_a_directory);
+    FileKind kind = FileKind::Other;
+    if (S_ISFIFO(mode)) kind = FileKind::Pipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) kind = FileKind::Device;
+    if (S_ISSOCK(mode)) kind = FileKind::Socket;
+    return {static_cast<int>(kind), category};
+}
+
+// Opens a regular file for reading; a descriptor, or -1 with the reason. Opened without
+// blocking so that a named pipe without a writer cannot hold the program up.
+int OpenRegularFile(const fs::path& file, std::error_code& reason) {
+    errno = 0;
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        reason = LastError();
+        return -1;
+    }
     struct stat status {};
-    bool good = ::fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
+    if (::fstat(descriptor, &status) != 0) {
+        reason = LastError();
+    } else if (!S_ISREG(status.st_mode)) {
+        reason = KindError(status.st_mode);
+    } else {
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+        reason.clear();
+        return descriptor;
+    }
+    ::close(descriptor);
+    return -1;
+}
+
+}  // namespace
+
+std::error_code ReadFileInto(const fs::path& file, std::string& bytes) {
+    bytes.clear();
+    std::error_code reason;
+    const int descriptor = OpenRegularFile(file, reason);
+    if (descriptor < 0) return reason;
+    struct stat status {};
+    ::fstat(descriptor, &status);
     // The size is a first guess only: the file may grow or shrink while it is read.
-    std::size_t size = good && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    std::size_t size = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
     bytes.resize(size + 1);
     std::size_t got = 0;
-    while (good) {
+    for (;;) {
         if (got == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
+        errno = 0;
         const ::ssize_t n = ::read(descriptor, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) good = false;
+        if (n < 0) reason = LastError();
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(descriptor);
-    bytes.resize(good ? got : 0);
-    return good;
+    bytes.resize(reason ? 0 : got);
+    return reason;
+}
+
+std::error_code UnreadableReason(const fs::path& file) {
+    std::error_code reason;
+    const int descriptor = OpenRegularFile(file, reason);
+    if (descriptor >= 0) ::close(descriptor);
+    return reason;
+}
+
+std::string ReadFailureText(const fs::path& file, const std::error_code& reason) {
+    std::string text = "Cannot read " + file.string();
+    if (reason) text += ": " + reason.message();
+    return text;
+}
+
+bool ReadWholeFileInto(const fs::path& file, std::string& bytes) {
+    return !ReadFileInto(file, bytes);
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& file) {

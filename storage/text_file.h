@@ -11,6 +11,19 @@
 
 namespace qor {
 
+// Reads the bytes of a regular file into the buffer (which keeps its capacity); only a
+// regular file is read: a named pipe, a device or a socket is refused at once, without
+// waiting for a writer, and a folder too. The system's reason, or an empty code on success;
+// the buffer is empty on failure.
+std::error_code ReadFileInto(const std::filesystem::path& file, std::string& bytes);
+
+// Why the path cannot be read as a file: the reason ReadFileInto would give, without reading
+// it (an empty code for a regular file that opens).
+std::error_code UnreadableReason(const std::filesystem::path& file);
+
+// "Cannot read " + file + ": " + the reason.
+std::string ReadFailureText(const std::filesystem::path& file, const std::error_code& reason);
+
 // The bytes of a file; nullopt when it is missing, a folder or unreadable.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 // The same into a buffer that keeps its capacity from one file to the next; false (and the
