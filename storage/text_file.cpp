@@ -237,12 +237,12 @@ std::error_code WriteFileAtomically(const fs::path& requested, std::string_view 
     if (exists && !fs::is_regular_file(status))
         return std::make_error_code(std::errc::invalid_argument);
 
-    std::optional<fs::perms> perms = how.newFilePerms;
+    std::optional<fs::perms> perms = how.perms;
     if (exists) {
-        perms = status.permissions();
         // A file made read-only stays protected: the rename must not get round that.
-        if ((*perms & fs::perms::owner_write) == fs::perms::none)
+        if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
             return std::make_error_code(std::errc::permission_denied);
+        if (!perms) perms = status.permissions();
     }
 
     if (how.backup && exists && !fs::equivalent(target, *how.backup, error)) {
@@ -329,9 +329,12 @@ std::error_code KindError(::mode_t mode) {
 
 // Opens a regular file for reading; a descriptor, or -1 with the reason. Opened without
 // blocking so that a named pipe without a writer cannot hold the program up.
-int OpenRegularFile(const fs::path& file, std::error_code& reason) {
+int OpenRegularFile(const fs::path& file, std::error_code& reason,
+                    LinkPolicy links = LinkPolicy::Follow) {
     errno = 0;
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int noFollow = links == LinkPolicy::Refuse ? O_NOFOLLOW : 0;
+    const int descriptor =
+        ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
     if (descriptor < 0) {
         reason = LastError();
         return -1;
@@ -352,10 +355,10 @@ int OpenRegularFile(const fs::path& file, std::error_code& reason) {
 
 }  // namespace
 
-std::error_code ReadFileInto(const fs::path& file, std::string& bytes) {
+std::error_code ReadFileInto(const fs::path& file, std::string& bytes, LinkPolicy links) {
     bytes.clear();
     std::error_code reason;
-    const int descriptor = OpenRegularFile(file, reason);
+    const int descriptor = OpenRegularFile(file, reason, links);
     if (descriptor < 0) return reason;
     struct stat status {};
     ::fstat(descriptor, &status);

@@ -11,11 +11,19 @@
 
 namespace qor {
 
+// How a file that is a symbolic link is treated when it is read or written.
+enum class LinkPolicy {
+    Follow,  // the file it points to is read or replaced (a file the user opened through a link)
+    Refuse,  // nothing is read or written (ELOOP): work on a folder of game files stays in it
+};
+
 // Reads the bytes of a regular file into the buffer (which keeps its capacity); only a
 // regular file is read: a named pipe, a device or a socket is refused at once, without
 // waiting for a writer, and a folder too. The system's reason, or an empty code on success;
 // the buffer is empty on failure.
-std::error_code ReadFileInto(const std::filesystem::path& file, std::string& bytes);
+// With LinkPolicy::Refuse a link is not read (ELOOP).
+std::error_code ReadFileInto(const std::filesystem::path& file, std::string& bytes,
+                             LinkPolicy links = LinkPolicy::Follow);
 
 // Why the path cannot be read as a file: the reason ReadFileInto would give, without reading
 // it (an empty code for a regular file that opens).
@@ -49,12 +57,6 @@ bool ReplaceFileContents(const std::filesystem::path& target, std::string_view b
                          const std::optional<std::filesystem::path>& backup = std::nullopt,
                          std::error_code* reason = nullptr);
 
-// How WriteFileAtomically treats a target that is a symbolic link.
-enum class LinkPolicy {
-    Follow,  // the file it points to is replaced (saving a file the user opened through a link)
-    Refuse,  // nothing is written (ELOOP): writes into a folder of game files never leave it
-};
-
 struct AtomicWrite {
     // An existing target is first copied there, in the same careful way.
     std::optional<std::filesystem::path> backup;
@@ -63,8 +65,9 @@ struct AtomicWrite {
     // leaves the old file or the new one. Off only for many new files in a new folder, which
     // the caller makes durable at once with SyncFileSystem and SyncFolder.
     bool sync = true;
-    // Permissions of a new target (an existing one keeps its own); none: 0666 less the umask.
-    std::optional<std::filesystem::perms> newFilePerms;
+    // Permissions of the file written, new or replacing one; none: a new file gets 0666 less
+    // the umask and a replaced one keeps its own.
+    std::optional<std::filesystem::perms> perms;
 };
 
 // The one way the program writes a file: the bytes go to a temporary file in the target's

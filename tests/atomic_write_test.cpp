@@ -56,9 +56,9 @@ TEST(AtomicWrite, KeepsThePermissionsOfTheFileAndGivesANewOneThoseAsked) {
     EXPECT_EQ(ReadBytes(folder / "private"), "new");
 
     AtomicWrite how;
-    how.newFilePerms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    how.perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     EXPECT_FALSE(WriteFileAtomically(folder / "fresh", "new", how));
-    EXPECT_EQ(fs::status(folder / "fresh").permissions(), *how.newFilePerms);
+    EXPECT_EQ(fs::status(folder / "fresh").permissions(), *how.perms);
 }
 
 TEST(AtomicWrite, AFailureNamesTheFileAndTheSystemsReason) {
