@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_stamp.h"
 #include "core/fixed_text.h"
 #include "core/game_records.h"
 #include "core/legal_move_list.h"
@@ -49,6 +50,8 @@ struct Square {
 
 struct AppState {
     FixedText<255> gameFileName;
+    // The game file as it was when it was loaded or saved; not known for a new game.
+    FileStamp gameFileStamp;
     FixedText<255> gamesDirectory;
     FixedText<255> startDirectory;
     MoveNode* rootNode = nullptr;

@@ -57,7 +57,27 @@ bool OfferToSaveGame(Session& session) {
 
 bool SaveCommand(Session& session) {
     if (session.app.gameFileName.empty()) return SaveAsCommand(session);
+    // Something else wrote the file since it was opened or saved here: never saved over
+    // unasked.
+    const FileStamp& known = session.app.gameFileStamp;
+    const std::filesystem::path file = PathFromName(session.app.gameFileName.View());
+    if (const FileStamp now = StampOf(file); known.exists && now.exists && now != known) {
+        switch (session.platform.Confirm(ChangedOutsideQuestion(file.filename().string()),
+                                         Buttons::OverwriteSaveAsCancel, MessageKind::Warning)) {
+            case Answer::Yes:
+                break;
+            case Answer::No:
+                return SaveAsCommand(session);
+            default:
+                return false;
+        }
+    }
     return WriteGame(session, session.app.gameFileName.View());
+}
+
+std::string ChangedOutsideQuestion(std::string_view name) {
+    return std::string(name) +
+           " was changed outside QOR Chess since you opened it: Overwrite / Save as... / Cancel";
 }
 
 bool SaveAsCommand(Session& session) {

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/file_stamp.h"
+
 namespace qor {
 
 // How a file that is a symbolic link is treated when it is read or written.
@@ -89,15 +91,6 @@ std::error_code SyncFileSystem(const std::filesystem::path& folder);
 // "Cannot write " + file + ": " + the system's reason, as every write failure is told.
 std::string WriteFailureText(const std::filesystem::path& file, const std::error_code& reason);
 
-// What a file looked like when it was read or written: a later difference means that
-// something else has written it in the meantime.
-struct FileStamp {
-    bool exists = false;
-    std::uintmax_t size = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
 // The stamp of the file a path names (through a link); a missing file has exists false.
 FileStamp StampOf(const std::filesystem::path& file);
 
