@@ -185,6 +185,9 @@ class Session {
     GameTree tree;
     GameHeader header;
     Settings settings;
+    // The settings file's lines as this program last read or wrote them: what differs from
+    // them in `settings` was changed here since, and wins when the file is written again.
+    std::vector<std::string> settingsOnDisk;
     SetUpState setUp;
     // Saves the open game (the Save command); installed by the game-file layer. Returns
     // false when nothing was saved.

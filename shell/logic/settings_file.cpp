@@ -1,7 +1,13 @@
 #include "shell/logic/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "storage/text_file.h"
@@ -241,9 +247,12 @@ std::string CleanAccountField(std::string_view text) {
     return clean.substr(first, clean.find_last_not_of(' ') - first + 1);
 }
 
-void ReadSettingsFile(Session& session) {
-    std::ifstream in(SettingsFilePath(session.app), std::ios::binary);
-    if (!in) return;
+namespace {
+
+// The lines of the file, as many as the reader takes; none when it is missing or unreadable.
+std::optional<std::vector<std::string>> FileLines(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
     // The eleven lines of the format, the few engine lines and the server accounts after
     // them; the reader stops at the first one that is missing, as the lines themselves say
     // how many follow.
@@ -253,17 +262,169 @@ void ReadSettingsFile(Session& session) {
     while (lines.size() < kMostLines && ReadLine(in, line)) {
         lines.push_back(line);
     }
-    ApplySettingsLines(lines, session.settings, session.app.gamesDirectory);
+    return lines;
 }
 
-bool WriteSettingsFile(const Session& session) {
+// The settings as separate items, each under a name of its own, for the merge: a change of
+// one never takes another with it.
+using SettingItems = std::map<std::string, std::string>;
+
+SettingItems ItemsOf(const std::vector<std::string>& lines) {
+    Settings settings;
+    FixedText<255> games;
+    ApplySettingsLines(lines, settings, games);
+    const std::vector<std::string> written = SettingsLines(settings, games.View());
+    SettingItems items;
+    const std::string& options = written.front();
+    // The letters of the first line, each on its own; the screen position is one of three.
+    for (const char letter : std::string_view("5*HBFORTPG"))
+        items[std::string("option ") + letter] = Has(options, letter) ? "1" : "0";
+    items["option S"] = Has(options, 'S') ? "S" : "L";
+    items["position"] = Has(options, 'X') ? "X" : Has(options, 'Y') ? "Y" : "Z";
+    items["clipboard"] = options.substr(options.find('E') + 1);
+    items["games folder"] = games.Str();
+    std::string recent;
+    for (const Settings::RecentFile& file : settings.recentFiles)
+        recent += std::string(file.visible ? "T" : "F") + file.caption + '\n';
+    items["recent files"] = recent;
+    items["engine path"] = settings.engine.path;
+    items["engine threads"] = std::to_string(settings.engine.threads);
+    items["engine hash"] = std::to_string(settings.engine.hashMb);
+    items["engine lines"] = std::to_string(settings.engine.lines);
+    items["window"] =
+        std::to_string(settings.windowWidth) + " " + std::to_string(settings.windowHeight);
+    for (const ServerAccount& account : settings.serverAccounts)
+        items["account " + account.name] = account.url + '\t' + account.user;
+    return items;
+}
+
+std::vector<std::string> LinesOf(const SettingItems& items) {
+    Settings settings;
+    auto item = [&items](const std::string& name) -> std::string {
+        const auto found = items.find(name);
+        return found == items.end() ? std::string() : found->second;
+    };
+    std::string options = item("option S") + item("position");
+    for (const char letter : std::string_view("5*HBFORTPG"))
+        if (item(std::string("option ") + letter) == "1") options += letter;
+    if (!item("games folder").empty()) options += 'I';
+    options += 'E' + item("clipboard");
+    FixedText<255> games;
+    ApplySettingsLines({options}, settings, games);
+    games = item("games folder");
+    std::size_t at = 0;
+    const std::string recent = item("recent files");
+    for (Settings::RecentFile& file : settings.recentFiles) {
+        const std::size_t end = recent.find('\n', at);
+        if (end == std::string::npos) break;
+        file.visible = recent[at] == 'T';
+        file.caption = recent.substr(at + 1, end - at - 1);
+        at = end + 1;
+    }
+    const Settings::Engine defaults;
+    settings.engine.path = item("engine path");
+    settings.engine.threads = NumberIn(item("engine threads"), 1, 1024).value_or(defaults.threads);
+    settings.engine.hashMb = NumberIn(item("engine hash"), 1, 1 << 20).value_or(defaults.hashMb);
+    settings.engine.lines = NumberIn(item("engine lines"), 1, 3).value_or(defaults.lines);
+    ReadWindowSizeLine(std::string(kWindowSizeName) + item("window"), settings);
+    for (const auto& [name, value] : items) {
+        if (!name.starts_with("account ") || settings.serverAccounts.size() >= kMaxServerAccounts)
+            continue;
+        const std::size_t tab = value.find('\t');
+        settings.serverAccounts.push_back({name.substr(8), value.substr(0, tab),
+                                           tab == std::string::npos ? "" : value.substr(tab + 1)});
+    }
+    return SettingsLines(settings, games.View());
+}
+
+// Holds an advisory lock on the start folder while the settings file is read and written:
+// two windows writing at once take turns, and neither loses what the other wrote.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (descriptor_ < 0) return;
+        while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+
+  private:
+    int descriptor_;
+};
+
+}  // namespace
+
+std::vector<std::string> MergeSettingsLines(const std::vector<std::string>& before,
+                                            const std::vector<std::string>& mine,
+                                            const std::vector<std::string>& theirs) {
+    const SettingItems base = ItemsOf(before);
+    const SettingItems ours = ItemsOf(mine);
+    SettingItems merged = ItemsOf(theirs);
+    auto valueIn = [](const SettingItems& items, const std::string& name) {
+        const auto found = items.find(name);
+        return found == items.end() ? std::optional<std::string>() : found->second;
+    };
+    std::vector<std::string> names;
+    for (const auto& entry : base)
+        names.push_back(entry.first);
+    for (const auto& entry : ours)
+        names.push_back(entry.first);
+    for (const std::string& name : names) {
+        const std::optional<std::string> was = valueIn(base, name);
+        const std::optional<std::string> now = valueIn(ours, name);
+        if (was == now) continue;  // not changed here: theirs stands
+        if (now) {
+            merged[name] = *now;
+        } else {
+            merged.erase(name);  // removed here (a server account)
+        }
+    }
+    return LinesOf(merged);
+}
+
+void ReadSettingsFile(Session& session) {
+    const std::optional<std::vector<std::string>> lines = FileLines(SettingsFilePath(session.app));
+    if (!lines) {
+        session.settingsOnDisk = SettingsLines(session.settings, session.app.gamesDirectory.View());
+        return;
+    }
+    ApplySettingsLines(*lines, session.settings, session.app.gamesDirectory);
+    session.settingsOnDisk = SettingsLines(session.settings, session.app.gamesDirectory.View());
+}
+
+bool WriteSettingsFile(Session& session) {
+    const std::filesystem::path file = SettingsFilePath(session.app);
+    const FolderLock lock(file.parent_path().empty() ? std::filesystem::path(".")
+                                                     : file.parent_path());
+    const std::vector<std::string> mine =
+        SettingsLines(session.settings, session.app.gamesDirectory.View());
+    std::vector<std::string> lines = mine;
+    // Merged with the file as it is now, when it was read or written here before.
+    if (!session.settingsOnDisk.empty()) {
+        if (const std::optional<std::vector<std::string>> theirs = FileLines(file))
+            lines = MergeSettingsLines(session.settingsOnDisk, mine, *theirs);
+    }
     std::string text;
-    for (const std::string& line :
-         SettingsLines(session.settings, session.app.gamesDirectory.View())) {
+    for (const std::string& line : lines) {
         text += line;
         text += "\r\n";
     }
-    return ReplaceFileContents(SettingsFilePath(session.app), text);
+    if (!ReplaceFileContents(file, text)) return false;
+    // What this window holds is what it has written: only its later changes win next time.
+    session.settingsOnDisk = mine;
+    return true;
+}
+
+bool WriteSettingsIfChanged(Session& session) {
+    if (SettingsLines(session.settings, session.app.gamesDirectory.View()) ==
+        session.settingsOnDisk)
+        return true;
+    return WriteSettingsFile(session);
 }
 
 }  // namespace qor
