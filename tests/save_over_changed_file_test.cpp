@@ -1,5 +1,5 @@
-// Save never writes over a game file that something else changed since it was opened or
-// saved here: it asks, Overwrite, Save as... or Cancel.
+// Save never writes over a game file (or the shortcut texts) that something else changed
+// since it was opened or saved here: it asks, Overwrite, Save as... or Cancel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include "storage/file_commands.h"
 #include "storage_test_support.h"
 #include "support/qor_run.h"
+#include "tools/shortcut_texts.h"
 
 namespace qor {
 namespace {
@@ -91,6 +92,45 @@ TEST_F(SaveOverChangedFile, AFileUnchangedOnDiskIsSavedWithoutAQuestion) {
     PlayLine(session, {"Nf3"});
     EXPECT_TRUE(SaveCommand(session));
     EXPECT_TRUE(platform.questions.empty());
+}
+
+TEST(ShortcutsOverChangedFile, AreNotWrittenOverUnasked) {
+    ScratchFolder folder;
+    HeadlessPlatform platform;
+    Session session(platform);
+    session.app.startDirectory = folder.path().string();
+    const fs::path file = folder / "ShortCut.TXT";
+    WriteBytes(file, "mine\r\n");
+    ShortcutTexts texts;
+    LoadShortcutTexts(session, texts);
+    texts.Add("added here");
+    session.app.shortcutsChanged = true;
+    WriteBytes(file, "written by another window\r\n");
+
+    platform.QueueAnswer(Answer::Cancel);
+    EXPECT_FALSE(SaveShortcutTextsIfChanged(session, texts));
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(platform.questions[0].text,
+              "ShortCut.TXT was changed outside QOR Chess since you opened it: Overwrite / Save "
+              "as... / Cancel");
+    EXPECT_EQ(ReadBytes(file), "written by another window\r\n");
+    EXPECT_TRUE(session.app.shortcutsChanged);
+
+    platform.QueueAnswer(Answer::No);
+    platform.QueueSaveFile(folder / "mine.txt");
+    EXPECT_TRUE(SaveShortcutTextsIfChanged(session, texts));
+    EXPECT_EQ(ReadBytes(folder / "mine.txt"), "added here\r\nmine\r\n");
+    EXPECT_EQ(ReadBytes(file), "written by another window\r\n");
+
+    // Overwritten when asked; then the next change is written without a question.
+    session.app.shortcutsChanged = true;
+    platform.QueueAnswer(Answer::Yes);
+    EXPECT_TRUE(SaveShortcutTextsIfChanged(session, texts));
+    EXPECT_EQ(ReadBytes(file), "added here\r\nmine\r\n");
+    texts.Add("more");
+    session.app.shortcutsChanged = true;
+    EXPECT_TRUE(SaveShortcutTextsIfChanged(session, texts));
+    EXPECT_EQ(platform.questions.size(), 3u);
 }
 
 }  // namespace
