@@ -54,7 +54,9 @@ for op in "${operations[@]}"; do
                 echo "$op: $fault at call $n:"
                 echo "$report"
                 bad=$((bad + 1))
-            elif ((status == 0)) && ! cmp -s <(snapshot "$scratch/run") "$scratch/new.txt"; then
+            elif ((status == 0)) &&
+                ! check_old_or_new "$scratch/run" "$scratch/new.txt" "$scratch/new.txt" "$op" \
+                    >/dev/null; then
                 # Said to have worked, yet the files are not what the operation writes.
                 echo "$op: $fault at call $n: exit status 0 with the work not done"
                 head -3 "$scratch/err.txt"

@@ -52,20 +52,20 @@ allowed_import() {
          END { exit bad }' <(tr -d '\r' <"$dir/big.pgn") <(tr -d '\r' <"$dir/$path")
 }
 
-setup_export() { base_setup "$1" 200; printf 'an older export\r\n' >"$1/out.pgn"; }
+setup_export() { base_setup "$1" 1000; printf 'an older export\r\n' >"$1/out.pgn"; }
 run_export() { exec "$qor" export games out.pgn; }
 
 setup_backup() {
-    base_setup "$1" 200
+    base_setup "$1" 1000
     printf 'an older backup of today\r\n' >"$1/$(date +%Y%m%d).bck"
 }
 run_backup() { exec "$qor" backup .; }
 
-setup_compress() { base_setup "$1" 200; }
+setup_compress() { base_setup "$1" 1000; }
 run_compress() { exec "$qor" compress games; }
 
 setup_library() {
-    base_setup "$1" 200
+    base_setup "$1" 1000
     printf 'old positions' >"$1/LibFile2.dat"
     printf 'old games' >"$1/LibFile1.dat"
 }
@@ -73,8 +73,8 @@ run_library() { exec "$qor" library build .; }
 
 setup_unix2dos() {
     base_setup "$1" 3
+    # It writes only a new file: the one before is its absence.
     tr -d '\r' <"$1/big.pgn" >"$1/lf.pgn"
-    printf 'older\r\n' >"$1/dos.pgn"
 }
 run_unix2dos() { exec "$qor" unix2dos lf.pgn dos.pgn; }
 
@@ -83,6 +83,11 @@ run_genius() { exec "$qor" genius export games/0001.qor out.gam; }
 
 setup_print() { base_setup "$1" 3; printf 'an older printout' >"$1/out.pdf"; }
 run_print() { exec "$qor" print games/0001.qor out.pdf; }
+# Each printout carries the time it was made: any whole PDF is the new file.
+allowed_print() {
+    [[ $2 == ./out.pdf ]] && head -c 5 "$1/$2" | grep -q '^%PDF-' &&
+        tail -c 7 "$1/$2" | grep -q '%%EOF'
+}
 
 all_operations="resave import export backup compress library unix2dos genius print"
 
