@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "cli/file_problems.h"
 #include "cli/text_output.h"
 #include "interchange/range_import.h"
 #include "storage/text_file.h"
@@ -100,6 +101,10 @@ int RunImport(const Arguments& args, CommandIo& io) {
         return kExitRefused;
     }
     const int count = static_cast<int>(file->Games().size());
+    if (count == 0) {
+        io.err << positional[0] << ": " << kNoPgnGames << "\n";
+        return kExitRefused;
+    }
     request.folder = positional[1];
     request.source = positional[0];
     request.from = from.value_or(1);

@@ -174,10 +174,13 @@ LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& re
 
     // Either failure is reported; a failure of the second leaves new positions beside the old
     // game list, whose mismatch the loader stops at.
-    if (!ReplaceFileContents(startPath / kPositionFileName, positions)) {
-        outcome.message = "Cannot create " + (startPath / kPositionFileName).string();
-    } else if (!ReplaceFileContents(startPath / kGameFileName, games)) {
-        outcome.message = "Cannot create " + (startPath / kGameFileName).string();
+    std::error_code reason;
+    if (!ReplaceFileContents(startPath / kPositionFileName, positions, std::nullopt, &reason)) {
+        outcome.message =
+            "Cannot create " + (startPath / kPositionFileName).string() + ": " + reason.message();
+    } else if (!ReplaceFileContents(startPath / kGameFileName, games, std::nullopt, &reason)) {
+        outcome.message =
+            "Cannot create " + (startPath / kGameFileName).string() + ": " + reason.message();
     } else {
         outcome.written = true;
         outcome.message = LibraryCreatedMessage(outcome.gamesIncluded, outcome.positions);

@@ -238,7 +238,9 @@ bool ExportGeniusCommand(Session& session, std::filesystem::path& lastGeniusFold
     lastGeniusFolder = chosen->parent_path();
     const GeniusExportOutcome outcome = ExportGeniusFile(session, *chosen);
     if (!outcome.written) {
-        session.platform.ShowMessage(outcome.message);
+        session.platform.ShowMessage(outcome.reason ? outcome.message + "\r\n" +
+                                                          WriteFailureText(*chosen, outcome.reason)
+                                                    : outcome.message);
         return false;
     }
     return true;
