@@ -11,17 +11,14 @@
 #include <tuple>
 #include <vector>
 
+#include "fuzz/fuzz_harness.h"
 #include "shell/logic/settings_file.h"
 #include "storage/text_file.h"
 
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const char* what) {
-    std::fprintf(stderr, "settings_file_fuzz: %s\n", what);
-    std::abort();
-}
+using fuzz::Finding;
 
 }  // namespace
 

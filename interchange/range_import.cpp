@@ -235,14 +235,15 @@ struct Worker {
         // Each game file is new: the whole folder is made durable once at the end.
         how.sync = false;
         for (int number = next++; number <= request.to; number = next++) {
-            const std::string name = RangeFileName(number);
+            const std::string name = RangeFileName(number, request.to);
             const fs::path target = request.folder / name;
             if (request.resume && IsWritten(target)) {
                 if (request.done != nullptr) ++*request.done;
                 continue;
             }
             const std::size_t index = static_cast<std::size_t>(number - 1);
-            ImportOutcome imported = ImportMoveText(file.GameText(index), request.options);
+            ImportOutcome imported =
+                ImportMoveText(file.GameText(index), request.options, file.FoldedIn(index));
             Session& game = imported.game->session;
             game.header.ExcludedFromLibrary = request.excludeFromLibrary ? 1 : 0;
             game.app.moveLanguage = request.options.language;
@@ -280,9 +281,12 @@ RangeImportOutcome Refused(RangeImportVerdict verdict, std::string message) {
 
 }  // namespace
 
-std::string RangeFileName(int number) {
+std::string RangeFileName(int number, int last) {
+    int places = 4;
+    for (int rest = last / 10000; rest > 0; rest /= 10)
+        ++places;
     char name[32];
-    std::snprintf(name, sizeof name, "%04d.qor", number);
+    std::snprintf(name, sizeof name, "%0*d.qor", places, number);
     return name;
 }
 
@@ -355,12 +359,12 @@ RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& re
     if (request.resume) {
         RemoveTemporaryFiles(request.folder);
         for (int number = request.from; number <= request.to; ++number) {
-            if (IsWritten(request.folder / RangeFileName(number))) ++outcome.kept;
+            if (IsWritten(request.folder / RangeFileName(number, request.to))) ++outcome.kept;
         }
         const auto stoppedKept =
             std::count_if(stoppedBefore.begin(), stoppedBefore.end(), [&request](int number) {
                 return number >= request.from && number <= request.to &&
-                       IsWritten(request.folder / RangeFileName(number));
+                       IsWritten(request.folder / RangeFileName(number, request.to));
             });
         outcome.keptWhole = outcome.kept - static_cast<int>(stoppedKept);
     }
