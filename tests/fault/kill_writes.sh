@@ -33,10 +33,16 @@ for op in "${operations[@]}"; do
     # The folder before, and after the operation ran through: the two states allowed.
     "setup_$op" "$scratch/before"
     snapshot "$scratch/before" >"$scratch/old.txt"
-    cp -a "$scratch/before" "$scratch/through"
-    started=$(now_ms)
-    (cd "$scratch/through" && "run_$op" >/dev/null 2>&1)
-    took=$(($(now_ms) - started + 1))
+    # Timed on the second of two runs, started as the trials start them: the first one finds
+    # the files cold.
+    for run in 1 2; do
+        rm -rf "$scratch/through"
+        cp -a "$scratch/before" "$scratch/through"
+        started=$(now_ms)
+        setsid bash -c 'cd "$1" && source "$2" && qor="$3" && "run_$4"' _ "$scratch/through" \
+            "$here/operations.sh" "$qor" "$op" >/dev/null 2>&1
+        took=$(($(now_ms) - started + 1))
+    done
     snapshot "$scratch/through" >"$scratch/new.txt"
     rm -rf "$scratch/through"
 
