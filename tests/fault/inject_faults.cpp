@@ -35,11 +35,11 @@ Function Real(const char* name) {
 void Configure() {
     bool expected = false;
     if (!configured.compare_exchange_strong(expected, true)) return;
-    const char* spec = std::getenv("QOR_FAULT");
-    if (spec == nullptr) return;
+    const char* wanted = std::getenv("QOR_FAULT");
+    if (wanted == nullptr) return;
     char error[16] = "";
     long number = 0;
-    if (std::sscanf(spec, "%15[a-z]:%15[A-Z]:%ld", faultCall, error, &number) != 3) return;
+    if (std::sscanf(wanted, "%15[a-z]:%15[A-Z]:%ld", faultCall, error, &number) != 3) return;
     faultError = std::strcmp(error, "ENOSPC") == 0 ? ENOSPC
                  : std::strcmp(error, "EIO") == 0  ? EIO
                                                    : 0;
@@ -52,8 +52,8 @@ void NoteFired() {
     static const auto realWrite = Real<ssize_t (*)(int, const void*, size_t)>("write");
     const int fd = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
-    const char* spec = std::getenv("QOR_FAULT");
-    if (realWrite(fd, spec, std::strlen(spec)) < 0) {
+    const char* wanted = std::getenv("QOR_FAULT");
+    if (realWrite(fd, wanted, std::strlen(wanted)) < 0) {
         // Only the note is lost.
     }
     ::close(fd);
