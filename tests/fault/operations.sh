@@ -70,6 +70,8 @@ setup_library() {
     printf 'old games' >"$1/LibFile1.dat"
 }
 run_library() { exec "$qor" library build .; }
+# A build cut off is done again, and must then leave what one that ran through leaves.
+finish_library() { (cd "$1" && "$qor" library build . >/dev/null 2>&1) || true; }
 
 setup_unix2dos() {
     base_setup "$1" 3
@@ -98,10 +100,12 @@ operation_available() {
 }
 
 # "path<TAB>checksum" of every file below DIR, leaving out the temporary files of writes cut
-# off (removed by the next write of their target) and the import's marker and folder in the
-# making, which are the record of an interruption, not a file of the user's.
+# off (removed by the next write of their target), the import's marker and folder in the
+# making, and the library's staged files and switch record (finished or dropped by the next
+# load or build): the record of an interruption, not files of the user's.
 snapshot() {
-    (cd "$1" && find . \( -name '~*.tmp' -o -name '.qor-import' -o -name '.*.new-*' \) -prune \
+    (cd "$1" && find . \( -name '~*.tmp' -o -name '.qor-import' -o -name '.*.new-*' \
+        -o -name 'Lib*.dat.new' -o -name 'LibFiles.switch' \) -prune \
         -o -type f -print0 | sort -z | xargs -0 -r sha1sum | awk '{ print $2 "\t" $1 }')
 }
 
