@@ -62,6 +62,20 @@ const MergeCase kMergeCases[] = {
          s.serverAccounts.push_back({"A", "a", "me"});
          s.serverAccounts.push_back({"B", "b", "me"});
      }},
+    {"engine lines each on their own",
+     [](Settings& s) {
+         s.engine.finishedServerGames = true;
+         s.engine.hashMb = 64;
+     },
+     [](Settings& s) {
+         s.engine.path = "/usr/games/stockfish";
+         s.engine.hashMb = 32;
+     },
+     [](Settings& s) {
+         s.engine.finishedServerGames = true;
+         s.engine.hashMb = 64;
+         s.engine.path = "/usr/games/stockfish";
+     }},
     {"recent files of this window",
      [](Settings& s) {
          s.recentFiles[0] = {"&1 mine.qor", true};

@@ -273,72 +273,70 @@ std::optional<std::vector<std::string>> FileLines(const std::filesystem::path& f
 // one never takes another with it.
 using SettingItems = std::map<std::string, std::string>;
 
-SettingItems ItemsOf(const std::vector<std::string>& lines) {
+// The lines as the writer writes them, whatever order and damage they were read in.
+std::vector<std::string> Normalized(const std::vector<std::string>& lines) {
     Settings settings;
     FixedText<255> games;
     ApplySettingsLines(lines, settings, games);
-    const std::vector<std::string> written = SettingsLines(settings, games.View());
+    return SettingsLines(settings, games.View());
+}
+
+// Each option letter is an item of its own, but S or L and X, Y or Z, which are one choice
+// each; the two clipboard characters after "E" are one item. Each line after the captions is
+// an item named by its text up to "=" (an account by its name), so that a setting added to
+// the file later is merged as the others are.
+SettingItems ItemsOf(const std::vector<std::string>& lines) {
+    const std::vector<std::string> written = Normalized(lines);
     SettingItems items;
     const std::string& options = written.front();
-    // The letters of the first line, each on its own; the screen position is one of three.
-    for (const char letter : std::string_view("5*HBFORTPG"))
-        items[std::string("option ") + letter] = Has(options, letter) ? "1" : "0";
-    items["option S"] = Has(options, 'S') ? "S" : "L";
-    items["position"] = Has(options, 'X') ? "X" : Has(options, 'Y') ? "Y" : "Z";
-    items["clipboard"] = options.substr(options.find('E') + 1);
-    items["games folder"] = games.Str();
+    const std::size_t e = options.find('E');
+    for (std::size_t i = 0; i < e; ++i) {
+        const char letter = options[i];
+        if (letter == 'S' || letter == 'L') {
+            items["choice S"] = std::string(1, letter);
+        } else if (letter == 'X' || letter == 'Y' || letter == 'Z') {
+            items["choice X"] = std::string(1, letter);
+        } else if (letter != 'I') {
+            items[std::string("option ") + letter] = "1";
+        }
+    }
+    items["clipboard"] = options.substr(e + 1);
+    std::size_t next = 1;
+    if (Has(options.substr(0, e), 'I')) items["games folder"] = written[next++];
     std::string recent;
-    for (const Settings::RecentFile& file : settings.recentFiles)
-        recent += std::string(file.visible ? "T" : "F") + file.caption + '\n';
+    for (std::size_t k = 0; k <= Settings{}.recentFiles.size(); ++k)
+        recent += written[next++] + '\n';
     items["recent files"] = recent;
-    items["engine path"] = settings.engine.path;
-    items["engine threads"] = std::to_string(settings.engine.threads);
-    items["engine hash"] = std::to_string(settings.engine.hashMb);
-    items["engine lines"] = std::to_string(settings.engine.lines);
-    items["window"] =
-        std::to_string(settings.windowWidth) + " " + std::to_string(settings.windowHeight);
-    for (const ServerAccount& account : settings.serverAccounts)
-        items["account " + account.name] = account.url + '\t' + account.user;
+    for (; next < written.size(); ++next) {
+        const std::string& line = written[next];
+        if (const std::optional<ServerAccount> account = ParseServerAccountLine(line)) {
+            items["account " + account->name] = line;
+        } else {
+            items["line " + line.substr(0, line.find('='))] = line;
+        }
+    }
     return items;
 }
 
 std::vector<std::string> LinesOf(const SettingItems& items) {
-    Settings settings;
     auto item = [&items](const std::string& name) -> std::string {
         const auto found = items.find(name);
         return found == items.end() ? std::string() : found->second;
     };
-    std::string options = item("option S") + item("position");
-    for (const char letter : std::string_view("5*HBFORTPG"))
-        if (item(std::string("option ") + letter) == "1") options += letter;
-    if (!item("games folder").empty()) options += 'I';
+    std::string options = item("choice S") + item("choice X");
+    for (const auto& [name, value] : items)
+        if (name.starts_with("option ")) options += name.substr(7);
+    const std::string games = item("games folder");
+    if (!games.empty()) options += 'I';
     options += 'E' + item("clipboard");
-    FixedText<255> games;
-    ApplySettingsLines({options}, settings, games);
-    games = item("games folder");
-    std::size_t at = 0;
+    std::vector<std::string> lines = {options};
+    if (!games.empty()) lines.push_back(games);
     const std::string recent = item("recent files");
-    for (Settings::RecentFile& file : settings.recentFiles) {
-        const std::size_t end = recent.find('\n', at);
-        if (end == std::string::npos) break;
-        file.visible = recent[at] == 'T';
-        file.caption = recent.substr(at + 1, end - at - 1);
-        at = end + 1;
-    }
-    const Settings::Engine defaults;
-    settings.engine.path = item("engine path");
-    settings.engine.threads = NumberIn(item("engine threads"), 1, 1024).value_or(defaults.threads);
-    settings.engine.hashMb = NumberIn(item("engine hash"), 1, 1 << 20).value_or(defaults.hashMb);
-    settings.engine.lines = NumberIn(item("engine lines"), 1, 3).value_or(defaults.lines);
-    ReadWindowSizeLine(std::string(kWindowSizeName) + item("window"), settings);
-    for (const auto& [name, value] : items) {
-        if (!name.starts_with("account ") || settings.serverAccounts.size() >= kMaxServerAccounts)
-            continue;
-        const std::size_t tab = value.find('\t');
-        settings.serverAccounts.push_back({name.substr(8), value.substr(0, tab),
-                                           tab == std::string::npos ? "" : value.substr(tab + 1)});
-    }
-    return SettingsLines(settings, games.View());
+    for (std::size_t at = 0, end; (end = recent.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(recent.substr(at, end - at));
+    for (const auto& [name, value] : items)
+        if (name.starts_with("line ") || name.starts_with("account ")) lines.push_back(value);
+    return Normalized(lines);
 }
 
 // Holds an advisory lock on the start folder while the settings file is read and written:
