@@ -18,6 +18,7 @@ Answer DefaultButton(Buttons buttons) {
         case Buttons::YesNoCancel:
         case Buttons::YesNoCancelAll:
         case Buttons::YesNoHelp:
+        case Buttons::OverwriteSaveAsCancel:
             return Answer::Yes;
         case Buttons::YesNoDefaultNo:
             return Answer::No;

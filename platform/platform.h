@@ -19,6 +19,7 @@ enum class MessageKind { Plain, Information, Warning, Error, Confirmation };
 
 // YesNoHelp: Help opens the help at the topic of the window the question stands over.
 // YesNoDefaultNo: Yes and No with No the default button, for a change that is hard to undo.
+// OverwriteSaveAsCancel: "Overwrite" answers Yes, "Save as..." No.
 enum class Buttons {
     Ok,
     Yes,
@@ -27,7 +28,8 @@ enum class Buttons {
     YesNoCancel,
     OkCancel,
     YesNoCancelAll,
-    YesNoHelp
+    YesNoHelp,
+    OverwriteSaveAsCancel
 };
 
 enum class Answer { Ok, Yes, No, Cancel, All, Help };

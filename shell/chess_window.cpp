@@ -162,6 +162,9 @@ void TChess::RunCommand(Command command, int recentNumber) {
     session_.app.saveDeclined = false;
     if (closing_) return;
     ApplyWindowState();
+    // Written when they change, so that another window on the same folder sees them and a
+    // crash loses none.
+    WriteSettingsIfChanged(session_);
     if (BoardTakesKeysAfter(command) && session_.app.gameActive && board_->isEnabled() &&
         board_->isVisible()) {
         // A dialog the command showed may still hold the activation as it closes.
