@@ -374,9 +374,10 @@ Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind k
     if (buttons == Buttons::YesNo) box.button(QMessageBox::Cancel)->hide();
     box.setEscapeButton(escape);
     if (buttons != Buttons::OverwriteSaveAsCancel) {
-        box.setDefaultButton(buttons == Buttons::OkCancel || buttons == Buttons::Ok ? QMessageBox::Ok
-                             : buttons == Buttons::YesNoDefaultNo                   ? QMessageBox::No
-                                                                                    : QMessageBox::Yes);
+        box.setDefaultButton(buttons == Buttons::OkCancel || buttons == Buttons::Ok
+                                 ? QMessageBox::Ok
+                             : buttons == Buttons::YesNoDefaultNo ? QMessageBox::No
+                                                                  : QMessageBox::Yes);
     }
     box.exec();
     // A box closed by the window manager answers as its escape button: Cancel, or the one
