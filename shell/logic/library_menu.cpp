@@ -61,8 +61,11 @@ LibraryLoadDisplay Load1Click(Session& session, PositionLibrary& library) {
     LibraryLoadDisplay display;
     if (outcome.loaded) {
         display.summary = outcome.message;
-    } else {
+    } else if (outcome.problem.empty()) {
         session.platform.ShowMessage(outcome.message);
+    } else {
+        // The damaged or missing file and what is wrong with it, as qor library find says.
+        session.platform.ShowMessage(outcome.message + "\n" + outcome.problem);
     }
     for (const std::string& path : outcome.omittedPaths) {
         const std::size_t slash = path.find_last_of("/\\");
