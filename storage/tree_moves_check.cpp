@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/move_matching.h"
 #include "core/movegen.h"
 #include "core/position.h"
 #include "core/refresh.h"
@@ -118,10 +119,11 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
                 unfit.push_back(node);
                 continue;
             }
-            // A short form that says another move gives way to the long form, which says
-            // this one: the texts of the game write the short form as it stands.
+            // A short form that says another move gives way to the move's own short form,
+            // made in its position: the texts of the game (PGN first) write the short form
+            // as it stands.
             if (!ShortFormFits(node->ShortMove.View(), node->LongMove.View()))
-                node->ShortMove = node->LongMove.Str();
+                node->ShortMove = ShortFormIn(stack[at].position, legal->move);
             fits.push_back({node, legal->move});
             kept.push_back(std::move(text));
         }
