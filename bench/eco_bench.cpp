@@ -109,16 +109,16 @@ void BM_EcoKeyLookUp(benchmark::State& state) {
         state.SkipWithError("no table");
         return;
     }
-    std::vector<LibraryKey> keys;
+    std::vector<std::pair<LibraryKey, std::uint64_t>> keys;
     std::mt19937_64 random(7);
     for (const EcoEntry& entry : table->Entries()) {
-        if (entry.key) keys.push_back(entry.key.value());
-        keys.push_back(LibraryKey::FromPacked(random()));  // as many keys that miss
+        if (entry.key) keys.emplace_back(entry.key.value(), entry.hash.value_or(0));
+        keys.emplace_back(LibraryKey::FromPacked(random()), random());  // as many that miss
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        const LibraryKey& key = keys[i++ % keys.size()];
-        benchmark::DoNotOptimize(kByScan ? table->MatchByScan(key) : table->Match(key));
+        const auto& [key, hash] = keys[i++ % keys.size()];
+        benchmark::DoNotOptimize(kByScan ? table->MatchByScan(key, hash) : table->Match(key, hash));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -93,8 +93,10 @@ const CommandRegistration kEco{{
         "fields after the file are empty when no position is in the table.\n"
         "The table is ECO.dat and ECO.lib of DIR, else of the program's working folder\n"
         "($XDG_DATA_HOME/qor-chess or ~/.local/share/qor-chess) when it holds them, else\n"
-        "the table the program ships. Without the table the exit status is 2; a file that\n"
-        "does not load is named on stderr with the program's messages and the status is 1.\n"
+        "the table the program ships. A match of a position's key counts only when\n"
+        "ECOHash.dat beside them confirms the position (without it the key alone decides).\n"
+        "Without the table the exit status is 2; a file that does not load is named on\n"
+        "stderr with the program's messages and the status is 1.\n"
         "Example: qor eco games/*.qor\n",
     .run = RunEco,
 }};

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& entries = table->Entries();
     for (std::size_t i = 0; i < entries.size(); i += i < 64 ? 1 : 97) {
         const auto& key = entries[i].key;
-        if (key && table->Match(*key) != table->MatchByScan(*key))
+        const std::uint64_t hash = entries[i].hash.value_or(i);
+        if (key && table->Match(*key, hash) != table->MatchByScan(*key, hash))
             Finding("the look-up and the scan disagree");
     }
     for (const auto& game : games) {

@@ -1,9 +1,9 @@
 #include "interchange/comment_commands.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
+
+#include "game/date_reading.h"
 
 namespace qor {
 
@@ -34,63 +34,6 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-bool ValidDate(long year, long month, long day) {
-    if (month < 1 || month > 12 || day < 1) return false;
-    const std::chrono::year_month_day date{std::chrono::year{static_cast<int>(year)},
-                                           std::chrono::month{static_cast<unsigned>(month)},
-                                           std::chrono::day{static_cast<unsigned>(day)}};
-    return date.ok();
-}
-
-std::string DateText(long year, long month, long day) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04ld.%02ld.%02ld", year, month, day);
-    return text;
-}
-
-// "Jan".."Dec", also the program's own "Jne" and "Jly", any case; 0 for none.
-long MonthNumber(std::string_view name) {
-    static constexpr std::array<std::string_view, 12> kUsual = {
-        "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
-    if (name.size() != 3) return 0;
-    std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (lower == "jne") return 6;
-    if (lower == "jly") return 7;
-    for (std::size_t i = 0; i < kUsual.size(); ++i) {
-        if (lower == kUsual[i]) return static_cast<long>(i) + 1;
-    }
-    return 0;
-}
-
-struct Ymd {
-    long year = 0;
-    long month = 0;
-    long day = 0;
-};
-
-std::optional<Ymd> NumericDate(std::string_view text) {
-    if (text.size() != 10) return std::nullopt;
-    const char separator = text[4];
-    if ((separator != '.' && separator != '-' && separator != '/') || text[7] != separator)
-        return std::nullopt;
-    const auto year = Number(text.substr(0, 4), 4);
-    const auto month = Number(text.substr(5, 2), 2);
-    const auto day = Number(text.substr(8, 2), 2);
-    if (!year || !month || !day || !ValidDate(*year, *month, *day)) return std::nullopt;
-    return Ymd{*year, *month, *day};
-}
-
-long DaysFromCivil(const Ymd& date) {
-    const std::chrono::sys_days days =
-        std::chrono::year_month_day{std::chrono::year{static_cast<int>(date.year)},
-                                    std::chrono::month{static_cast<unsigned>(date.month)},
-                                    std::chrono::day{static_cast<unsigned>(date.day)}};
-    return static_cast<long>(days.time_since_epoch().count());
-}
-
 }  // namespace
 
 std::optional<long> ClockSeconds(std::string_view text) {
@@ -118,49 +61,22 @@ std::optional<long> ClockSeconds(std::string_view text) {
 }
 
 std::optional<std::string> PgnDateOf(std::string_view text) {
-    text = Trimmed(text);
-    if (const auto numeric = NumericDate(text))
-        return DateText(numeric->year, numeric->month, numeric->day);
-    // d Mmm yy, d Mmm yyyy
-    const std::size_t first = text.find(' ');
-    if (first == std::string_view::npos) return std::nullopt;
-    const std::size_t second = text.find(' ', first + 1);
-    if (second == std::string_view::npos) return std::nullopt;
-    const auto day = Number(text.substr(0, first), 2);
-    const long month = MonthNumber(text.substr(first + 1, second - first - 1));
-    const std::string_view yearText = Trimmed(text.substr(second + 1));
-    auto year = Number(yearText, 4);
-    if (!day || month == 0 || !year || (yearText.size() != 2 && yearText.size() != 4))
-        return std::nullopt;
-    // Two digits are this century's years up to 69 and the last century's after it.
-    if (yearText.size() == 2) *year += *year < 70 ? 2000 : 1900;
-    if (!ValidDate(*year, month, *day)) return std::nullopt;
-    return DateText(*year, month, *day);
+    const std::optional<Date> day = ReadDay(text);
+    if (!day) return std::nullopt;
+    return PgnDayText(*day);
 }
 
 std::optional<std::string> PgnDateOfSent(std::string_view sent, std::string_view earlier) {
-    if (auto date = PgnDateOf(sent)) return date;
-    sent = Trimmed(sent);
-    const std::size_t blank = sent.find(' ');
-    if (blank == std::string_view::npos || sent.find(' ', blank + 1) != std::string_view::npos)
-        return std::nullopt;
-    const auto day = Number(sent.substr(0, blank), 2);
-    const long month = MonthNumber(sent.substr(blank + 1));
-    const std::optional<std::string> before = PgnDateOf(earlier);
-    if (!day || month == 0 || !before) return std::nullopt;
-    const auto reference = NumericDate(*before);
-    long year = reference->year;
-    if (month < reference->month || (month == reference->month && *day < reference->day)) ++year;
-    // A date of the year 10000 would not read back as one.
-    if (year > 9999 || !ValidDate(year, month, *day)) return std::nullopt;
-    return DateText(year, month, *day);
+    const std::optional<Date> day = ReadDay(sent, ReadDay(earlier));
+    if (!day) return std::nullopt;
+    return PgnDayText(*day);
 }
 
 std::optional<long> DaysBetween(std::string_view from, std::string_view to) {
-    const auto a = NumericDate(Trimmed(from));
-    const auto b = NumericDate(Trimmed(to));
+    const std::optional<Date> a = ReadDay(from);
+    const std::optional<Date> b = ReadDay(to);
     if (!a || !b) return std::nullopt;
-    return DaysFromCivil(*b) - DaysFromCivil(*a);
+    return DaysFrom(*a, *b);
 }
 
 std::optional<std::size_t> ReadCommentCommand(std::string_view text, std::size_t at,
@@ -176,11 +92,12 @@ std::optional<std::size_t> ReadCommentCommand(std::string_view text, std::size_t
     if (name == "ccsnt") {
         // The date, then optionally ",hh:mm" or ",hh:mm:ss".
         const std::string_view date = operand.substr(0, operand.find(','));
-        const auto ymd = NumericDate(date);
-        if (!ymd || date[4] != '.') return std::nullopt;
+        // The command's own form only, "yyyy.mm.dd".
+        const std::optional<Date> day = ReadDay(date);
+        if (!day || date.size() != 10 || date[4] != '.') return std::nullopt;
         if (date.size() < operand.size() && !ClockSeconds(operand.substr(date.size() + 1)))
             return std::nullopt;
-        times.sentDate = DateText(ymd->year, ymd->month, ymd->day);
+        times.sentDate = PgnDayText(*day);
         return close + 1;
     }
     if (name == "clk") {

@@ -41,9 +41,8 @@ void DropDaysTotals(std::string& comment);
 // "H:MM:SS" (hours of any length; also "MM:SS") as seconds.
 std::optional<long> ClockSeconds(std::string_view text);
 
-// A date written "yyyy.mm.dd" (also with "-" or "/"), or "d Mmm yy", "d Mmm yyyy" with the
-// month names of the program ("Jne", "Jly") or the usual ones, as "yyyy.mm.dd". nullopt for
-// anything else, a date without a year among it.
+// A date in any form the game's date reader takes (game/date_reading.h) as "yyyy.mm.dd".
+// nullopt for anything else, a date without a year among it.
 std::optional<std::string> PgnDateOf(std::string_view text);
 
 // The Sent text of a move as "yyyy.mm.dd". A date without its year ("14 Mar", as the
@@ -51,7 +50,7 @@ std::optional<std::string> PgnDateOf(std::string_view text);
 // before, or the start date), or the next year when it would fall before that date.
 std::optional<std::string> PgnDateOfSent(std::string_view sent, std::string_view earlier);
 
-// Days from the first "yyyy.mm.dd" to the second; nullopt when either is no such date.
+// Days from the first date to the second; nullopt when either is no whole date.
 std::optional<long> DaysBetween(std::string_view from, std::string_view to);
 
 // Tracks the clocks along the lines of one game so that a "%clk" gives the days a move took:

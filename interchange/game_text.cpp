@@ -6,6 +6,7 @@
 
 #include "core/notation.h"
 #include "core/position_codes.h"
+#include "game/date_reading.h"
 #include "game/game_tree.h"
 #include "interchange/pgn_movetext.h"
 #include "interchange/text_lines.h"
@@ -245,7 +246,7 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
     if (pgn) {
         out.Add(PgnTagLine("Event", header.Tournament));
         out.Add(PgnTagLine("Site", header.Comment));
-        out.Add(PgnTagLine("Date", header.StartDate));
+        out.Add(PgnTagLine("Date", PgnDateTag(header.StartDate)));
         out.Add(PgnTagLine("Round", ""));
         out.Add(PgnTagLine("White", header.White));
         out.Add(PgnTagLine("Black", header.Black));
@@ -272,6 +273,11 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
             out.Add(separator + text(header.White) + " - " + text(header.Black));
         if (html) out.Add("</strong></center><br>");
     }
+
+    // The start position's comment stands before the first move, where a reader takes it
+    // back from.
+    if (pgn && options.comments && style != TextStyle::GameDetails && !game.root->Comment.empty())
+        out.Add("{" + CommentText(*game.root, false) + "}");
 
     if (style != TextStyle::GameDetails && moves.anyMove) {
         if (pairs == kJustTheLastMove) {

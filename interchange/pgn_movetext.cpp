@@ -95,10 +95,10 @@ std::string PgnMoveText(const MoveNode& node) {
 }
 
 std::optional<std::string> SentDates::Next(const MoveNode& node) {
-    if (node.Sent.empty()) return std::nullopt;
-    std::optional<std::string> date = PgnDateOfSent(node.Sent.View(), last_);
-    if (date) last_ = *date;
-    return date;
+    dates_.Received(node);
+    const std::optional<Date> sent = dates_.Sent(node);
+    if (!sent) return std::nullopt;
+    return PgnDayText(*sent);
 }
 
 std::string PgnCommentOf(const MoveNode& node, const TextOptions& options, SentDates& dates) {

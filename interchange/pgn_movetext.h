@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/date_reading.h"
 #include "interchange/game_text.h"
 
 namespace qor {
@@ -14,16 +15,16 @@ namespace qor {
 // comment, a variation or the end of the game), or the long form when nothing of it is left.
 std::string PgnMoveText(const MoveNode& node);
 
-// Follows the Sent dates along a line of the game, so that a date written without its year
-// gets the year of the dates before it.
+// Follows the dates along a line of the game, so that a Sent date written without its year
+// gets the year of the dates before it (the Received dates of the moves among them).
 class SentDates {
   public:
-    explicit SentDates(std::string_view startDate) : last_(startDate) {}
+    explicit SentDates(std::string_view startDate) : dates_(startDate) {}
     // The node's Sent date as "yyyy.mm.dd", remembered for the moves after it.
     std::optional<std::string> Next(const MoveNode& node);
 
   private:
-    std::string last_;
+    LineDates dates_;
 };
 
 // The text inside the braces of a move's PGN comment: the comment ("{" and "}" made round)

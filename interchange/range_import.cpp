@@ -69,11 +69,12 @@ struct Worker {
         long long plies = 0;
         for (int number = next++; number <= request.to; number = next++) {
             const std::size_t index = static_cast<std::size_t>(number - 1);
-            ImportOutcome imported = ImportMoveText(file.GameText(index), request.options);
+            ImportOutcome imported =
+                ImportMoveText(file.GameText(index), request.options, file.FoldedIn(index));
             Session& game = imported.game->session;
             game.header.ExcludedFromLibrary = request.excludeFromLibrary ? 1 : 0;
             game.app.moveLanguage = request.options.language;
-            const std::string name = RangeFileName(number);
+            const std::string name = RangeFileName(number, request.to);
             if (WriteNewFile(request.folder / name, FormatGame(game))) {
                 ++games;
             } else {
@@ -98,9 +99,12 @@ struct Worker {
 
 }  // namespace
 
-std::string RangeFileName(int number) {
+std::string RangeFileName(int number, int last) {
+    int places = 4;
+    for (int rest = last / 10000; rest > 0; rest /= 10)
+        ++places;
     char name[32];
-    std::snprintf(name, sizeof name, "%04d.qor", number);
+    std::snprintf(name, sizeof name, "%0*d.qor", places, number);
     return name;
 }
 

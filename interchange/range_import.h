@@ -1,6 +1,7 @@
 // Importing a numbered range of the games of a PGN file into a new folder, one game file
-// each ("0001.qor", "0002.qor", ...). Games that stop at a fault keep what was read; their
-// whole PGN texts are also written to one file in the folder, to be mended and read again.
+// each ("0001.qor", "0002.qor", ...; five places and more for ranges past 9,999). Games that stop
+// at a fault keep what was read; their whole PGN texts are also written to one file in the folder,
+// to be mended and read again.
 #pragma once
 
 #include <atomic>
@@ -50,8 +51,10 @@ struct RangeImportOutcome {
     std::filesystem::path notImportedFile;  // empty when every game imported whole
 };
 
-// The file name of game i: its number right-aligned in four places with zeros, ".qor".
-std::string RangeFileName(int number);
+// The file name of game `number` of a range that ends at `last`: the number right-aligned
+// with zeros in as many places as `last` needs, at least four ("0001.qor" up to 9,999 games,
+// "00001.qor" from 10,000), ".qor", so that the names sort by bytes as by number.
+std::string RangeFileName(int number, int last);
 
 RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& request);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "storage/natural_order.h"
 #include "storage/scan_game_files.h"
 
 namespace qor {
@@ -74,8 +75,9 @@ AgesTable BuildAgesTable(const fs::path& folder, Date today, Platform& platform)
 
 void SortAges(AgesTable& table, AgesOrder order) {
     if (order == AgesOrder::ByName) {
-        std::stable_sort(table.rows.begin(), table.rows.end(),
-                         [](const AgeRow& a, const AgeRow& b) { return a.name < b.name; });
+        std::stable_sort(
+            table.rows.begin(), table.rows.end(),
+            [](const AgeRow& a, const AgeRow& b) { return NaturalLess(a.name, b.name); });
     } else {
         std::stable_sort(table.rows.begin(), table.rows.end(),
                          [](const AgeRow& a, const AgeRow& b) {

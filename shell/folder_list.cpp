@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/qt_platform.h"
+#include "storage/natural_order.h"
 
 namespace qor {
 
@@ -69,7 +70,9 @@ void FolderList::ShowFolder(const fs::path& folder) {
         std::error_code kind;
         if (it->is_directory(kind)) children.push_back(it->path());
     }
-    std::sort(children.begin(), children.end());
+    std::sort(children.begin(), children.end(), [](const fs::path& a, const fs::path& b) {
+        return NaturalLess(a.filename().native(), b.filename().native());
+    });
     for (const fs::path& child : children)
         add(child, PathToQString(child.filename()), depth, closed);
 

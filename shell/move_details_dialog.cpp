@@ -52,7 +52,7 @@ TMoveDetails::TMoveDetails(QWidget* parent, Session& session, GameTextClipboard&
     comment_->setTabChangesFocus(true);
     comment_->setFixedHeight(54);
     comment_->installEventFilter(this);
-    // One paragraph of at most 128 characters, as the move's comment field holds.
+    // One paragraph of at most as many characters as the move's comment field holds.
     connect(comment_, &QPlainTextEdit::textChanged, this, [this] {
         if (showing_) return;
         const QString text = comment_->toPlainText();
@@ -73,8 +73,15 @@ TMoveDetails::TMoveDetails(QWidget* parent, Session& session, GameTextClipboard&
     sent_ = new QLineEdit(this);
     sent_->setObjectName("Sent");
     sent_->setMaxLength(15);
-    for (QLineEdit* box : {received_, sent_})
+    for (QLineEdit* box : {received_, sent_}) {
         box->installEventFilter(this);
+        // The days count themselves from the dates as they are typed.
+        connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
+            DateBoxChanged(session_, form_, box == received_ ? DateBox::Received : DateBox::Sent,
+                           ToCp1252(text));
+            ShowDays();
+        });
+    }
     days_ = new QLineEdit(this);
     days_->setObjectName("Days");
     connect(days_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -112,7 +119,7 @@ TMoveDetails::TMoveDetails(QWidget* parent, Session& session, GameTextClipboard&
     whichDay_ = SmallButton(dayPanel, "WhichDay", "Today", "Yesterday/Today/Tomorrow");
     connect(whichDay_, &QPushButton::clicked, this, [this] {
         WhichDayClick(form_);
-        whichDay_->setText(FromCp1252(WhichDayCaption(form_.dayOffset)));
+        whichDay_->setText(FromCp1252(WhichDayFace(form_)));
     });
     auto* dayLayout = new QHBoxLayout(dayPanel);
     dayLayout->setContentsMargins(4, 2, 4, 2);
@@ -194,7 +201,7 @@ void TMoveDetails::Show() {
         label->setVisible(form_.lastTimeVisible);
     prevRecTxt_->setText(FromCp1252(form_.previousReceived));
     prevSentTxt_->setText(FromCp1252(form_.previousSent));
-    whichDay_->setText(FromCp1252(WhichDayCaption(form_.dayOffset)));
+    whichDay_->setText(FromCp1252(WhichDayFace(form_)));
     clipSet_->setText(FromCp1252(form_.clipSetCaption));
     add_->setChecked(form_.addChecked);
     ShowClipboardState();
@@ -206,6 +213,11 @@ void TMoveDetails::TakeBoxes() {
     form_.received = ToCp1252(received_->text());
     form_.sent = ToCp1252(sent_->text());
     form_.addChecked = add_->isChecked();
+}
+
+void TMoveDetails::ShowDays() {
+    if (days_->text() != FromCp1252(form_.days)) days_->setText(FromCp1252(form_.days));
+    totals_->setText(FromCp1252(form_.totals));
 }
 
 void TMoveDetails::ShowClipboardState() {
@@ -237,8 +249,9 @@ void TMoveDetails::DateButtonClicked(DateButton button) {
     showing_ = true;
     received_->setText(FromCp1252(form_.received));
     sent_->setText(FromCp1252(form_.sent));
-    whichDay_->setText(FromCp1252(WhichDayCaption(form_.dayOffset)));
+    whichDay_->setText(FromCp1252(WhichDayFace(form_)));
     showing_ = false;
+    ShowDays();
     ShowClipboardState();
     FocusBox();
 }
@@ -246,7 +259,7 @@ void TMoveDetails::DateButtonClicked(DateButton button) {
 bool TMoveDetails::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == received_ || watched == sent_) && event->type() == QEvent::FocusOut) {
         LeaveDateBox(form_, watched == received_ ? DateBox::Received : DateBox::Sent);
-        whichDay_->setText(FromCp1252(WhichDayCaption(form_.dayOffset)));
+        whichDay_->setText(FromCp1252(WhichDayFace(form_)));
     }
     if ((watched == received_ || watched == sent_) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

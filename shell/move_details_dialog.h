@@ -34,6 +34,7 @@ class TMoveDetails final : public QDialog {
     void Show();
     void TakeBoxes();
     void ShowClipboardState();
+    void ShowDays();
     void FocusBox();
     void DateButtonClicked(DateButton button);
 

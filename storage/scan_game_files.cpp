@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "storage/natural_order.h"
+
 namespace qor {
 
 namespace fs = std::filesystem;
@@ -19,7 +21,7 @@ bool IsHidden(const fs::path& entry) {
     return name.empty() || name[0] == '.';
 }
 
-// The entries of a folder, sorted by name; none when it cannot be read.
+// The entries of a folder in natural order of their names; none when it cannot be read.
 std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
     std::vector<fs::directory_entry> entries;
     std::error_code error;
@@ -31,7 +33,7 @@ std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
     }
     std::sort(entries.begin(), entries.end(),
               [](const fs::directory_entry& a, const fs::directory_entry& b) {
-                  return a.path().filename() < b.path().filename();
+                  return NaturalLess(a.path().filename().native(), b.path().filename().native());
               });
     return entries;
 }

@@ -23,16 +23,17 @@ bool HasGameFileExtension(std::string_view fileName);
 bool HasExtensionNoCase(std::string_view fileName, std::string_view extension);
 
 // The ordinary files of one folder (no folders, no hidden files, links to files included)
-// whose names end in the extension, compared without case, sorted by name. An unreadable
+// whose names end in the extension, compared without case, in natural order of their names
+// (storage/natural_order.h). An unreadable
 // folder gives none.
 std::vector<std::filesystem::path> FilesWithExtension(const std::filesystem::path& folder,
                                                       std::string_view extension);
 
 // Calls the visitor for each game file of the folder, then walks each subfolder the same way.
 // Hidden files and folders (names beginning with ".") are left out, and so are links to
-// folders, which could lead round in a circle or out of the tree. Names are taken in sorted
-// order so that every run lists the same files the same way. Between files the pending
-// window messages are handled. Unreadable folders are passed over.
+// folders, which could lead round in a circle or out of the tree. Names are taken in natural
+// order (numbers by value) so that every run lists the same files the same way. Between files the
+// pending window messages are handled. Unreadable folders are passed over.
 void ScanGameFiles(Session& session, const std::filesystem::path& folder,
                    const GameFileVisitor& visitor);
 

@@ -8,6 +8,8 @@
 #include "devtools/eco_make.h"
 #include "devtools/eco_source.h"
 #include "eco_test_support.h"
+#include "library/hash_side_file.h"
+#include "library/position_hash.h"
 #include "storage/text_file.h"
 
 namespace qor {
@@ -78,7 +80,14 @@ TEST(EcoMake, ParentsLevelsNameEntriesAndShorteningOnASmallSet) {
     const LibraryKey intermezzo =
         KeyAfter({"e4", "e5", "Nf3", "Nc6", "d4", "exd4", "Nxd4", "Bc5", "Nxc6", "Qf6"});
     EXPECT_EQ(table->Entries()[4].key, intermezzo);
-    EXPECT_EQ(table->Match(intermezzo)->id, 6);
+    const auto table2 = ParseEcoTable(files.dat, files.lib, files.hashes);
+    ASSERT_TRUE(table2);
+    const Position intermezzoPosition =
+        eco_test::Game({"e4", "e5", "Nf3", "Nc6", "d4", "exd4", "Nxd4", "Bc5", "Nxc6", "Qf6"})
+            .session()
+            .position;
+    EXPECT_EQ(table2->Entries()[4].hash, PositionHash(intermezzoPosition));
+    EXPECT_EQ(table2->Match(intermezzo, PositionHash(intermezzoPosition))->id, 6);
     EXPECT_EQ(table->Entries()[13].key, LibraryKey{});
 
     eco_test::Game game({"e4", "e5", "Nf3", "Nc6", "d4", "exd4", "Nxd4", "Bc5", "Nxc6", "Qf6"});
@@ -141,6 +150,8 @@ TEST(EcoMake, CommittedFilesAreWhatTheToolMakes) {
         << "data/seed/ECO.dat differs: make the target eco_table";
     EXPECT_TRUE(ReadWholeFile(shipped / std::string(kEcoLibName)) == files.lib)
         << "data/seed/ECO.lib differs: make the target eco_table";
+    EXPECT_TRUE(ReadWholeFile(shipped / std::string(kEcoHashFileName)) == files.hashes)
+        << "data/seed/ECOHash.dat differs: make the target eco_table";
 }
 
 // Every source line, played as a game, is named as the source names it: the code of the line

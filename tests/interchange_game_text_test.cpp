@@ -112,6 +112,28 @@ TEST_F(GameTextTest, PgnTakesTheEcoCodeItIsGiven) {
     EXPECT_EQ(lines[8], "[ECO \"C60\"]");
 }
 
+// The dates as the window fills them in: the new game's start date day first, a Sent date
+// typed in full, then stamps without their year.
+TEST_F(GameTextTest, PgnDatesReadEveryFormTheWindowWrites) {
+    ClubGame();
+    session.header.StartDate = "02/12/2026";
+    MoveNode* e4 = session.app.rootNode->FirstChild;
+    e4->Sent = "20/12/2026";
+    e4->FirstChild->Received = "28 Dec";
+    e4->FirstChild->FirstChild->Sent = "4 Jan";
+    TextOptions options = Options();
+    options.pgn = true;
+    options.ccsnt = true;
+    const auto lines = Lines(RenderGameText(GameTextOf(session), TextStyle::Newlines, options));
+    ASSERT_GE(lines.size(), 11u);
+    EXPECT_EQ(lines[2], "[Date \"2026.12.02\"]");
+    EXPECT_NE(lines[10].find("1.e4 {[%ccsnt 2026.12.20]}"), std::string::npos) << lines[10];
+    EXPECT_NE(lines[10].find("2.Nf3 {[%ccsnt 2027.01.04]}"), std::string::npos) << lines[10];
+
+    session.header.StartDate = "4 Jan";
+    EXPECT_EQ(Lines(Render(TextStyle::Newlines, true))[2], "[Date \"????.01.04\"]");
+}
+
 TEST_F(GameTextTest, CorrespondenceCopiesTheLastMovePairs) {
     const struct {
         int plies;

@@ -282,7 +282,8 @@ TEST(PgnDates, ReadTheFormsOfSentDates) {
         {"yesterday", "2026.01.01", ""},
         {"2026.02.29", "", ""},
         {"29 Feb", "2024.01.01", "2024.02.29"},
-        {"1 Jan", "9999.12.31", ""},
+        {"1 Jan", "9999.12.31", "9999.01.01"},  // never a year 10000
+        {"6 Mar", "1999.03.07", "1999.03.06"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(PgnDateOfSent(row.sent, row.earlier).value_or(""), row.date) << row.sent;

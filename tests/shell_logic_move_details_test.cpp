@@ -256,6 +256,59 @@ TEST_F(MoveDetailsTest, DaysTypedTakeEffectAtOnceEvenWhenTheDialogIsCancelled) {
     EXPECT_EQ(form.totals, "Total: White = 14, Black = 5");
 }
 
+// A correspondence game kept as a fetch keeps it: the opponent's move stamped on arrival,
+// the reply on sending, the dates in every form the window writes.
+TEST_F(MoveDetailsTest, DaysCountThemselvesFromTheDatesUnlessTyped) {
+    session.header.StartDate = "01/12/2026";
+    MoveNode* e4 = Play({"e4"});
+    e4->Sent = "20/12/2026";
+    MoveNode* e5 = Play({"e5"});
+    e5->Received = "28 Dec";
+    Play({"Nf3"});
+    MoveDetailsForm form = Open();
+    EXPECT_EQ(form.days, "");
+    DateBoxChanged(session, form, DateBox::Sent, "4 Jan");
+    EXPECT_EQ(form.days, "7");
+    EXPECT_EQ(form.pendingDays, 7);
+    EXPECT_EQ(form.totals, "Total: White = 7, Black = 0");
+    // Dates that give no count leave the last count; the user's own number stays.
+    DateBoxChanged(session, form, DateBox::Sent, "4 Jan 2026");  // before it was received
+    EXPECT_EQ(form.days, "7");
+    DaysChanged(session, form, texts, "9");
+    DateBoxChanged(session, form, DateBox::Sent, "5 Jan");
+    EXPECT_EQ(form.days, "9");
+    // Emptied, the days follow the dates again; a date button counts as typing the date.
+    DaysChanged(session, form, texts, "");
+    DateBoxChanged(session, form, DateBox::Received, "3 Jan");
+    EXPECT_EQ(form.days, "2");
+    platform.clock.date = {2027, 1, 10};
+    DateButtonClick(session, form, texts, DateButton::SentShort);
+    EXPECT_EQ(form.days, "7");
+    ConfirmMoveDetails(session, form, texts);
+    EXPECT_EQ(session.app.currentNode->DaysTaken, 7);
+
+    // The opponent's move counts from the Sent date of the move it answers: Black's days.
+    GoTo(e5);
+    form = Open();
+    EXPECT_EQ(form.days, "8");
+    EXPECT_EQ(form.totals, "Total: White = 7, Black = 8");
+    // Stored days that differ from the dates were typed: shown as they are.
+    e5->DaysTaken = 2;
+    EXPECT_EQ(Open().days, "2");
+}
+
+TEST_F(MoveDetailsTest, WhichDaySaysWhatAPressWillDo) {
+    Play({"e4"});
+    MoveDetailsForm form = Open();
+    EXPECT_EQ(WhichDayFace(form), "Today; press for Tomorrow");
+    LeaveDateBox(form, DateBox::Received);
+    EXPECT_EQ(WhichDayFace(form), "Today; press for Yesterday");
+    WhichDayClick(form);
+    EXPECT_EQ(WhichDayFace(form), "Yesterday; press for Tomorrow");
+    WhichDayClick(form);
+    EXPECT_EQ(WhichDayFace(form), "Tomorrow; press for Today");
+}
+
 TEST_F(MoveDetailsTest, DaysThatAreNotAWholeNumberAreRefused) {
     MoveNode* e4 = Play({"e4"});
     e4->DaysTaken = 6;
@@ -304,8 +357,8 @@ TEST_F(MoveDetailsTest, OkStoresTheBoxesAndCopiesTheTextIntoTheEmailWindowWhenAs
     session.app.modified = false;
     form.received = "a date longer than fifteen";
     form.sent = "2 Mar";
-    form.comment = std::string(140, 'c');
-    EXPECT_EQ(ConfirmMoveDetails(session, form, texts), std::string(128, 'c'));
+    form.comment = std::string(5000, 'c');
+    EXPECT_EQ(ConfirmMoveDetails(session, form, texts), std::string(4096, 'c'));
     EXPECT_EQ(e4->Received, "a date longer t");
     EXPECT_EQ(e4->Sent, "2 Mar");
     EXPECT_TRUE(session.app.modified);
@@ -341,10 +394,10 @@ TEST_F(MoveDetailsTest, ACommentAtItsWidthTakesNoMoreKeys) {
     Play({"e4"});
     MoveDetailsForm form = Open();
     session.app.modified = false;
-    CommentChanged(session, form, std::string(127, 'x'));
+    CommentChanged(session, form, std::string(4095, 'x'));
     EXPECT_TRUE(session.app.modified);
     EXPECT_TRUE(CommentKeyAccepted(session, form));
-    CommentChanged(session, form, std::string(128, 'x'));
+    CommentChanged(session, form, std::string(4096, 'x'));
     platform.beeps.clear();
     EXPECT_FALSE(CommentKeyAccepted(session, form));
     EXPECT_EQ(platform.beeps, std::vector<Beep>{Beep::Warning});
@@ -428,6 +481,31 @@ TEST_F(MoveDetailsTest, TheRenderedStampsArePgnAndTheLastMovePairs) {
     EXPECT_NE(platform.clipboard->find("2.\tNf3"), std::string::npos) << *platform.clipboard;
     EXPECT_EQ(platform.clipboard->find("[Event"), std::string::npos);
     EXPECT_EQ(rendered.MovePairsItem(session), session.app.correspondenceMoves);
+}
+
+TEST_F(MoveDetailsTest, StampsCountTheDaysOfTheMoveAndOfTheMoveItAnswers) {
+    platform.clock.date = {2027, 1, 4};
+    ASSERT_TRUE(cli::SetUpGame(session, {std::nullopt, {"e4", "e5", "Nf3", "Nc6"}}));
+    AlongFirstChildren(session, 1)->Sent = "20/12/2026";
+    AlongFirstChildren(session, 2)->Received = "28 Dec";
+    MoveNode* nf3 = AlongFirstChildren(session, 3);
+    GoTo(nf3);
+    session.app.daysPresent = false;
+    StampGameMove(session, texts, ClipboardGameText::Correspondence);
+    EXPECT_EQ(nf3->DaysTaken, 7);
+    EXPECT_EQ(AlongFirstChildren(session, 2)->DaysTaken, 8);
+    EXPECT_TRUE(session.app.daysPresent);
+    EXPECT_EQ(DaysTotalsText(session), "Total: White = 7, Black = 8");
+
+    // Days the user typed stay; without dates to count from nothing is filled in.
+    nf3->DaysTaken = 3;
+    platform.clock.date = {2027, 1, 5};
+    StampGameMove(session, texts, ClipboardGameText::Correspondence);
+    EXPECT_EQ(nf3->DaysTaken, 3);
+    MoveNode* nc6 = AlongFirstChildren(session, 4);
+    GoTo(nc6);
+    StampGameMove(session, texts, ClipboardGameText::Correspondence);
+    EXPECT_EQ(nc6->DaysTaken, -1);
 }
 
 TEST_F(MoveDetailsTest, AStampAtTheStartLeavesTheGameLineAlone) {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/notation.h"
+#include "game/date_reading.h"
 #include "game/days_totals.h"
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
@@ -22,12 +23,44 @@ std::string DaysBoxText(int days) {
     return days < 0 ? std::string() : std::to_string(days);
 }
 
+// The totals as they will stand once OK stores the pending days; the tree is left as it was.
+std::string TotalsWithPending(Session& session, const MoveDetailsForm& form) {
+    MoveNode& node = *form.node;
+    const std::int16_t stored = node.DaysTaken;
+    const bool daysPresent = session.app.daysPresent;
+    node.DaysTaken = std::int16_t(form.pendingDays);
+    std::string totals = DaysTotalsText(session);
+    node.DaysTaken = stored;
+    session.app.daysPresent = daysPresent;
+    return totals;
+}
+
+// Days from the dates in the boxes, unless the user typed his own.
+void CountDays(Session& session, MoveDetailsForm& form) {
+    if (form.daysTyped) return;
+    const std::optional<int> counted =
+        CountedDays(*form.node, form.received, form.sent, session.header.StartDate.View());
+    if (!counted) return;
+    form.days = DaysBoxText(*counted);
+    form.pendingDays = *counted;
+    form.totals = TotalsWithPending(session, form);
+}
+
 }  // namespace
 
 std::string_view WhichDayCaption(int dayOffset) {
     if (dayOffset < 0) return "Tomorrow";
     if (dayOffset > 0) return "Yesterday";
     return "Today";
+}
+
+std::string WhichDayFace(const MoveDetailsForm& form) {
+    MoveDetailsForm pressed;
+    pressed.dayOffset = form.dayOffset;
+    pressed.lastLeft = form.lastLeft;
+    WhichDayClick(pressed);
+    return std::string(WhichDayCaption(form.dayOffset)) + "; press for " +
+           std::string(WhichDayCaption(pressed.dayOffset));
 }
 
 std::optional<int> WholeDays(std::string_view text) {
@@ -66,6 +99,7 @@ MoveDetailsForm PrepareMoveDetails(Session& session) {
     form.sent = node.Sent.Str();
     form.days = DaysBoxText(node.DaysTaken);
     form.pendingDays = node.DaysTaken;
+    form.daysTyped = !DaysFollowDates(node, session.header.StartDate.View());
     return form;
 }
 
@@ -93,6 +127,7 @@ void ActivateMoveDetails(Session& session, MoveDetailsForm& form, GameTextClipbo
     form.previousSent = form.lastTimeVisible ? grandparent->Sent.Str() : std::string();
 
     form.totals = DaysTotalsText(session);
+    CountDays(session, form);
     form.clipSetCaption = ClipSetCaption(texts.MovePairsItem(session));
 }
 
@@ -108,6 +143,11 @@ void LeaveDateBox(MoveDetailsForm& form, DateBox box) {
 
 void DateBoxKey(Session& session, MoveDetailsForm& form, GameTextClipboard& texts) {
     PutOnClipboard(session, form, texts);
+}
+
+void DateBoxChanged(Session& session, MoveDetailsForm& form, DateBox box, std::string_view text) {
+    (box == DateBox::Received ? form.received : form.sent) = text;
+    CountDays(session, form);
 }
 
 void WhichDayClick(MoveDetailsForm& form) {
@@ -139,6 +179,7 @@ void DateButtonClick(Session& session, MoveDetailsForm& form, GameTextClipboard&
             form.focus = MoveDetailsFocus::Days;
             break;
     }
+    CountDays(session, form);
     PutOnClipboard(session, form, texts);
     form.dayOffset = 0;
 }
@@ -157,12 +198,14 @@ void CommentChanged(Session& session, MoveDetailsForm& form, std::string_view te
 void DaysChanged(Session& session, MoveDetailsForm& form, GameTextClipboard& texts,
                  std::string_view text) {
     form.days = text;
+    form.daysTyped = !text.empty();
     if (text.empty()) return;
     const std::optional<int> days = WholeDays(text);
     if (!days) {
         session.platform.Sound(Beep::Warning);
         form.days.clear();
         form.pendingDays = -1;
+        form.daysTyped = false;
         return;
     }
     form.pendingDays = *days;

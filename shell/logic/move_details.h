@@ -15,10 +15,12 @@ namespace qor {
 
 inline constexpr std::string_view kMakeGameMoveQuestion =
     "This is not a Game move - Shall I make it the latest Game move?";
-inline constexpr std::string_view kMoveCommentHint = "Up to 128 chars";
+inline constexpr std::string_view kMoveCommentHint = "Up to 4096 chars";
 inline constexpr std::string_view kAddToEmailCaption = "Add Clipboard to Email Window on -->>>";
 inline constexpr std::string_view kWhichDayHint = "Yesterday/Today/Tomorrow";
-inline constexpr std::size_t kMoveCommentWidth = 128;
+// As much as a move's comment holds.
+inline constexpr std::size_t kMoveCommentWidth = decltype(MoveNode::Comment)::Capacity();
+static_assert(kMoveCommentWidth == 4096, "the hint names the width");
 
 enum class DateBox { Received, Sent };
 enum class MoveDetailsFocus { Comment, Received, Sent, Days };
@@ -55,11 +57,17 @@ struct MoveDetailsForm {
     std::string clipSetCaption;
     // What OK stores as the days taken.
     int pendingDays = -1;
+    // The days were typed (or stored) as a number of the user's own: the dates no longer
+    // count them.
+    bool daysTyped = false;
     MoveDetailsFocus focus = MoveDetailsFocus::Received;
 };
 
 // "Tomorrow" for -1, "Today" for 0, "Yesterday" for 1.
 std::string_view WhichDayCaption(int dayOffset);
+// The face of WhichDay: the day the date buttons fill in now and the one a press gives,
+// "Today; press for Yesterday".
+std::string WhichDayFace(const MoveDetailsForm& form);
 
 // Before the dialog opens: the caption ("Start" for the root, else "White " or "Black ", the
 // move number, ": " and the move as displayed) and the node's texts in the boxes (days empty
@@ -80,23 +88,30 @@ void PutOnClipboard(Session& session, MoveDetailsForm& form, GameTextClipboard& 
 void LeaveDateBox(MoveDetailsForm& form, DateBox box);
 // Each key pressed in a date box refreshes the clipboard.
 void DateBoxKey(Session& session, MoveDetailsForm& form, GameTextClipboard& texts);
+// The text of a date box after an edit. Unless the user typed the days, Days shows the days
+// counted from the dates (the move's Received date and its Sent date, read by the game's date
+// reader), which OK stores, and the totals count them.
+void DateBoxChanged(Session& session, MoveDetailsForm& form, DateBox box, std::string_view text);
 // WhichDay steps the offset: from Received Today, Yesterday, Tomorrow, Today; from Sent
 // Today, Tomorrow, Yesterday, Today.
 void WhichDayClick(MoveDetailsForm& form);
 // A date button fills its box with today (less the offset) in PGN or short form, moves the
-// focus on, refreshes the clipboard and brings the offset back to today.
+// focus on, counts the days as an edit of the box does, refreshes the clipboard and brings
+// the offset back to today.
 void DateButtonClick(Session& session, MoveDetailsForm& form, GameTextClipboard& texts,
                      DateButton button);
 
-// A key typed into the comment while it already holds 128 characters: the beep, and false
+// A key typed into the comment while it already holds kMoveCommentWidth characters: the
+// beep, and false
 // (the key is not taken).
 bool CommentKeyAccepted(Session& session, const MoveDetailsForm& form);
 // Every change of the comment marks the game modified.
 void CommentChanged(Session& session, MoveDetailsForm& form, std::string_view text);
 
-// Every change of Days. Empty: nothing. Not a whole number: the beep, the box is emptied and
-// OK will store "not recorded". A number takes effect at once, whether or not the dialog is
-// confirmed: the node's days, modified and daysPresent, the clipboard, Normalise, the totals.
+// Every change of Days. Empty: nothing, but the dates count the days again. Not a whole number: the
+// beep, the box is emptied and OK will store "not recorded". A number takes effect at once, whether
+// or not the dialog is confirmed: the node's days, modified and daysPresent, the clipboard,
+// Normalise, the totals.
 void DaysChanged(Session& session, MoveDetailsForm& form, GameTextClipboard& texts,
                  std::string_view text);
 

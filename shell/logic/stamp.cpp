@@ -1,5 +1,6 @@
 #include "shell/logic/stamp.h"
 
+#include "game/date_reading.h"
 #include "game/game_tree.h"
 #include "shell/logic/date_texts.h"
 
@@ -13,7 +14,24 @@ void StampGameMove(Session& session, GameTextClipboard& texts, ClipboardGameText
         return;
     }
     MarkGameToHere(session, node);
+    const std::string_view start = session.header.StartDate.View();
+    const bool daysFollow = DaysFollowDates(node, start);
     node.Sent = CutTo(ShortDateText(session.platform, 0), 6);
+    // The days count themselves from the dates unless the user typed his own; the move this
+    // one answers gets its days too, when it has none yet.
+    bool counted = false;
+    if (const std::optional<int> days = CountedDays(node, start); days && daysFollow) {
+        node.DaysTaken = std::int16_t(*days);
+        counted = true;
+    }
+    MoveNode* answered = node.Parent;
+    if (answered != session.app.rootNode && answered->DaysTaken < 0) {
+        if (const std::optional<int> days = CountedDays(*answered, start)) {
+            answered->DaysTaken = std::int16_t(*days);
+            counted = true;
+        }
+    }
+    if (counted) session.app.daysPresent = true;
     texts.Put(session, layout, true);
     session.platform.Sound(Beep::Default);
 }

@@ -66,19 +66,24 @@ TEST_F(ShellMoveDetails, TheDateButtonsTheDayOffsetAndOk) {
         EXPECT_EQ(d.focusWidget(), received);
         EXPECT_FALSE(Child<QLabel>(d, "ClipSet")->isVisible());
         EXPECT_FALSE(Child<QCheckBox>(d, "Add")->isVisible());
-        // From Received, one press is yesterday; its button fills the box and moves on.
+        // The face says what a press does; from Received, one press is yesterday; its
+        // button fills the box and moves on.
         auto* whichDay = Child<QPushButton>(d, "WhichDay");
+        EXPECT_EQ(whichDay->text(), "Today; press for Tomorrow");
         QTest::mouseClick(whichDay, Qt::LeftButton);
-        EXPECT_EQ(whichDay->text(), "Yesterday");
+        EXPECT_EQ(whichDay->text(), "Yesterday; press for Tomorrow");
         Child<QPushButton>(d, "ddmmmRec")->click();
         EXPECT_EQ(received->text(), "6 Mar ");
-        EXPECT_EQ(whichDay->text(), "Today");
+        EXPECT_EQ(whichDay->text(), "Today; press for Yesterday");
         EXPECT_EQ(d.focusWidget(), Child<QLineEdit>(d, "Sent"));
         EXPECT_TRUE(Child<QLabel>(d, "ClipSet")->isVisible());
         EXPECT_EQ(Child<QLabel>(d, "ClipSet")->text(), "Clipboard set to last 3 moves");
         Child<QPushButton>(d, "SentPGN")->click();
         EXPECT_EQ(Child<QLineEdit>(d, "Sent")->text(), "1999.03.07");
         EXPECT_EQ(d.focusWidget(), Child<QLineEdit>(d, "Days"));
+        // Received yesterday, sent today: the days count themselves.
+        EXPECT_EQ(Child<QLineEdit>(d, "Days")->text(), "1");
+        EXPECT_EQ(Child<QLabel>(d, "Totals")->text(), "Total: White = 0, Black = 1");
         QTest::keyClicks(Child<QPlainTextEdit>(d, "Comment"), "solid");
         Child<QCheckBox>(d, "Add")->setChecked(true);
         Child<QPushButton>(d, "BitBtn1")->click();
@@ -90,7 +95,30 @@ TEST_F(ShellMoveDetails, TheDateButtonsTheDayOffsetAndOk) {
     EXPECT_EQ(e5.Received, "6 Mar ");
     EXPECT_EQ(e5.Sent, "1999.03.07");
     EXPECT_EQ(e5.Comment, "solid");
+    EXPECT_EQ(e5.DaysTaken, 1);
     EXPECT_EQ(texts.pastes, 1);  // OK with Add checked
+}
+
+TEST_F(ShellMoveDetails, DatesTypedCountTheDaysUnlessTheUserTypedThem) {
+    NewGame();
+    Drag("e2", "e4");
+    GetSession().app.currentNode->Sent = "20/12/2026";
+    Drag("e7", "e5");
+    TMoveDetails dialog(window.get(), GetSession(), texts);
+    WhenShown([](QWidget& d) {
+        auto* days = Child<QLineEdit>(d, "Days");
+        QTest::keyClicks(Child<QLineEdit>(d, "Received"), "28 Dec");
+        QTest::keyClicks(Child<QLineEdit>(d, "Sent"), "4 Jan");  // into the next year
+        EXPECT_EQ(days->text(), "7");
+        // A number of the user's own stays whatever the dates say.
+        days->clear();
+        QTest::keyClicks(days, "5");
+        QTest::keyClicks(Child<QLineEdit>(d, "Sent"), "x");
+        EXPECT_EQ(days->text(), "5");
+        Child<QPushButton>(d, "BitBtn1")->click();
+    });
+    ASSERT_TRUE(dialog.Execute().has_value());
+    EXPECT_EQ(GetSession().app.currentNode->DaysTaken, 5);
 }
 
 TEST_F(ShellMoveDetails, DaysTypedStayAfterCancelAndLettersAreRefused) {
