@@ -55,6 +55,44 @@ std::optional<LegalMove> LegalMoveOf(const LinePosition& position, std::string_v
     return std::nullopt;
 }
 
+PieceCode PieceAt(const LinePosition& position, int file, int rank) {
+    if (position.Fast()) return position.Fast()->squares[bitboard::SquareOf(file, rank)];
+    return position.Board().At(file, rank);
+}
+
+// Whether a stored short form that fits its move (ShortFormFits) also tells it apart from
+// every other legal move of a like piece to the same square: a damaged file can hold "Rb8"
+// where two rooks reach b8, which no reader of the PGN could follow. Pawn moves and castling
+// name themselves by their squares.
+bool TellsItsMoveApart(const LinePosition& position, const LegalMove& move,
+                       std::string_view shortForm, std::vector<LegalMove>& room) {
+    const int type = PieceType(move.piece);
+    const MoveKind kind = move.move.Kind;
+    if (type == 1 || kind == MoveKind::CastleKingSide || kind == MoveKind::CastleQueenSide)
+        return true;
+    std::string_view core = shortForm.substr(0, shortForm.find(' '));
+    if (core.size() < 3) return true;  // ShortFormFits has read it; nothing more to tell
+    core.remove_prefix(1);
+    core.remove_suffix(2);
+    if (!core.empty() && core.back() == 'x') core.remove_suffix(1);
+    const Move& m = move.move;
+    for (int file = 1; file <= 8; ++file) {
+        for (int rank = 1; rank <= 8; ++rank) {
+            if ((file == m.FromFile && rank == m.FromRank) ||
+                PieceAt(position, file, rank) != move.piece)
+                continue;
+            position.MovesBetween(file, rank, m.ToFile, m.ToRank, room);
+            if (room.empty()) continue;
+            // A rival: the written part of the from-square must differ from its square.
+            const bool byFile = core.size() == 1 && core[0] >= 'a' && core[0] <= 'h';
+            const bool byRank = core.size() == 1 && core[0] >= '1' && core[0] <= '8';
+            if (core.empty() || (byFile && file == m.FromFile) || (byRank && rank == m.FromRank))
+                return false;
+        }
+    }
+    return true;
+}
+
 struct Frame {
     MoveNode* node;
     LinePosition position;  // after the node's move
@@ -82,6 +120,7 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
     std::vector<Fit> fits;
     std::vector<MoveNode*> unfit;
     std::vector<LegalMove> between;
+    std::vector<LegalMove> rivals;
     while (!stack.empty()) {
         const std::size_t at = stack.size() - 1;
         MoveNode* const parent = stack[at].node;
@@ -119,10 +158,11 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
                 unfit.push_back(node);
                 continue;
             }
-            // A short form that says another move gives way to the move's own short form,
-            // made in its position: the texts of the game (PGN first) write the short form
-            // as it stands.
-            if (!ShortFormFits(node->ShortMove.View(), node->LongMove.View()))
+            // A short form that says another move, or does not tell it apart from another,
+            // gives way to the move's own short form, made in its position: the texts of the
+            // game (PGN first) write the short form as it stands.
+            if (!ShortFormFits(node->ShortMove.View(), node->LongMove.View()) ||
+                !TellsItsMoveApart(stack[at].position, *legal, node->ShortMove.View(), rivals))
                 node->ShortMove = ShortFormIn(stack[at].position, legal->move);
             fits.push_back({node, legal->move});
             kept.push_back(std::move(text));

@@ -89,6 +89,41 @@ TEST(ShortFormFit, ADamagedShortFormLoadsAsTheMovesOwnAndItsPgnReadsBack) {
     EXPECT_EQ(back.plies, 7);
 }
 
+// "Rd1" where both rooks reach d1 says the right move but cannot be followed: it loads as
+// "Rad1", and so the PGN reads back. A disambiguation that is enough stays.
+TEST(ShortFormFit, AnAmbiguousShortFormLoadsAsTheMovesOwn) {
+    struct Case {
+        const char* stored;
+        const char* loaded;
+    };
+    const Case cases[] = {{"Rd1", "Rad1"}, {"R1d1", "Rad1"}, {"Rad1", "Rad1"}, {"Ra1d1", "Ra1d1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ScratchFolder folder;
+        ImportOutcome imported = ImportMoveText(
+            "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4K3/R6R w - - 0 1\"]\n\n1. Rad1 Ke7 *", {});
+        const std::string file = (folder / "game.qor").string();
+        ASSERT_TRUE(WriteGame(imported.game->session, file));
+        std::string bytes = ReadBytes(file);
+        const std::size_t at = bytes.find("\x1cRad1\x1c");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at + 1, 4, c.stored);
+        WriteBytes(file, bytes);
+
+        HeadlessPlatform platform;
+        Session session(platform);
+        session.app.gameFileName = file;
+        ASSERT_TRUE(LoadGame(session, false));
+        EXPECT_EQ(session.app.rootNode->FirstChild->ShortMove.View(), c.loaded);
+        TextOptions options;
+        options.pgn = true;
+        const std::string pgn = RenderGameText(GameTextOf(session), TextStyle::Newlines, options);
+        const ImportOutcome back = ImportMoveText(pgn, {});
+        EXPECT_FALSE(back.stopped) << pgn;
+        EXPECT_EQ(back.plies, 2);
+    }
+}
+
 // "1 d4" beside " d2-d4": the awaiting list's quick reader shows no short form (the list
 // then shows the long form), the loader makes " d4", and the PGN says 1.d4.
 TEST(ShortFormFit, TheQuickReaderLeavesOutADamagedLastShortForm) {
