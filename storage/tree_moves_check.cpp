@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/bitboard.h"
 #include "core/move_matching.h"
 #include "core/movegen.h"
 #include "core/position.h"
@@ -55,9 +57,27 @@ std::optional<LegalMove> LegalMoveOf(const LinePosition& position, std::string_v
     return std::nullopt;
 }
 
-PieceCode PieceAt(const LinePosition& position, int file, int rank) {
-    if (position.Fast()) return position.Fast()->squares[bitboard::SquareOf(file, rank)];
-    return position.Board().At(file, rank);
+// Calls rival(file, rank) for each square, other than the mover's own, that holds a piece
+// like the mover, until it returns true; true when it did.
+template <class Rival>
+bool AnyLikePiece(const LinePosition& position, const LegalMove& move, Rival rival) {
+    const Move& m = move.move;
+    if (const auto& fast = position.Fast()) {
+        const Colour colour = IsWhitePiece(move.piece) ? Colour::White : Colour::Black;
+        bitboard::Bitboard like = fast->Pieces(colour, PieceType(move.piece)) &
+                                  ~bitboard::Bit(bitboard::SquareOf(m.FromFile, m.FromRank));
+        for (; like != 0; like &= like - 1) {
+            const int square = __builtin_ctzll(like);
+            if (rival(bitboard::FileOf(square), bitboard::RankOf(square))) return true;
+        }
+        return false;
+    }
+    for (int file = 1; file <= 8; ++file)
+        for (int rank = 1; rank <= 8; ++rank)
+            if ((file != m.FromFile || rank != m.FromRank) &&
+                position.Board().At(file, rank) == move.piece && rival(file, rank))
+                return true;
+    return false;
 }
 
 // Whether a stored short form that fits its move (ShortFormFits) also tells it apart from
@@ -66,31 +86,25 @@ PieceCode PieceAt(const LinePosition& position, int file, int rank) {
 // name themselves by their squares.
 bool TellsItsMoveApart(const LinePosition& position, const LegalMove& move,
                        std::string_view shortForm, std::vector<LegalMove>& room) {
-    const int type = PieceType(move.piece);
     const MoveKind kind = move.move.Kind;
-    if (type == 1 || kind == MoveKind::CastleKingSide || kind == MoveKind::CastleQueenSide)
+    if (PieceType(move.piece) == 1 || kind == MoveKind::CastleKingSide ||
+        kind == MoveKind::CastleQueenSide)
         return true;
     std::string_view core = shortForm.substr(0, shortForm.find(' '));
     if (core.size() < 3) return true;  // ShortFormFits has read it; nothing more to tell
     core.remove_prefix(1);
     core.remove_suffix(2);
     if (!core.empty() && core.back() == 'x') core.remove_suffix(1);
+    if (core.size() == 2) return true;  // the whole from-square
+    const bool byFile = core.size() == 1 && core[0] >= 'a' && core[0] <= 'h';
+    const bool byRank = core.size() == 1 && core[0] >= '1' && core[0] <= '8';
     const Move& m = move.move;
-    for (int file = 1; file <= 8; ++file) {
-        for (int rank = 1; rank <= 8; ++rank) {
-            if ((file == m.FromFile && rank == m.FromRank) ||
-                PieceAt(position, file, rank) != move.piece)
-                continue;
-            position.MovesBetween(file, rank, m.ToFile, m.ToRank, room);
-            if (room.empty()) continue;
-            // A rival: the written part of the from-square must differ from its square.
-            const bool byFile = core.size() == 1 && core[0] >= 'a' && core[0] <= 'h';
-            const bool byRank = core.size() == 1 && core[0] >= '1' && core[0] <= '8';
-            if (core.empty() || (byFile && file == m.FromFile) || (byRank && rank == m.FromRank))
-                return false;
-        }
-    }
-    return true;
+    return !AnyLikePiece(position, move, [&](int file, int rank) {
+        // A rival counts only where the written part of the from-square is its own too.
+        if ((byFile && file != m.FromFile) || (byRank && rank != m.FromRank)) return false;
+        position.MovesBetween(file, rank, m.ToFile, m.ToRank, room);
+        return !room.empty();
+    });
 }
 
 struct Frame {
