@@ -181,6 +181,11 @@ TEST(GameLineSummary, RefusesDamagedFiles) {
                                  "0\x1c"
                                  "3\x1cT",
                                  "x")},
+        {"Id 0", TwoMoveGame({},
+                             "0\x1c"
+                             "2\x1c"
+                             "0\x1c"
+                             "3\x1cT")},
         {"Id not a number", TwoMoveGame({},
                                         "x\x1c"
                                         "2\x1c"
