@@ -181,11 +181,18 @@ TEST(GameLineSummary, RefusesDamagedFiles) {
                                  "0\x1c"
                                  "3\x1cT",
                                  "x")},
-        {"Id 0", TwoMoveGame({},
-                             "0\x1c"
-                             "2\x1c"
-                             "0\x1c"
-                             "3\x1cT")},
+        // An Id of 0 fails the loader, even on a node nobody links to.
+        {"Id 0 beside the game", TwoMoveGame({},
+                                             "0\x1c"
+                                             "3\x1c"
+                                             "0\x1c"
+                                             "0\x1c"
+                                             "F\x1c\x1c\x1c\x1c e7-e6\x1c e6\x1c-1\r\n"
+                                             "3\x1c"
+                                             "2\x1c"
+                                             "0\x1c"
+                                             "3\x1cT",
+                                             "4")},
         {"Id not a number", TwoMoveGame({},
                                         "x\x1c"
                                         "2\x1c"
