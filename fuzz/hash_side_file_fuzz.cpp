@@ -7,8 +7,6 @@
 // ECO table matches by index as by scan, and only entries of the key.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -101,7 +99,7 @@ void CheckEco(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    return fuzz::Guarded([&] {
+    return fuzz::Guarded([bytes] {
         const std::optional<HashSideFile> side = DecodeHashSideFile(bytes);
         if (side && EncodeHashSideFile(side->binding, side->hashes) != bytes)
             Finding("a side file that does not encode back to its bytes");

@@ -44,8 +44,15 @@ std::optional<long> ClockSeconds(std::string_view text) {
     while (true) {
         const std::size_t colon = text.find(':');
         const std::string_view part = text.substr(0, colon);
-        // Seconds may carry a fraction ("0:00:05.3"): whole seconds are enough here.
-        const std::string_view whole = part.substr(0, part.find('.'));
+        // Seconds may carry a fraction of digits ("0:00:05.3"): whole seconds are enough here.
+        const std::size_t dot = part.find('.');
+        const std::string_view whole = part.substr(0, dot);
+        if (dot != std::string_view::npos) {
+            const std::string_view fraction = part.substr(dot + 1);
+            if (colon != std::string_view::npos || fraction.empty() ||
+                fraction.find_first_not_of("0123456789") != std::string_view::npos)
+                return std::nullopt;
+        }
         const auto value = Number(whole, count == 0 ? 6 : 2);
         if (!value || count == parts.size()) return std::nullopt;
         parts[count++] = *value;

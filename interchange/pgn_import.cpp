@@ -573,9 +573,9 @@ class Importer {
     const ImportOptions& options_;
     std::span<const std::size_t> folded_;  // sorted offsets of folded characters in text_
     int foldedNames_ = 0;                  // tag values that hold a folded character
+    int foldedComments_ = 0;               // comments that do
     // Where the blank put between two comments of one move ends, npos when none was put.
     std::size_t separatorEnd_ = std::string::npos;
-    int foldedComments_ = 0;  // comments that do
     ImportOutcome& outcome_;
     Session& session_;
     std::size_t pos_ = 0;
