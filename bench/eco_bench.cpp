@@ -1,12 +1,12 @@
 // ECO classification of 10,000 games against the shipped table: the generated sample games
-// (games that leave the book early) and the table's own
-// opening lines (every one classified and named), each cycled to 10,000. Games per second
-// are reported as items per second; one iteration is 10,000 games. The key look-up alone is
-// timed against the plain scan over the table.
+// (games that leave the book early) and the table's own opening lines (every one classified and
+// named), each cycled to 10,000. Games per second are reported as items per second; one iteration
+// is 10,000 games. The key look-up alone is timed against the plain scan over the table.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,6 +15,10 @@
 #include "cli/game_arguments.h"
 #include "core/refresh.h"
 #include "devtools/eco_source.h"
+#include "game/game_tree.h"
+#include "interchange/pgn_import.h"
+#include "interchange/pgn_listing.h"
+#include "interchange/pgn_movetext.h"
 #include "library/eco_classify.h"
 #include "library/eco_table.h"
 
@@ -29,25 +33,22 @@ struct Game {
     Position start;
 };
 
-// The move texts of each game of a PGN file: no tags, numbers or results. A game with
-// comments or variations does not replay from these and is left out.
+// The game line of each game of a PGN file that starts from the initial position, read by
+// the importer (comments and variations left aside), as SAN.
 std::vector<std::vector<std::string>> PgnGames(const char* file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::vector<std::string>> games(1);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '[') continue;
-        std::istringstream words(line);
-        for (std::string word; words >> word;) {
-            if (word == "1-0" || word == "0-1" || word == "1/2-1/2" || word == "*") {
-                games.emplace_back();
-                continue;
-            }
-            const auto dots = word.find_last_of('.');
-            if (dots != std::string::npos) word.erase(0, dots + 1);
-            if (!word.empty() && word[0] != '$' && word[0] != '{') games.back().push_back(word);
-        }
+    std::vector<std::vector<std::string>> games;
+    const std::optional<PgnFile> pgn = PgnFile::Read(file);
+    if (!pgn) return games;
+    for (std::size_t i = 0; i < pgn->Games().size(); ++i) {
+        const ImportOutcome outcome = ImportMoveText(pgn->GameText(i), {});
+        const Session& session = outcome.game->session;
+        if (outcome.stopped || session.tree.SetUpStart) continue;
+        std::vector<std::string> moves;
+        for (const MoveNode* node = NextGameChild(*session.app.rootNode); node != nullptr;
+             node = NextGameChild(*node))
+            moves.push_back(PgnMoveText(*node));
+        games.push_back(std::move(moves));
     }
-    if (games.back().empty()) games.pop_back();
     return games;
 }
 

@@ -248,6 +248,14 @@ TokenOutcome MatchMoveTokenOn(const bitboard::BitboardPosition& board, MoveChoic
     return SearchMoves(pattern, moves);
 }
 
+std::string ShortFormIn(const LinePosition& position, const Move& move) {
+    MoveChoice moves =
+        position.Fast() ? MoveChoice(*position.Fast()) : MoveChoice(position.Board());
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (moves.At(i).move == move) return ShortFormAmong(moves, i);
+    return {};
+}
+
 std::string ShortFormAmong(MoveChoice& moves, std::size_t index) {
     const LegalMove& legal = moves.At(index);
     const Move& m = legal.move;

@@ -66,4 +66,8 @@ TokenOutcome MatchMoveTokenOn(const bitboard::BitboardPosition& board, MoveChoic
 // does against the list: "Nbd7", " exd5", " e8 =Q +", " O-O".
 std::string ShortFormAmong(MoveChoice& moves, std::size_t index);
 
+// The short form of a legal move of the position, as the LegalMoveList writes it; empty when
+// the move is not legal there.
+std::string ShortFormIn(const LinePosition& position, const Move& move);
+
 }  // namespace qor

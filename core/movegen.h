@@ -47,6 +47,10 @@ class LinePosition {
                       std::vector<LegalMove>& moves) const;
     // Makes a move that MovesBetween gave.
     void Make(const Move& move);
+    // The position in the generator's form, or nullopt outside it (then Board() holds it).
+    const std::optional<bitboard::BitboardPosition>& Fast() const { return fast_; }
+    // The board while outside the generator's form; only its ply count otherwise.
+    const Position& Board() const { return position_; }
 
   private:
     Position position_;  // the board while outside the fast form; the side to move always

@@ -19,6 +19,7 @@
 #include "platform/headless_platform.h"
 #include "storage/game_file.h"
 #include "storage/game_line_summary.h"
+#include "storage/short_form_fit.h"
 
 namespace {
 
@@ -57,9 +58,13 @@ void Run(std::string_view bytes) {
     Agree(summary->received == last->Received.View(), "Received");
     Agree(summary->sent == last->Sent.View(), "Sent");
     Agree(summary->longMove == last->LongMove.View(), "the long form");
-    // A file without short forms gets them computed by the loader.
+    // A file without short forms gets them computed by the loader, which also adds what the
+    // position needs to tell a move apart; both must say the move.
     if (!summary->shortMove.empty())
-        Agree(summary->shortMove == last->ShortMove.View(), "the short form");
+        Agree(summary->shortMove == last->ShortMove.View() ||
+                  (ShortFormFits(summary->shortMove, last->LongMove.View()) &&
+                   ShortFormFits(last->ShortMove.View(), last->LongMove.View())),
+              "the short form");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/game_tree.h"
 #include "interchange/comment_commands.h"
 #include "interchange/variation_order.h"
+#include "storage/short_form_fit.h"
 
 namespace qor {
 
@@ -157,6 +158,10 @@ bool MateSigns::IsMate(const MoveNode& node) {
 }
 
 std::string PgnMoveText(const MoveNode& node) {
+    // A short form that says another move (a game not checked by the loader) must not go
+    // out as that move: the long form does.
+    if (!ShortFormFits(node.ShortMove.View(), node.LongMove.View()))
+        return PgnToken(node.LongMove.View());
     std::string move = PgnToken(node.ShortMove.View());
     return move.empty() ? PgnToken(node.LongMove.View()) : move;
 }

@@ -1,4 +1,5 @@
 #include "storage/game_line_summary.h"
+#include "storage/short_form_fit.h"
 
 #include <algorithm>
 #include <limits>
@@ -246,6 +247,9 @@ struct GameLineReader::Tables {
         }
         // Captures were once marked with "*".
         if (summary.longMove.size() > 3 && summary.longMove[3] == '*') summary.longMove[3] = 'x';
+        // A short form that says another move is not shown: the loader makes the move's own
+        // in its place, which takes the position.
+        if (!ShortFormFits(summary.shortMove, summary.longMove)) summary.shortMove.clear();
         return true;
     }
 

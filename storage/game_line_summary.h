@@ -30,8 +30,10 @@ struct GameLineSummary {
     // The last game move; all empty when the game line has no move yet.
     std::string received;
     std::string sent;
-    std::string longMove;   // as stored, with its leading blank for a pawn move
-    std::string shortMove;  // empty in a file written before short forms were stored
+    std::string longMove;  // as stored, with its leading blank for a pawn move
+    // Empty in a file written before short forms were stored, and where the stored one says
+    // another move than the long form (a damaged file).
+    std::string shortMove;
 
     // The side to move after the last game move.
     bool WhiteToMove() const { return whiteStarts == (plies % 2 == 0); }

@@ -4,8 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/bitboard.h"
+#include "core/move_matching.h"
 #include "core/movegen.h"
 #include "core/position.h"
 #include "core/refresh.h"
@@ -54,6 +57,56 @@ std::optional<LegalMove> LegalMoveOf(const LinePosition& position, std::string_v
     return std::nullopt;
 }
 
+// Calls rival(file, rank) for each square, other than the mover's own, that holds a piece
+// like the mover, until it returns true; true when it did.
+template <class Rival>
+bool AnyLikePiece(const LinePosition& position, const LegalMove& move, Rival rival) {
+    const Move& m = move.move;
+    if (const auto& fast = position.Fast()) {
+        const Colour colour = IsWhitePiece(move.piece) ? Colour::White : Colour::Black;
+        bitboard::Bitboard like = fast->Pieces(colour, PieceType(move.piece)) &
+                                  ~bitboard::Bit(bitboard::SquareOf(m.FromFile, m.FromRank));
+        for (; like != 0; like &= like - 1) {
+            const int square = __builtin_ctzll(like);
+            if (rival(bitboard::FileOf(square), bitboard::RankOf(square))) return true;
+        }
+        return false;
+    }
+    for (int file = 1; file <= 8; ++file)
+        for (int rank = 1; rank <= 8; ++rank)
+            if ((file != m.FromFile || rank != m.FromRank) &&
+                position.Board().At(file, rank) == move.piece && rival(file, rank))
+                return true;
+    return false;
+}
+
+// Whether a stored short form that fits its move (ShortFormFits) also tells it apart from
+// every other legal move of a like piece to the same square: a damaged file can hold "Rb8"
+// where two rooks reach b8, which no reader of the PGN could follow. Pawn moves and castling
+// name themselves by their squares.
+bool TellsItsMoveApart(const LinePosition& position, const LegalMove& move,
+                       std::string_view shortForm, std::vector<LegalMove>& room) {
+    const MoveKind kind = move.move.Kind;
+    if (PieceType(move.piece) == 1 || kind == MoveKind::CastleKingSide ||
+        kind == MoveKind::CastleQueenSide)
+        return true;
+    std::string_view core = shortForm.substr(0, shortForm.find(' '));
+    if (core.size() < 3) return true;  // ShortFormFits has read it; nothing more to tell
+    core.remove_prefix(1);
+    core.remove_suffix(2);
+    if (!core.empty() && core.back() == 'x') core.remove_suffix(1);
+    if (core.size() == 2) return true;  // the whole from-square
+    const bool byFile = core.size() == 1 && core[0] >= 'a' && core[0] <= 'h';
+    const bool byRank = core.size() == 1 && core[0] >= '1' && core[0] <= '8';
+    const Move& m = move.move;
+    return !AnyLikePiece(position, move, [&](int file, int rank) {
+        // A rival counts only where the written part of the from-square is its own too.
+        if ((byFile && file != m.FromFile) || (byRank && rank != m.FromRank)) return false;
+        position.MovesBetween(file, rank, m.ToFile, m.ToRank, room);
+        return !room.empty();
+    });
+}
+
 struct Frame {
     MoveNode* node;
     LinePosition position;  // after the node's move
@@ -81,6 +134,7 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
     std::vector<Fit> fits;
     std::vector<MoveNode*> unfit;
     std::vector<LegalMove> between;
+    std::vector<LegalMove> rivals;
     while (!stack.empty()) {
         const std::size_t at = stack.size() - 1;
         MoveNode* const parent = stack[at].node;
@@ -118,10 +172,12 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
                 unfit.push_back(node);
                 continue;
             }
-            // A short form that says another move gives way to the long form, which says
-            // this one: the texts of the game write the short form as it stands.
-            if (!ShortFormFits(node->ShortMove.View(), node->LongMove.View()))
-                node->ShortMove = node->LongMove.Str();
+            // A short form that says another move, or does not tell it apart from another,
+            // gives way to the move's own short form, made in its position: the texts of the
+            // game (PGN first) write the short form as it stands.
+            if (!ShortFormFits(node->ShortMove.View(), node->LongMove.View()) ||
+                !TellsItsMoveApart(stack[at].position, *legal, node->ShortMove.View(), rivals))
+                node->ShortMove = ShortFormIn(stack[at].position, legal->move);
             fits.push_back({node, legal->move});
             kept.push_back(std::move(text));
         }

@@ -181,6 +181,18 @@ TEST(GameLineSummary, RefusesDamagedFiles) {
                                  "0\x1c"
                                  "3\x1cT",
                                  "x")},
+        // An Id of 0 fails the loader, even on a node nobody links to.
+        {"Id 0 beside the game", TwoMoveGame({},
+                                             "0\x1c"
+                                             "3\x1c"
+                                             "0\x1c"
+                                             "0\x1c"
+                                             "F\x1c\x1c\x1c\x1c e7-e6\x1c e6\x1c-1\r\n"
+                                             "3\x1c"
+                                             "2\x1c"
+                                             "0\x1c"
+                                             "3\x1cT",
+                                             "4")},
         {"Id not a number", TwoMoveGame({},
                                         "x\x1c"
                                         "2\x1c"
@@ -221,7 +233,8 @@ TEST(ParseMoveDate, ReadsTheFormsOfTheDateButtonsAndOfTypedDates) {
         {"2026.03.07", Date{2026, 3, 7}}, {"2026-3-7", Date{2026, 3, 7}},
         {"7 Mar 26", Date{2026, 3, 7}},   {"7Mar2026", Date{2026, 3, 7}},
         {"17 Jne 26", Date{2026, 6, 17}}, {"17 july 26", Date{2026, 7, 17}},
-        {"7 Mar", Date{2026, 3, 7}},      {"22 Dec", Date{2026, 12, 22}},  // today
+        {"17 Jly 26", Date{2026, 7, 17}}, {"7 Mar", Date{2026, 3, 7}},
+        {"22 Dec", Date{2026, 12, 22}},    // today
         {"23 Dec", Date{2025, 12, 23}},    // no year: not after today
         {"29 Feb", Date{2024, 2, 29}},     // back to the last leap year
         {"07/03/2026", Date{2026, 3, 7}},  // day first

@@ -58,6 +58,18 @@ TEST(EcoClassify, DeepestPositionOfTheGameLineWinsWithCodeAndNamesFromAbove) {
     }
 }
 
+// Of two names at the same level, the nearer one names the position.
+TEST(EcoClassify, TheNearerNameOfALevelWins) {
+    const EcoTable table = TableOf({
+        {"1,0,C601Ruy Lopez", KeyAfter({"e4", "e5", "Nf3", "Nc6", "Bb5"})},
+        {"2,1,C701Morphy Defence", KeyAfter({"e4", "e5", "Nf3", "Nc6", "Bb5", "a6"})},
+    });
+    Game game({"e4", "e5", "Nf3", "Nc6", "Bb5", "a6"});
+    const EcoClassification result = game.Classify(table);
+    EXPECT_EQ(result.code, "C70");
+    EXPECT_EQ(result.names[0], "Morphy Defence");
+}
+
 TEST(EcoClassify, TranspositionIsRecognisedAfterTheMoveThatReachedIt) {
     Game english({"c4", "e6", "d4", "d5"});
     const EcoClassification result = english.Classify(SmallTable());

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,30 @@ TEST_F(EngineClientTest, ANewPositionWaitsForTheOldSearchToStop) {
     EXPECT_EQ(client.CurrentState(), UciClient::State::Stopping);
     client.Quit();
     EXPECT_EQ(client.CurrentState(), UciClient::State::Closed);
+}
+
+// What the engine is told and what it counts: a depth below 1 is asked as depth 1, the
+// nodes it reports are kept, and a search still running is stopped before the quit.
+TEST_F(EngineClientTest, TheEngineIsToldWhatItNeedsAndItsCountsAreKept) {
+    const std::filesystem::path log = engines.Folder() / "commands.log";
+    FakeEngineScript script;
+    script.onGo = "echo \"go $rest\" >> '" + log.string() +
+                  "'; echo 'info depth 1 nodes 1234 nps 99 score cp 1 pv e2e4'";
+    script.onStop = "echo stop >> '" + log.string() + "'; echo bestmove e2e4";
+    UciClient client;
+    ASSERT_TRUE(client.Launch(engines.Write("recording", script), {}, {2000, 300, 300}));
+    client.Analyse({kStartFen, {}, {SearchLimit::Kind::Depth, 0}});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (client.Lines().empty() && std::chrono::steady_clock::now() < until)
+        client.Pump(20);
+    ASSERT_FALSE(client.Lines().empty()) << client.Failure();
+    EXPECT_EQ(client.Nodes(), 1234u);
+    EXPECT_EQ(client.NodesPerSecond(), 99u);
+    client.Quit();
+    std::ifstream in(log);
+    std::stringstream commands;
+    commands << in.rdbuf();
+    EXPECT_EQ(commands.str(), "go depth 1\nstop\n");
 }
 
 TEST_F(EngineClientTest, AnEngineThatDoesNotStopIsGivenUp) {

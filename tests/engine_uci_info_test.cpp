@@ -53,6 +53,7 @@ TEST(UciInfoLine, OddAndBrokenLines) {
         {"info pv e2e4 e7e5 string done depth 3", std::nullopt, std::nullopt, {"e2e4", "e7e5"}},
         {"info pv e2e4 z9z9 depth 4", 4, std::nullopt, {"e2e4"}},
         {"info pv e7e8q e2e4k", std::nullopt, std::nullopt, {"e7e8q"}},
+        {"info pv e2e4 e7e9 depth 4", 4, std::nullopt, {"e2e4"}},  // no ninth rank
         // Tabs, CR and repeated blanks are blanks.
         {"info\tdepth  5 \t pv\te2e4\r", 5, std::nullopt, {"e2e4"}},
         // Unknown keywords and their values are passed over.
@@ -66,6 +67,12 @@ TEST(UciInfoLine, OddAndBrokenLines) {
         EXPECT_EQ(info->score, row.score) << row.line;
         EXPECT_EQ(info->pv, row.pv) << row.line;
     }
+}
+
+// Lines are numbered from 1; a 0 is no line number.
+TEST(UciInfoLine, MultiPvCountsFromOne) {
+    EXPECT_EQ(ParseInfoLine("info multipv 2 depth 3")->multiPv, 2);
+    EXPECT_EQ(ParseInfoLine("info multipv 0 depth 3")->multiPv, std::nullopt);
 }
 
 TEST(UciInfoLine, OtherLinesAreNoInfo) {

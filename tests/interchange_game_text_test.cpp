@@ -302,8 +302,11 @@ TEST_F(GameTextTest, DamagedMoveTextsCannotBreakThePgnOrThePage) {
     e4.ShortMove = " e4}{ 1-0 \xff";
     e4.FirstChild->ShortMove = "<b>\"";
     e4.FirstChild->FirstChild->ShortMove = "{}";
-    // Each move stays one token; one with nothing left falls back to its long form.
-    EXPECT_EQ(MoveText(), (std::vector<std::string>{"1.e41-0 b 2.Ng1-f3 *"}));
+    // A short form that says no move or another one gives way to the long form.
+    EXPECT_EQ(MoveText(), (std::vector<std::string>{"1.e2-e4 e7-e5 2.Ng1-f3 *"}));
+    // One that fits keeps its place, however it is spaced.
+    e4.ShortMove = "e4";
+    EXPECT_EQ(MoveText(), (std::vector<std::string>{"1.e4 e7-e5 2.Ng1-f3 *"}));
     GameText game = GameTextOf(session);
     const std::string html = RenderMovesWithVariations(game, Options(), {}, true);
     EXPECT_EQ(html.find("<b>"), std::string::npos);

@@ -138,7 +138,9 @@ class KeyCollisions : public ::testing::Test {
             node = NextGameChild(*node);
         GoToNode(session, *node, false);
         std::vector<std::string> names;
-        for (const HitRow& row : LookUp(session, library).value().rows)
+        // Held by name: the rows of a temporary would be gone before the loop reads them.
+        const std::optional<HitList> hits = LookUp(session, library);
+        for (const HitRow& row : hits.value().rows)
             names.push_back(row.fileName + " " + row.nodeId);
         return names;
     }

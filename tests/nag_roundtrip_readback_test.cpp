@@ -123,7 +123,8 @@ std::vector<std::string> Commands(const std::string& text) {
 
 TEST(NagRoundTrip, EveryGlyphOfACollectionComesBackInPlace) {
     const std::filesystem::path pgnExtract = PgnExtract();
-    if (pgnExtract.empty()) GTEST_SKIP() << "pgn-extract is not installed";
+    if (pgnExtract.empty())
+        GTEST_FAIL() << "pgn-extract is not installed (scripts/setup.sh installs it)";
     ScratchFolder folder;
     std::string collection = kServerGame;
     collection += kStudyGame;

@@ -273,7 +273,8 @@ const CollectionFile kFiles[] = {
 
 TEST(PgnCollection, EveryGameReadsAsPgnExtractReadsIt) {
     const fs::path pgnExtract = PgnExtract();
-    if (pgnExtract.empty()) GTEST_SKIP() << "pgn-extract is not installed";
+    if (pgnExtract.empty())
+        GTEST_FAIL() << "pgn-extract is not installed (scripts/setup.sh installs it)";
     ScratchFolder folder;
     std::size_t whole = 0;
     std::size_t comments = 0;

@@ -84,6 +84,15 @@ TEST(PgnListing, RowsStartAtEventTagsAndCollectTheValues) {
     EXPECT_EQ(ListingCaption(2, "a.pgn"), "2 games in a.pgn");
 }
 
+// Escaped quotes and backslashes are read as the characters; control characters (a tab, a
+// stray CR) become blanks, so a row stays one line.
+TEST(PgnListing, ValuesUnescapeAndLoseControlCharacters) {
+    const std::vector<PgnGameRow> rows = ListPgnGames(
+        "[Event \"A \\\\ B\"]\r\n[Site \"Say \\\"hi\\\"\"]\r\n[Round \"1\t2\x01\"]\r\n1. e4 *\r\n");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].details, "A \\ B : Say \"hi\" : 1 2 ");
+}
+
 TEST(PgnListing, HasNoLimitsOfLinesOrGames) {
     const std::string longValue(1000, 'v');
     std::string text = "[Event \"" + longValue + "\"]\n";

@@ -153,6 +153,13 @@ TEST(ImportMoveText, TagsFillTheHeader) {
     EXPECT_TRUE(outcome.messages.empty());
 }
 
+TEST(ImportMoveText, TagValuesUnescapeQuotesAndBackslashes) {
+    const ImportOutcome outcome =
+        Import("[White \"O\\\"Neil\"]\n[Black \"Back\\\\slash\"]\n\n1. e4 *");
+    EXPECT_EQ(outcome.game->session.header.White, "O\"Neil");
+    EXPECT_EQ(outcome.game->session.header.Black, "Back\\slash");
+}
+
 TEST(ImportMoveText, LongNamesAreKeptWholeAndACutBeyondTheLimitIsNamed) {
     const std::string longName(40, 'n');
     const ImportOutcome whole = Import("[White \"" + longName + "\"]\n1. e4");
@@ -173,6 +180,8 @@ TEST(ImportMoveText, ResultsOfTagsAndTokens) {
     };
     const Case cases[] = {
         {"[Result \"1/2-1/2\"]\n1. e4 e5 1/2-1/2", GameResult::Draw, {}},
+        {"[Result \"1/2-1/2\"]\n1. e4 e5", GameResult::Draw, {}},  // the tag alone
+        {"[Result \"0-1\"]\n1. e4 e5", GameResult::BlackWin, {}},
         {"[Result \"*\"]\n1. e4 e5 *", GameResult::Unknown, {}},
         {"1. e4 e5 0-1", GameResult::BlackWin, {}},
         {"[Result \"1-0\"]\n1. e4 e5 0-1", GameResult::BlackWin, {"PGN result contradicted"}},
@@ -279,6 +288,12 @@ TEST(ImportMoveText, SetUpStartsFromTheFenWithItsMoveNumbers) {
     EXPECT_FALSE(black.stopped) << black.messages.front();
     EXPECT_EQ(GameLine(black.game->session), "Kd7 e4 Ke6");
     EXPECT_FALSE(black.game->session.setUp.whiteMove);
+
+    // A move number of 0 in the FEN says nothing: the moves count from 1.
+    const ImportOutcome zero =
+        Import("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 0\"]\n\n1. e4 Kd7 *");
+    EXPECT_FALSE(zero.stopped) << zero.messages.front();
+    EXPECT_EQ(GameLine(zero.game->session), "e4 Kd7");
 
     const ImportOutcome wrongNumber =
         Import("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 30\"]\n\n30. e4 Kd7 1. e5");

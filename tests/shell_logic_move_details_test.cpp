@@ -338,6 +338,11 @@ TEST_F(MoveDetailsTest, DaysThatAreNotAWholeNumberAreRefused) {
         EXPECT_EQ(e4->DaysTaken, -1) << row.typed;  // OK records "not recorded"
         e4->DaysTaken = 6;
     }
+    // Signs and the edges of the range.
+    EXPECT_EQ(WholeDays("-2"), -2);
+    EXPECT_EQ(WholeDays(" +4"), 4);
+    EXPECT_EQ(WholeDays("-32768"), -32768);
+    EXPECT_EQ(WholeDays("32768"), std::nullopt);
     // An emptied box does nothing.
     MoveDetailsForm form = Open();
     platform.beeps.clear();
@@ -374,6 +379,15 @@ TEST_F(MoveDetailsTest, OkStoresTheBoxesAndCopiesTheTextIntoTheEmailWindowWhenAs
     form = Open();
     ConfirmMoveDetails(session, form, texts);
     EXPECT_FALSE(session.app.modified);
+    // Each box alone is a change.
+    for (std::string MoveDetailsForm::*box :
+         {&MoveDetailsForm::comment, &MoveDetailsForm::received, &MoveDetailsForm::sent}) {
+        session.app.modified = false;
+        form = Open();
+        form.*box = "changed";
+        ConfirmMoveDetails(session, form, texts);
+        EXPECT_TRUE(session.app.modified);
+    }
 }
 
 TEST_F(MoveDetailsTest, ACommentAtItsWidthTakesNoMoreKeys) {

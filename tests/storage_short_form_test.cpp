@@ -1,10 +1,12 @@
 // The short form read from a game file against its long form: what a short form of the move
 // may look like, and the damage that makes it say another move. A game file with such a
-// short form loads with the long form in its place, so that its PGN reads back.
+// short form loads with the move's own short form in its place, so that its PGN is SAN and
+// reads back; the quick reader of the game line leaves it out.
 #include <gtest/gtest.h>
 
 #include "interchange/game_text.h"
 #include "interchange/pgn_import.h"
+#include "storage/game_line_summary.h"
 #include "storage/short_form_fit.h"
 #include "storage_test_support.h"
 
@@ -60,7 +62,7 @@ TEST(ShortFormFit, AcceptsTheFormsOfTheMoveAndRefusesOthers) {
     }
 }
 
-TEST(ShortFormFit, ADamagedShortFormLoadsAsTheLongFormAndItsPgnReadsBack) {
+TEST(ShortFormFit, ADamagedShortFormLoadsAsTheMovesOwnAndItsPgnReadsBack) {
     ScratchFolder folder;
     ImportOutcome imported = ImportMoveText("1. e4 c5 2. Nf3 d6 3. d4 cxd4 4. Nxd4 *", {});
     const std::string file = (folder / "game.qor").string();
@@ -81,10 +83,76 @@ TEST(ShortFormFit, ADamagedShortFormLoadsAsTheLongFormAndItsPgnReadsBack) {
     TextOptions options;
     options.pgn = true;
     const std::string pgn = RenderGameText(GameTextOf(session), TextStyle::Newlines, options);
-    EXPECT_NE(pgn.find("1.e4 c5 2.Nf3 d6 3.d4 c5xd4 4.Nf3xd4 *"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("1.e4 c5 2.Nf3 d6 3.d4 cxd4 4.Nxd4 *"), std::string::npos) << pgn;
     const ImportOutcome back = ImportMoveText(pgn, {});
     EXPECT_FALSE(back.stopped) << back.messages.back();
     EXPECT_EQ(back.plies, 7);
+}
+
+// "Rd1" where both rooks reach d1 says the right move but cannot be followed: it loads as
+// "Rad1", and so the PGN reads back. A disambiguation that is enough stays.
+TEST(ShortFormFit, AnAmbiguousShortFormLoadsAsTheMovesOwn) {
+    struct Case {
+        const char* stored;
+        const char* loaded;
+    };
+    const Case cases[] = {{"Rd1", "Rad1"}, {"R1d1", "Rad1"}, {"Rad1", "Rad1"}, {"Ra1d1", "Ra1d1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ScratchFolder folder;
+        ImportOutcome imported = ImportMoveText(
+            "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4K3/R6R w - - 0 1\"]\n\n1. Rad1 Ke7 *", {});
+        const std::string file = (folder / "game.qor").string();
+        ASSERT_TRUE(WriteGame(imported.game->session, file));
+        std::string bytes = ReadBytes(file);
+        const std::size_t at = bytes.find("\x1cRad1\x1c");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at + 1, 4, c.stored);
+        WriteBytes(file, bytes);
+
+        HeadlessPlatform platform;
+        Session session(platform);
+        session.app.gameFileName = file;
+        ASSERT_TRUE(LoadGame(session, false));
+        EXPECT_EQ(session.app.rootNode->FirstChild->ShortMove.View(), c.loaded);
+        TextOptions options;
+        options.pgn = true;
+        const std::string pgn = RenderGameText(GameTextOf(session), TextStyle::Newlines, options);
+        const ImportOutcome back = ImportMoveText(pgn, {});
+        EXPECT_FALSE(back.stopped) << pgn;
+        EXPECT_EQ(back.plies, 2);
+    }
+}
+
+// "1 d4" beside " d2-d4": the awaiting list's quick reader shows no short form (the list
+// then shows the long form), the loader makes " d4", and the PGN says 1.d4.
+TEST(ShortFormFit, TheQuickReaderLeavesOutADamagedLastShortForm) {
+    ScratchFolder folder;
+    ImportOutcome imported = ImportMoveText("1. d4 *", {});
+    const std::string file = (folder / "game.qor").string();
+    ASSERT_TRUE(WriteGame(imported.game->session, file));
+    std::string bytes = ReadBytes(file);
+    const std::size_t at = bytes.find("\x1c d4\x1c");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 5,
+                  "\x1c"
+                  "1 d4\x1c");
+
+    const std::optional<GameLineSummary> summary = ReadGameLineSummary(bytes);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->longMove, " d2-d4");
+    EXPECT_EQ(summary->shortMove, "");
+
+    WriteBytes(file, bytes);
+    HeadlessPlatform platform;
+    Session session(platform);
+    session.app.gameFileName = file;
+    ASSERT_TRUE(LoadGame(session, false));
+    EXPECT_EQ(session.app.rootNode->FirstChild->ShortMove.View(), " d4");
+    TextOptions options;
+    options.pgn = true;
+    const std::string pgn = RenderGameText(GameTextOf(session), TextStyle::Newlines, options);
+    EXPECT_NE(pgn.find("\n1.d4 *"), std::string::npos) << pgn;
 }
 
 }  // namespace

@@ -227,6 +227,51 @@ TEST_F(XfccFetchTest, FinishedGameTakesTheServersResult) {
     EXPECT_EQ(Load(file)->session.header.Result, GameResult::WhiteWin);
 }
 
+TEST_F(XfccFetchTest, EachServerResultBecomesTheGamesResult) {
+    const std::pair<const char*, GameResult> cases[] = {{"WhiteWins", GameResult::WhiteWin},
+                                                        {"BlackWins", GameResult::BlackWin},
+                                                        {"Draw", GameResult::Draw},
+                                                        {"Ongoing", GameResult::Unknown}};
+    int id = 1;
+    for (const auto& [result, expected] : cases) {
+        xfcc::ServerGame game = Game(std::to_string(id), "1.e4 e5");
+        game.result = result;
+        xfcc::BringInGames(account_, {game}, options_);
+        EXPECT_EQ(Load(folder_ / "ICCF" / (std::to_string(id++) + ".qor"))->session.header.Result,
+                  expected)
+            << result;
+    }
+}
+
+// The tournament is the event with the site, named once when they are the same; ids that
+// make the same file name get files of their own.
+TEST_F(XfccFetchTest, NewFilesNameTheEventOnceAndNeverShareAName) {
+    xfcc::ServerGame same = Game("a/b", "1.e4");
+    same.site = same.event;
+    const xfcc::FetchOutcome outcome =
+        xfcc::BringInGames(account_, {same, Game("a_b", "1.d4")}, options_);
+    ASSERT_EQ(outcome.rows.size(), 2u);
+    EXPECT_EQ(outcome.rows[0].file, "a_b.qor");
+    EXPECT_EQ(outcome.rows[1].file, "a_b-2.qor");
+    EXPECT_EQ(Load(folder_ / "ICCF" / "a_b.qor")->session.header.Tournament.Str(), "WS/123");
+    EXPECT_EQ(Line(Load(folder_ / "ICCF" / "a_b-2.qor")->session), std::vector<std::string>{"d4"});
+}
+
+// Moves are compared without their check and mate signs, and an en passant capture reads as
+// plain SAN.
+TEST_F(XfccFetchTest, MatesAndEnPassantCompareAndGoOutAsTheServerWritesThem) {
+    const auto file =
+        WriteLocal("mine.qor", "xfcc:ICCF:5", {"e4", "e5", "Bc4", "Nc6", "Qh5", "Nf6"});
+    const xfcc::FetchOutcome outcome =
+        xfcc::BringInGames(account_, {Game("5", "1.e4 e5 2.Bc4 Nc6 3.Qh5 Nf6 4.Qxf7#")}, options_);
+    ASSERT_EQ(outcome.rows.size(), 1u);
+    EXPECT_EQ(outcome.rows[0].state.substr(0, 12), "1 move added");
+    EXPECT_EQ(Line(Load(file)->session).size(), 7u);
+
+    const auto passant = WriteLocal("ep.qor", "xfcc:ICCF:6", {"e4", "Nf6", "e5", "d5", "exd6"});
+    EXPECT_EQ(Line(Load(passant)->session).back(), "exd6");
+}
+
 TEST_F(XfccFetchTest, OpponentsMessageIsKeptAfterMyCommentOnceOnly) {
     const auto file = WriteLocal("mine.qor", "xfcc:ICCF:9", {"e4", "e5", "Nf3"}, [](Session& s) {
         xfcc::GameLineNodes(s)[1]->Comment = "expected";

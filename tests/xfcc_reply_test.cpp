@@ -56,6 +56,18 @@ TEST(XfccReply, ReadsWhichSideIPlay) {
     }
 }
 
+// A count with anything after its digits is no count.
+TEST(XfccReply, ReadsCountsWholeOrNotAtAll) {
+    const xfcc::GamesReply games = xfcc::ParseGamesReply(
+        Envelope("<GetMyGamesResponse><GetMyGamesResult><XfccGame><id>7</id>"
+                 "<daysPlayer>12abc</daysPlayer><hoursPlayer> 7 </hoursPlayer>"
+                 "</XfccGame></GetMyGamesResult>"
+                 "</GetMyGamesResponse>"));
+    ASSERT_EQ(games.games.size(), 1u);
+    EXPECT_EQ(games.games[0].daysPlayer, std::nullopt);
+    EXPECT_EQ(games.games[0].hoursPlayer, 7);
+}
+
 TEST(XfccReply, NoGamesIsAnAnswerToo) {
     for (const char* body : {"<GetMyGamesResponse/>",
                              "<GetMyGamesResponse><GetMyGamesResult/></GetMyGamesResponse>"}) {
@@ -95,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Envelope("<s:Fault><faultcode>s:Client</faultcode><faultstring>Bad user"
                           "</faultstring></s:Fault>"),
                  "the server reported a fault: Bad user"},
+        BadReply{"FaultWithItsCodeOnly",
+                 Envelope("<s:Fault><faultcode>s:Server</faultcode></s:Fault>"),
+                 "the server reported a fault: s:Server"},
+        BadReply{"FaultWithoutReason", Envelope("<s:Fault/>"),
+                 "the server reported a fault: no reason given"},
         BadReply{"OtherAnswer", Envelope("<MakeAMoveResponse/>"),
                  "the server's reply is not an answer to GetMyGames"},
         BadReply{"GameWithoutId",

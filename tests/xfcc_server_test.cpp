@@ -128,6 +128,8 @@ TEST_F(XfccServerTest, FaultsOfTheExchangeAreReportedInWords) {
          "ICCF: the server's reply is not well-formed XML"},
         {"plain 500", R"({"mode": "raw", "status": 500, "raw": "Internal error"})",
          "ICCF: the server answered HTTP 500"},
+        {"a 300 is no answer either", R"({"mode": "raw", "status": 300, "raw": "Choose"})",
+         "ICCF: the server answered HTTP 300"},
         {"wrong password", R"({"password": "other"})",
          "ICCF: the server answered HTTP 500 - the server reported a fault: Authentication "
          "failed"},

@@ -54,7 +54,8 @@ class CorrespondenceDay : public WindowTest {
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         WindowTest::SetUp();
         std::string reason;
-        if (!server_.Start(home_.Path() / "server", false, reason)) GTEST_SKIP() << reason;
+        if (!server_.Start(home_.Path() / "server", false, reason))
+            GTEST_FAIL() << "the mock server did not start: " << reason;
         ASSERT_TRUE(xfcc::PasswordStore({home_.Path() / "data" / "qor-chess", false})
                         .Store("ICCF", "me", "pw"));
         GetSession().settings.serverAccounts = {{"ICCF", server_.Url(), "me"}};
@@ -180,7 +181,9 @@ TEST_F(CorrespondenceDay, FromTheOpponentsMoveToThePrintout) {
         << errors.str();
     const fs::path text = folder.Path() / "day.txt";
     const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "pdftotext is not installed";
+    if (std::system(command.c_str()) != 0)
+        GTEST_FAIL() << "pdftotext did not read the PDF: " << command
+                     << " (scripts/setup.sh installs poppler-utils)";
     const std::string printed = FileText(text);
     for (const char* expected : {"Otto", "Email Cup", "Nf3", "Nc6", "the time."})
         EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in\n" << printed;
