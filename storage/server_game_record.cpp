@@ -192,8 +192,13 @@ std::optional<ServerGameRecord> ParseServerRecord(std::string_view bytes) {
 
 bool WriteServerRecord(const std::filesystem::path& gameFile, const ServerGameRecord& record,
                        std::error_code* reason) {
-    return ReplaceFileContents(ServerRecordPath(gameFile), ServerRecordText(record), std::nullopt,
-                               reason);
+    // The record stays in the game's folder: a link in its place is not written through.
+    AtomicWrite how;
+    how.links = LinkPolicy::Refuse;
+    const std::error_code failure =
+        WriteFileAtomically(ServerRecordPath(gameFile), ServerRecordText(record), how);
+    if (reason != nullptr) *reason = failure;
+    return !failure;
 }
 
 std::optional<ServerGameRecord> ReadServerRecord(const std::filesystem::path& gameFile) {

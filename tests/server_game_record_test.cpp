@@ -54,6 +54,16 @@ TEST(ServerGameRecord, IsWrittenBesideTheGameAndReadBackWhole) {
     ASSERT_TRUE(WriteServerRecord(game, later));
     EXPECT_EQ(ReadServerRecord(game)->message, "line one line two");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"0101.xfcc"}));
+
+    // A link planted in the record's place is not written through.
+    const std::filesystem::path outside = folder / "outside.txt";
+    WriteBytes(outside, "kept");
+    std::filesystem::remove(folder / "0101.xfcc");
+    std::filesystem::create_symlink(outside, folder / "0101.xfcc");
+    std::error_code why;
+    EXPECT_FALSE(WriteServerRecord(game, Full(), &why));
+    EXPECT_TRUE(why);
+    EXPECT_EQ(ReadBytes(outside), "kept");
 }
 
 TEST(ServerGameRecord, ReadsWhatItKnowsAndPassesOverTheRest) {
