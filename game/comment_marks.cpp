@@ -11,8 +11,9 @@ constexpr std::array<std::string_view, 7> kMoveGlyphs = {"", "!", "?", "!!", "??
 constexpr std::array<std::string_view, 10> kPositionSigns = {
     "=", "=", "=", "~", "+=", "=+", "+/-", "-/+", "+-", "-+"};
 
+// Every control character too: the comment around a command reads them as blanks.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return static_cast<unsigned char>(c) <= ' ';
 }
 
 std::string_view Trimmed(std::string_view text) {
