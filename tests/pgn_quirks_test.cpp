@@ -202,7 +202,8 @@ TEST(PgnQuirksTexts, CommandsWithControlCharactersComeBackTheSame) {
     options.variations = true;
     for (const std::string text :
          {"1. e4 {[%csl\x08\x08Gd4] x} e5 *", "1. e4 {[%cal\x01Ge2e4,\x0bRd1d4] x} e5 *",
-          "1. e4 {[%clk\x08" "0:01:00] x} e5 *"}) {
+          "1. e4 {[%clk\x08"
+          "0:01:00] x} e5 *"}) {
         SCOPED_TRACE(text);
         ImportOutcome first = ImportMoveText(text, options);
         TextOptions written = NotationOf(first.game->session);
