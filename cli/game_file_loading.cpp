@@ -4,6 +4,7 @@
 
 #include "cli/text_output.h"
 #include "storage/game_file.h"
+#include "storage/text_file.h"
 
 namespace qor::cli {
 
@@ -11,6 +12,13 @@ bool LoadGameFile(ToolSession& tool, const std::string& file, CommandIo& io) {
     Session& session = tool.session;
     if (file.size() > decltype(AppState::gameFileName)::Capacity()) {
         io.err << Utf8FromWindows1252(kRestoreFailed) << "\n";
+        return false;
+    }
+    // Only a regular file is a game file: a named pipe or a device is named and refused.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(PathFromName(file), error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        io.err << file << ": " << UnreadableReason(PathFromName(file)).message() << "\n";
         return false;
     }
     session.app.gameFileName = file;

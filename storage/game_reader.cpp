@@ -471,7 +471,7 @@ class GameLoader {
         if (!fields.Next(value)) throw EQOR(kCorrupt);
         node.Sent = value;
         if (!fields.Next(value)) throw EQOR(kCorrupt);
-        node.Marks = {};
+        if (!node.Marks.Empty()) node.Marks = {};
         if (!value.empty() && value[0] == '[') {
             // Control characters read as blanks, as the comment keeps them, before the
             // commands are looked for: the file written next time reads the same.
@@ -622,7 +622,13 @@ class GameLoader {
 }  // namespace
 
 bool LoadGame(Session& session, bool showProgress) {
-    return GameLoader(session, showProgress, false).Run();
+    session.app.gameFileStamp = {};
+    const bool loaded = GameLoader(session, showProgress, false).Run();
+    // Remembered for the game open in the window, so that Save can tell a change made by
+    // something else; bulk work reads thousands of files and saves none of them.
+    if (loaded && !session.app.refreshSuspended)
+        session.app.gameFileStamp = StampOf(PathFromName(session.app.gameFileName.View()));
+    return loaded;
 }
 
 bool LoadWholeGame(Session& session) {

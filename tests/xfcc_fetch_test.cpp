@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "core/refresh.h"
@@ -314,6 +315,13 @@ TEST_F(XfccFetchTest, ServerStatusIsKeptBesideTheGameFile) {
     EXPECT_EQ(kept->plies, 3);
     // What fits the game file's header goes there too.
     EXPECT_EQ(Load(folder_ / "ICCF" / "33.qor")->session.header.StartDate.Str(), "2026-11-01");
+
+    // The same again rewrites nothing.
+    const std::filesystem::path recordFile = folder_ / "ICCF" / "33.xfcc";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(recordFile, old);
+    xfcc::BringInGames(account_, {game}, options_);
+    EXPECT_EQ(std::filesystem::last_write_time(recordFile), old);
 
     // My own draw offer stands until the opponent has moved.
     ServerGameRecord offered = *kept;

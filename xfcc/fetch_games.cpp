@@ -112,7 +112,8 @@ MoveNode* OpponentsLastMove(const Session& session, PlayedAs me, std::size_t pli
 }
 
 ServerGameRecord RecordOf(const Account& account, const ServerGame& game, const ServerLine& server,
-                          const FetchOptions& options, const std::filesystem::path& file) {
+                          const FetchOptions& options,
+                          const std::optional<ServerGameRecord>& before) {
     ServerGameRecord record;
     record.server = account.name;
     record.gameId = Text1252(game.id);
@@ -136,8 +137,7 @@ ServerGameRecord RecordOf(const Account& account, const ServerGame& game, const 
     record.plies = static_cast<int>(server.moves.size());
     record.result = Text1252(game.result);
     // My own offer stands until the opponent has answered it with a move.
-    if (const std::optional<ServerGameRecord> before = ReadServerRecord(file);
-        before && !game.myTurn && before->plies == record.plies)
+    if (before && !game.myTurn && before->plies == record.plies)
         record.myDrawOffer = before->myDrawOffer;
     return record;
 }
@@ -322,6 +322,13 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         const bool known = found != files.end();
         if (known) {
             file = found->second;
+            // A link may lead out of the server's folder: it is named and left alone.
+            std::error_code linkError;
+            if (std::filesystem::is_symlink(file, linkError)) {
+                row.file = file.filename().string();
+                fail("link", "the game file " + row.file + " is a link; left alone");
+                continue;
+            }
             session.app.gameFileName = file.string();
             if (file.string().size() > decltype(AppState::gameFileName)::Capacity() ||
                 !LoadGame(session, false)) {
@@ -334,7 +341,8 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
             FillNewHeader(session.header, account, game);
         }
         row.file = file.filename().string();
-        row.record = RecordOf(account, game, server, options, file);
+        const std::optional<ServerGameRecord> recordBefore = ReadServerRecord(file);
+        row.record = RecordOf(account, game, server, options, recordBefore);
 
         const std::vector<MoveNode*> line = GameLineNodes(session);
         if (const int at = FirstDifference(line, server.moves); at >= 0) {
@@ -369,14 +377,21 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         if (resultChanged) session.header.Result = result;
 
         if (!known || added > 0 || resultChanged || messageAdded) {
-            if (!WriteGame(session, file.string())) {
-                fail("not saved", "the game file " + row.file + " cannot be written");
+            AtomicWrite how;
+            how.links = LinkPolicy::Refuse;
+            if (const std::error_code failure =
+                    WriteFileAtomically(file, FormatGame(session), how)) {
+                fail("not saved",
+                     "the game file " + row.file + " cannot be written: " + failure.message());
                 continue;
             }
             row.written = true;
         }
         row.record.lastMove = LastMoveOf(session);
-        if (std::error_code why; !WriteServerRecord(file, row.record, &why))
+        // Written only when the server said something new: a fetch that finds nothing new
+        // rewrites nothing.
+        if (std::error_code why; (!recordBefore || !(*recordBefore == row.record)) &&
+                                 !WriteServerRecord(file, row.record, &why))
             outcome.messages.push_back(
                 label + ": the server's clocks and rules could not be kept in " +
                 ServerRecordPath(file).filename().string() + " (" + why.message() + ")");
