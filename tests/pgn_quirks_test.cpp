@@ -195,6 +195,31 @@ TEST(PgnQuirksTexts, CommentsInVariationsAreKeptWholeAndACutIsNamed) {
                                 "A comment in a variation (at d2-d4) cut to 4096 characters"});
 }
 
+// A command with control characters inside reads as the comment around it reads them, as
+// blanks: the same game comes back from its PGN.
+TEST(PgnQuirksTexts, CommandsWithControlCharactersComeBackTheSame) {
+    ImportOptions options;
+    options.variations = true;
+    for (const std::string text :
+         {"1. e4 {[%csl\x08\x08Gd4] x} e5 *", "1. e4 {[%cal\x01Ge2e4,\x0bRd1d4] x} e5 *",
+          "1. e4 {[%clk\x08"
+          "0:01:00] x} e5 *"}) {
+        SCOPED_TRACE(text);
+        ImportOutcome first = ImportMoveText(text, options);
+        TextOptions written = NotationOf(first.game->session);
+        written.pgn = true;
+        written.comments = true;
+        written.variations = true;
+        const std::string pgn =
+            RenderGameText(GameTextOf(first.game->session), TextStyle::Newlines, written);
+        ImportOutcome back = ImportMoveText(pgn, options);
+        EXPECT_EQ(Comments(back.game->session), Comments(first.game->session));
+        EXPECT_EQ(Comments(first.game->session)[1], "x");
+        EXPECT_EQ(RenderGameText(GameTextOf(back.game->session), TextStyle::Newlines, written),
+                  pgn);
+    }
+}
+
 // The comment before the first move is written back there, and read back as the same.
 TEST(PgnQuirksTexts, ThePreGameCommentGoesOutBeforeTheFirstMove) {
     for (const std::string moves : {"1. e4 e5 *", "*"}) {
