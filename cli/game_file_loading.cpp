@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/file_problems.h"
 #include "cli/text_output.h"
 #include "storage/game_file.h"
 
@@ -9,12 +10,11 @@ namespace qor::cli {
 
 bool LoadGameFile(ToolSession& tool, const std::string& file, CommandIo& io) {
     Session& session = tool.session;
-    if (file.size() > decltype(AppState::gameFileName)::Capacity()) {
-        io.err << Utf8FromWindows1252(kRestoreFailed) << "\n";
-        return false;
-    }
     session.app.gameFileName = file;
-    return LoadGame(session, false);
+    const GameLoadResult loaded = ReadGameFile(session, false);
+    if (!loaded.loaded)
+        io.err << file << ": " << Utf8FromWindows1252(LoadProblem(file, loaded)) << "\n";
+    return loaded.loaded;
 }
 
 }  // namespace qor::cli

@@ -12,6 +12,7 @@
 #include "core/fixed_text.h"
 #include "core/game_records.h"
 #include "core/legal_move_list.h"
+#include "core/path_text.h"
 #include "core/position.h"
 #include "core/view.h"
 #include "platform/platform.h"
@@ -48,9 +49,9 @@ struct Square {
 };
 
 struct AppState {
-    FixedText<255> gameFileName;
-    FixedText<255> gamesDirectory;
-    FixedText<255> startDirectory;
+    PathText gameFileName;
+    PathText gamesDirectory;
+    PathText startDirectory;
     MoveNode* rootNode = nullptr;
     MoveNode* currentNode = nullptr;
     MoveNode* lastAddedNode = nullptr;

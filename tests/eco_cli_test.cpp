@@ -47,7 +47,7 @@ TEST(EcoCommand, NamesAFileThatDoesNotLoadAndGoesOn) {
     const QorRun run = Qor({"eco", missing, "--eco", QOR_SHIPPED_DATA, good});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, good + "\tB20\tSicilian Defence\tAfter 1...  c7-c5\n");
-    EXPECT_EQ(run.err, missing + ": Cannot restore from this file - absent or corrupt?\n");
+    EXPECT_EQ(run.err, missing + ": no such file\n");
 }
 
 TEST(EcoCommand, WithoutTheTableItCannotRun) {

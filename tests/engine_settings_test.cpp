@@ -17,7 +17,7 @@ TEST(EngineSettingsLines, WrittenOnlyWhenChosenAndReadBack) {
               (std::vector<std::string>{"EnginePath=/opt/engines/stockfish 16", "EngineThreads=4",
                                         "EngineHash=256", "EngineLines=2"}));
     Settings back;
-    FixedText<255> games;
+    PathText games;
     ApplySettingsLines(lines, back, games);
     EXPECT_EQ(back.engine, settings.engine);
 }
@@ -28,7 +28,7 @@ TEST(EngineSettingsLines, ReadInAnyOrderAndOutOfRangeValuesKeepTheirDefault) {
                              "EngineThreads=8", "EnginePath=sf"})
         lines.emplace_back(line);
     Settings settings;
-    FixedText<255> games;
+    PathText games;
     ApplySettingsLines(lines, settings, games);
     EXPECT_EQ(settings.engine, (Settings::Engine{"sf", 8, 16, 3}));
 

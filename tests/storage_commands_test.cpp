@@ -166,7 +166,8 @@ TEST_F(CommandsTest, OpenGameFileTakesTheFolderOfTheName) {
     ASSERT_TRUE(OpenGameFile(session, file));
     EXPECT_EQ(session.app.gamesDirectory.View(), folder.path().string() + "/");
     EXPECT_FALSE(OpenGameFile(session, std::string(300, 'x')));
-    EXPECT_EQ(platform.MessageTexts().back(), kRestoreFailed);
+    EXPECT_EQ(platform.MessageTexts().back(),
+              std::string(kRestoreFailed) + "\nthe file cannot be read");
 }
 
 // ---- Recent files -----------------------------------------------------------------------
