@@ -1,10 +1,8 @@
 // qor library build DIR [--depth N] and qor library find DIR ...: Library > Create for the
 // program started in DIR, and the hit list of a position in the library of DIR.
-#include <unistd.h>
 
 #include <charconv>
 #include <filesystem>
-#include <iostream>
 #include <ostream>
 #include <string>
 
