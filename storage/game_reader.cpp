@@ -326,8 +326,7 @@ class GameLoader {
             throw EQOR("the castling state of the set-up position is not a number from 0 to 63");
         start.castlingState = static_cast<std::uint32_t>(*castling);
         if (!SetUpIsPlayable(start)) {
-            --next_;  // the board line
-            failureLine_ = next_;
+            failureLine_ = next_ - 1;  // the board line
             throw EQOR("the set-up position cannot be played (kings, pawns, check or castling)");
         }
         // The en-passant target, when there is one, counts only where the capture is
