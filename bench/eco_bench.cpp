@@ -1,5 +1,5 @@
-// ECO classification of 10,000 games against the shipped table: the games of
-// ../shared/bench/games-2k.pgn (long games that leave the book early) and the table's own
+// ECO classification of 10,000 games against the shipped table: the generated sample games
+// (games that leave the book early) and the table's own
 // opening lines (every one classified and named), each cycled to 10,000. Games per second
 // are reported as items per second; one iteration is 10,000 games. The key look-up alone is
 // timed against the plain scan over the table.
@@ -85,7 +85,7 @@ void ClassifyAll(benchmark::State& state, const std::vector<std::unique_ptr<Game
 }
 
 void BM_EcoClassifyPgnGames(benchmark::State& state) {
-    static const auto games = Played(PgnGames(QOR_BENCH_GAMES));
+    static const auto games = Played(PgnGames(QOR_SAMPLE_GAMES));
     ClassifyAll(state, games);
 }
 BENCHMARK(BM_EcoClassifyPgnGames)->Unit(benchmark::kMillisecond);
@@ -109,16 +109,16 @@ void BM_EcoKeyLookUp(benchmark::State& state) {
         state.SkipWithError("no table");
         return;
     }
-    std::vector<LibraryKey> keys;
+    std::vector<std::pair<LibraryKey, std::uint64_t>> keys;
     std::mt19937_64 random(7);
     for (const EcoEntry& entry : table->Entries()) {
-        if (entry.key) keys.push_back(entry.key.value());
-        keys.push_back(LibraryKey::FromPacked(random()));  // as many keys that miss
+        if (entry.key) keys.emplace_back(entry.key.value(), entry.hash.value_or(0));
+        keys.emplace_back(LibraryKey::FromPacked(random()), random());  // as many that miss
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        const LibraryKey& key = keys[i++ % keys.size()];
-        benchmark::DoNotOptimize(kByScan ? table->MatchByScan(key) : table->Match(key));
+        const auto& [key, hash] = keys[i++ % keys.size()];
+        benchmark::DoNotOptimize(kByScan ? table->MatchByScan(key, hash) : table->Match(key, hash));
     }
     state.SetItemsProcessed(state.iterations());
 }

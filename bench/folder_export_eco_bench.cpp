@@ -25,7 +25,7 @@ class SampleFolder {
     SampleFolder()
         : base_(std::filesystem::temp_directory_path() /
                 ("qor-export-eco-bench-" + std::to_string(getpid()))) {
-        const std::optional<std::string> sample = ReadWholeFile(QOR_BENCH_GAMES);
+        const std::optional<std::string> sample = ReadWholeFile(QOR_SAMPLE_GAMES);
         if (!sample) return;
         const PgnFile file(*sample);
         std::filesystem::remove_all(base_);
@@ -61,7 +61,7 @@ const SampleFolder& Sample() {
 void ExportSampleFolder(benchmark::State& state) {
     const SampleFolder& sample = Sample();
     if (sample.Names().empty()) {
-        state.SkipWithError("no sample games at " QOR_BENCH_GAMES);
+        state.SkipWithError("no sample games at " QOR_SAMPLE_GAMES);
         return;
     }
     const bool classify = state.range(0) != 0;

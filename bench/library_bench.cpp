@@ -1,19 +1,25 @@
 // The position library: building it over 10,000 game files (files and positions per second),
-// loading 10 million positions, and looking a position up among them.
+// loading 10 million positions, and looking a position up among them: by key alone, with
+// the candidates confirmed by the side file's hashes, and confirmed by replaying the games
+// when the side file is missing.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/notation.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
+#include "library/hash_side_file.h"
 #include "library/hit_list.h"
 #include "library/library_build.h"
+#include "library/position_hash.h"
 #include "library/position_library.h"
 #include "platform/headless_platform.h"
 #include "storage/game_file.h"
@@ -106,11 +112,57 @@ void BM_LibraryBuild10kGames(benchmark::State& state) {
     state.counters["positions/s"] = benchmark::Counter(
         static_cast<double>(outcome.positions) * seconds, benchmark::Counter::kIsRate);
     state.counters["positions"] = static_cast<double>(outcome.positions);
+    std::uintmax_t bytes = 0;
+    for (std::string_view name : {kGameFileName, kPositionFileName, kLibraryHashFileName}) {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(games.folder / name, error);
+        if (!error) bytes += size;
+    }
+    state.counters["file bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_LibraryBuild10kGames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A library of 10 million positions of 10,000 games, written once: keys drawn from three
-// million positions so that many repeat, as the openings of a collection do.
+// A position reached in many games (after a first move of the list, then another), and the
+// hits of the first look-up after a load without the side file: every candidate's game is
+// read and replayed; then the same look-up again, answered from what was replayed.
+void BM_LibraryLookUpByReplay10kGames(benchmark::State& state) {
+    GameCollection& games = TheCollection();
+    HeadlessPlatform platform;
+    Session session(platform);
+    LibraryCreation request;
+    request.startFolder = games.folder;
+    if (!CreateLibrary(session, request).written) state.SkipWithError("not written");
+    fs::remove(games.folder / kLibraryHashFileName);
+    RebuildLegalMoves(session);
+    for (int ply = 0; ply < 2; ++ply) {
+        AddOrFollowMove(session, session.app.legalMoves.longList[0]);
+        RebuildLegalMoves(session);
+    }
+    session.app.gameFileName = "";
+    PositionLibrary library;
+    std::size_t rows = 0;
+    double warm = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadLibrary(library, games.folder, PlatformFileTimes(platform));
+        state.ResumeTiming();
+        rows = LookUp(session, library)->rows.size();
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(LookUp(session, library));
+        warm += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                    .count();
+        state.ResumeTiming();
+    }
+    state.counters["hits"] = static_cast<double>(rows);
+    state.counters["warm us"] = warm / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LibraryLookUpByReplay10kGames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A library of 10 million positions of 10,000 games, written once with its side file: keys
+// drawn from three million positions so that many repeat, as the openings of a collection
+// do. Two real positions are among them: one with 3,334 entries (a first move, as popular as
+// 1. e4), one with 4; half of the entries of each share only the key.
 struct BigLibrary {
     BigLibrary() {
         folder = BenchFolder("big");
@@ -125,13 +177,33 @@ struct BigLibrary {
         std::mt19937_64 random(99);
         std::string positions;
         positions.reserve(static_cast<std::size_t>(kPositions) * kPositionRecordSize);
+        std::vector<std::uint64_t> hashes;
+        hashes.reserve(static_cast<std::size_t>(kPositions));
+        const Position popular = PositionAfter("   e2-e4");
+        const Position rare = PositionAfter("   h2-h4");
         for (std::int64_t i = 0; i < kPositions; ++i) {
-            const std::uint64_t key = (random() % 3'000'000) * 0x9E3779B97F4A7C15ull;
+            std::uint64_t key = (random() % 3'000'000) * 0x9E3779B97F4A7C15ull;
+            std::uint64_t hash = random();
+            const Position* real = i % 3000 == 0                ? &popular
+                                   : i % 2'500'000 == 1'234'567 ? &rare
+                                                                : nullptr;
+            if (real != nullptr) {
+                key = ComputeLibraryKey(*real).Packed();
+                if (i % 6000 == 0 || i == 1'234'567 || i == 6'234'567) hash = PositionHash(*real);
+            }
             AppendPositionRecord(positions,
                                  {static_cast<std::int32_t>(1 + i * kGameFiles / kPositions),
                                   static_cast<std::int32_t>(2 + i % 200), key});
+            hashes.push_back(hash);
         }
         ReplaceFileContents(folder / kPositionFileName, positions);
+        ReplaceFileContents(folder / kLibraryHashFileName,
+                            EncodeHashSideFile(ChecksumOf(games + positions), hashes));
+    }
+    static Position PositionAfter(std::string_view move) {
+        Position position = InitialPosition();
+        ApplyMove(position, DecodeLongMoveIn(position, move), 1);
+        return position;
     }
     ~BigLibrary() {
         std::error_code ignored;
@@ -187,6 +259,28 @@ void BM_LibraryLookUp10M(benchmark::State& state) {
     state.counters["hits/look-up"] = static_cast<double>(rows) / static_cast<double>(lookUps);
 }
 BENCHMARK(BM_LibraryLookUp10M)->Unit(benchmark::kMicrosecond);
+
+// LookUp of a real position among the 10 million, its candidates confirmed by the side
+// file's hashes: 3,334 candidates (1,667 hits) after 1. e4, 4 candidates after 1. h4.
+void BM_LibraryLookUpConfirmed10M(benchmark::State& state) {
+    BigLibrary& big = TheBigLibrary();
+    static PositionLibrary library;
+    if (library.PositionCount() == 0) LoadLibrary(library, big.folder, &BigLibrary::Time);
+    if (!library.HasHashes()) state.SkipWithError("the side file was not taken");
+    HeadlessPlatform platform;
+    Session session(platform);
+    session.position = BigLibrary::PositionAfter(state.range(0) != 0 ? "   e2-e4" : "   h2-h4");
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const std::optional<HitList> hits = LookUp(session, library);
+        rows = hits->rows.size();
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["candidates"] =
+        static_cast<double>(library.Matches(ComputeLibraryKey(session.position)).size());
+    state.counters["hits"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_LibraryLookUpConfirmed10M)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qor

@@ -23,7 +23,7 @@ constexpr std::size_t kGames = 10'000;
 // The sample file's games over and over until there are kGames of them; nullopt without it.
 const std::optional<PgnFile>& TenThousandGames() {
     static const std::optional<PgnFile> file = []() -> std::optional<PgnFile> {
-        const std::optional<std::string> sample = ReadWholeFile(QOR_BENCH_GAMES);
+        const std::optional<std::string> sample = ReadWholeFile(QOR_SAMPLE_GAMES);
         if (!sample) return std::nullopt;
         const std::size_t perCopy = PgnFile(*sample).Games().size();
         if (perCopy == 0) return std::nullopt;
@@ -38,7 +38,7 @@ const std::optional<PgnFile>& TenThousandGames() {
 void ImportTenThousandGames(benchmark::State& state) {
     const std::optional<PgnFile>& file = TenThousandGames();
     if (!file) {
-        state.SkipWithError("no sample games at " QOR_BENCH_GAMES);
+        state.SkipWithError("no sample games at " QOR_SAMPLE_GAMES);
         return;
     }
     const std::filesystem::path base =
@@ -71,9 +71,9 @@ BENCHMARK(ImportTenThousandGames)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)
 
 // Reading and listing the 10,000 games alone, as qor list does.
 void ListTenThousandGames(benchmark::State& state) {
-    const std::optional<std::string> sample = ReadWholeFile(QOR_BENCH_GAMES);
+    const std::optional<std::string> sample = ReadWholeFile(QOR_SAMPLE_GAMES);
     if (!sample) {
-        state.SkipWithError("no sample games at " QOR_BENCH_GAMES);
+        state.SkipWithError("no sample games at " QOR_SAMPLE_GAMES);
         return;
     }
     std::string text;
@@ -99,7 +99,7 @@ namespace {
 void ExportTenThousandGames(benchmark::State& state) {
     const std::optional<PgnFile>& file = TenThousandGames();
     if (!file) {
-        state.SkipWithError("no sample games at " QOR_BENCH_GAMES);
+        state.SkipWithError("no sample games at " QOR_SAMPLE_GAMES);
         return;
     }
     const std::optional<EcoTable> table =

@@ -3,11 +3,12 @@
 # compared with pgn-extract's reading of the original: both files are normalised by
 # pgn-extract (long algebraic, no comments, NAGs, move numbers or results, one game a line)
 # and compared game by game, moves and variations.
-# Usage: bench/variations_roundtrip.sh [GAMES.pgn] [QOR]    (needs pgn-extract, python3)
+# Usage: bench/variations_roundtrip.sh [GAMES.pgn] [QOR]    (needs pgn-extract, python3;
+# the games default to the generated sample games of the build)
 set -euo pipefail
 export PATH="$PATH:/usr/games"
 root=$(cd "$(dirname "$0")/.." && pwd)
-pgn=$(realpath "${1:-$root/../shared/bench/games-2k.pgn}")
+pgn=$(realpath "${1:-$root/build/sample-games.pgn}")
 qor=${2:-$root/build/cli/qor}
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT

@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/report_arguments.h"
+#include "cli/text_output.h"
 #include "platform/headless_platform.h"
 #include "reports/game_ages.h"
 
@@ -33,7 +34,7 @@ int RunAges(const Arguments& args, CommandIo& io) {
     AgesTable table = BuildAgesTable(folder, LocalToday(), platform);
     if (parsed.Has("--by-name")) SortAges(table, AgesOrder::ByName);
     for (const AgeRow& row : table.rows)
-        io.out << row.name << '\t' << DateText(row.changed) << '\t' << row.days << "\n";
+        io.out << RowField(row.name) << '\t' << DateText(row.changed) << '\t' << row.days << "\n";
     io.out << AgesCount(table) << "\n";
     return kExitOk;
 }

@@ -15,9 +15,11 @@ namespace {
 void PrintRows(std::string_view section, const std::vector<AwaitingRow>& rows, CommandIo& io) {
     for (const AwaitingRow& row : rows) {
         io.out << section << '\t' << (row.days ? std::to_string(*row.days) : std::string("?"))
-               << '\t' << IsoDateText(row.since) << '\t' << Utf8FromWindows1252(row.opponent)
-               << '\t' << Utf8FromWindows1252(row.event) << '\t'
-               << Utf8FromWindows1252(LastMoveStored(row)) << '\t' << row.file.string() << "\n";
+               << '\t' << IsoDateText(row.since) << '\t'
+               << RowField(Utf8FromWindows1252(row.opponent)) << '\t'
+               << RowField(Utf8FromWindows1252(row.event)) << '\t'
+               << RowField(Utf8FromWindows1252(LastMoveStored(row))) << '\t'
+               << RowField(row.file.string()) << "\n";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/game_arguments.h"
 #include "cli/progress_line.h"
+#include "cli/text_output.h"
 #include "storage/compress_run.h"
 
 namespace qor::cli {
@@ -13,7 +14,7 @@ namespace {
 
 void PrintRow(std::ostream& out, std::string_view name, std::string_view oldSize,
               std::string_view newSize, std::string_view ratio) {
-    out << name << '\t' << oldSize << '\t' << newSize << '\t' << ratio << '\n';
+    out << RowField(name) << '\t' << oldSize << '\t' << newSize << '\t' << ratio << '\n';
 }
 
 int RunCompress(const Arguments& args, CommandIo& io) {

@@ -22,11 +22,11 @@ namespace {
 constexpr int kExitSomeFileFailed = 1;
 
 void PrintRow(const std::string& file, const EcoClassification& result, CommandIo& io) {
-    io.out << file << '\t';
+    io.out << RowField(file) << '\t';
     if (result.matched) {
-        io.out << Utf8FromWindows1252(result.code) << '\t'
-               << Utf8FromWindows1252(EcoNamesText(result)) << '\t'
-               << Utf8FromWindows1252(result.caption);
+        io.out << RowField(Utf8FromWindows1252(result.code)) << '\t'
+               << RowField(Utf8FromWindows1252(EcoNamesText(result))) << '\t'
+               << RowField(Utf8FromWindows1252(result.caption));
     } else {
         io.out << "\t\t";
     }
@@ -93,8 +93,10 @@ const CommandRegistration kEco{{
         "fields after the file are empty when no position is in the table.\n"
         "The table is ECO.dat and ECO.lib of DIR, else of the program's working folder\n"
         "($XDG_DATA_HOME/qor-chess or ~/.local/share/qor-chess) when it holds them, else\n"
-        "the table the program ships. Without the table the exit status is 2; a file that\n"
-        "does not load is named on stderr with the program's messages and the status is 1.\n"
+        "the table the program ships. A match of a position's key counts only when\n"
+        "ECOHash.dat beside them confirms the position (without it the key alone decides).\n"
+        "Without the table the exit status is 2; a file that does not load is named on\n"
+        "stderr with the program's messages and the status is 1.\n"
         "Example: qor eco games/*.qor\n",
     .run = RunEco,
 }};

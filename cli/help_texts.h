@@ -12,7 +12,10 @@ inline constexpr std::string_view kQorTagline =
     "the chess rules, notation and game files of QOR Chess on the command line";
 
 inline constexpr std::string_view kTextsNote =
-    "Texts are printed in UTF-8; game texts are read and written in Windows-1252.\n";
+    "Texts are printed in UTF-8; game texts are read and written in Windows-1252. In the\n"
+    "rows that commands print, fields are separated by tabs, and a control character inside\n"
+    "a field (a line break or a tab in a file name or a game text) is printed as \\n, \\r,\n"
+    "\\t or \\xHH, so that every row stays one line.\n";
 
 inline constexpr std::string_view kExitStatusNote =
     "  0  done\n"

@@ -126,7 +126,10 @@ int RunFind(const Arguments& args, CommandIo& io) {
             io.err << path << "\n";
     }
     io.err << load.message << "\n";
-    if (!load.loaded && library.Games().empty()) return kExitRefused;
+    if (!load.loaded) {
+        io.err << "qor library find: " << load.problem << "\n";
+        return kExitRefused;
+    }
 
     if (byGame) {
         if (!OpenGameAt(tool, args[3], args[5], io)) return kExitRefused;
@@ -136,11 +139,12 @@ int RunFind(const Arguments& args, CommandIo& io) {
 
     const std::optional<HitList> hits = LookUp(tool.session, library);
     for (const HitRow& row : hits->rows) {
-        io.out << Utf8FromWindows1252(row.result) << '\t' << row.colour << '\t' << row.folder
-               << '\t' << row.fileName << '\t' << row.nodeId << '\n';
+        io.out << RowField(Utf8FromWindows1252(row.result)) << '\t' << row.colour << '\t'
+               << RowField(row.folder) << '\t' << RowField(row.fileName) << '\t' << row.nodeId
+               << '\n';
     }
     io.out << hits->TotalText() << '\n';
-    return load.loaded ? kExitOk : kExitSomeFailed;
+    return kExitOk;
 }
 
 int RunLibrary(const Arguments& args, CommandIo& io) {
@@ -159,18 +163,24 @@ const CommandRegistration kLibrary{{
         "build: writes DIR/LibFile1.dat and DIR/LibFile2.dat as Library > Create does for the\n"
         "  program started in DIR: every game file below DIR is read, and the positions after\n"
         "  half-moves 1 to N - 1 (N is 24 unless given) of the game line and of every\n"
-        "  variation are stored. Prints \"Excluding \" and the path for each game marked as\n"
-        "  excluded, then the closing message. A game left out for another reason (it cannot\n"
-        "  be read, its path is too long) is named on stderr and the exit status is 1; when\n"
-        "  the files cannot be written it is 2. On a terminal stderr shows the progress.\n"
+        "  variation are stored. DIR/LibHash.dat beside them holds a strong hash of each\n"
+        "  position. The three files replace the old ones as one: a build that fails or is\n"
+        "  stopped leaves the old library. Prints \"Excluding \" and the path for each game\n"
+        "  marked as excluded, then the closing message. A game left out for another reason\n"
+        "  (it cannot be read, its path is too long) is named on stderr and the exit status is\n"
+        "  1; when the files cannot be written it is 2, with the file and the reason. On a\n"
+        "  terminal stderr shows the progress.\n"
         "find: loads the library of DIR as Library > Load does (the games changed since it\n"
         "  was built are named on stderr and left out, then the load message), and prints one\n"
         "  line per hit, in the order of the hit list: result, colour (after \"? \" for a\n"
         "  variation move), folder, file name and the move's node Id, separated by tabs; then\n"
-        "  the totals line. The exit status is 0 also when there is no hit; 2 when no library\n"
-        "  loads. POSITION is [FEN] [MOVE...] (see below), or --game FILE.qor --ply N: the\n"
-        "  position after half-move N (0 is the start) of the game line of FILE.qor, whose\n"
-        "  own hits are then not listed.\n",
+        "  the totals line. A game is a hit only when it reached the very position (pieces,\n"
+        "  castling rights, en-passant square; either side to move), not merely one of the\n"
+        "  same library key. The exit status is 0 also when there is no hit; 2 when no\n"
+        "  library loads, with the damaged or missing file and what is wrong. POSITION is\n"
+        "  [FEN] [MOVE...] (see below), or --game FILE.qor --ply N: the position after\n"
+        "  half-move N (0 is the start) of the game line of FILE.qor, whose own hits are then\n"
+        "  not listed.\n",
     .run = RunLibrary,
 }};
 

@@ -22,7 +22,7 @@ int RunList(const Arguments& args, CommandIo& io) {
         out += '\t';
         out += std::to_string(row.line);
         out += '\t';
-        out += Utf8FromWindows1252(row.details);
+        out += RowField(Utf8FromWindows1252(row.details));
         out += '\n';
     }
     io.out << out;

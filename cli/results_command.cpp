@@ -24,14 +24,15 @@ int RunResults(const Arguments& args, CommandIo& io) {
     const ResultsReport report = MyResults(folder);
     if (parsed.Has("--in-progress")) {
         for (const std::string& file : report.inProgress)
-            io.out << file << "\n";
+            io.out << RowField(file) << "\n";
         return kExitOk;
     }
     for (const ResultsRow& row : report.rows) {
         if (row.folder.empty() && row.results.empty()) {
             io.out << "\n";
         } else {
-            io.out << row.folder << '\t' << Utf8FromWindows1252(row.results) << "\n";
+            io.out << RowField(row.folder) << '\t' << RowOfFields(Utf8FromWindows1252(row.results))
+                   << "\n";
         }
     }
     return kExitOk;

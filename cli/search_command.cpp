@@ -40,7 +40,7 @@ int RunSearch(const Arguments& args, CommandIo& io) {
     }
     for (const SearchHit& hit : outcome.hits) {
         const std::optional<int> node = hit.NodeId();
-        io.out << hit.folder << '\t' << hit.name << '\t'
+        io.out << RowField(hit.folder) << '\t' << RowField(hit.name) << '\t'
                << (node ? std::to_string(*node) : std::string("header")) << "\n";
     }
     for (const std::string& message : outcome.messages)

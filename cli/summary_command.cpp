@@ -82,7 +82,7 @@ int RunSummary(const Arguments& args, CommandIo& io) {
         return kExitRefused;
     }
     for (const std::string& line : outcome.lines)
-        io.out << Utf8FromWindows1252(line) << "\n";
+        io.out << RowOfFields(Utf8FromWindows1252(line)) << "\n";
     if (outcome.unreadable) {
         io.err << "qor summary: " << outcome.unreadable->string()
                << " could not be read; the summary stops there\n";

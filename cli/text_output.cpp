@@ -52,4 +52,45 @@ std::string Utf8FromMessage(std::string_view text, std::span<const std::string> 
     return out;
 }
 
+std::string RowField(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+            continue;
+        }
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default: {
+                constexpr char kDigits[] = "0123456789abcdef";
+                out += "\\x";
+                out += kDigits[byte >> 4];
+                out += kDigits[byte & 15];
+            }
+        }
+    }
+    return out;
+}
+
+std::string RowOfFields(std::string_view row) {
+    std::string out;
+    for (;;) {
+        const std::size_t tab = row.find('\t');
+        out += RowField(row.substr(0, tab));
+        if (tab == std::string_view::npos) return out;
+        out += '\t';
+        row.remove_prefix(tab + 1);
+    }
+}
+
 }  // namespace qor::cli

@@ -19,4 +19,12 @@ std::string Windows1252FromUtf8(std::string_view text);
 // file names: those are the file system's bytes, UTF-8 already, and are copied as they are.
 std::string Utf8FromMessage(std::string_view text, std::span<const std::string> fileNames);
 
+// A field of a printed row, UTF-8 already: each control character (a line break or a tab in
+// a file name or a game text) becomes \n, \r, \t or \xHH, so that every row stays one line
+// and its fields stay apart. Other characters, backslashes included, are kept as they are.
+std::string RowField(std::string_view text);
+
+// A row whose fields were joined with tabs elsewhere: each field as RowField gives it.
+std::string RowOfFields(std::string_view row);
+
 }  // namespace qor::cli

@@ -122,9 +122,9 @@ int Fetch(const XfccArguments& arguments, CommandIo& io) {
         io.err << Utf8FromWindows1252(message) << "\n";
     if (outcome.failed) return kExitRefused;
     for (const xfcc::FetchRow& row : outcome.rows)
-        io.out << row.gameId << '\t' << row.file << '\t' << row.players << '\t'
-               << (row.myTurn ? "my move" : "opponent's move") << '\t' << row.timeLeft << '\t'
-               << row.state << "\n";
+        io.out << RowField(row.gameId) << '\t' << RowField(row.file) << '\t'
+               << RowField(row.players) << '\t' << (row.myTurn ? "my move" : "opponent's move")
+               << '\t' << RowField(row.timeLeft) << '\t' << RowField(row.state) << "\n";
     return outcome.gamesFailed > 0 ? kExitUsage : kExitOk;
 }
 

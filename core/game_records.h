@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/fixed_text.h"
+#include "core/long_text.h"
 
 namespace qor {
 
@@ -27,8 +28,11 @@ struct MoveNode {
     FixedText<14> ShortMove;
     FixedText<15> Received;
     FixedText<15> Sent;
-    FixedText<128> Comment;
+    LongText<kLongTextWidth> Comment;
 };
+
+// Event, site and round of an imported game, each a long text, with two blanks between.
+inline constexpr std::size_t kTournamentWidth = 3 * kLongTextWidth + 4;
 
 struct GameTree {
     std::int32_t HighestId = 0;
@@ -40,13 +44,14 @@ enum class GameResult : std::uint8_t { WhiteWin = 0, BlackWin = 1, Draw = 2, Unk
 enum class PlayedAs : std::uint8_t { White = 0, Black = 1, Neither = 2 };
 
 struct GameHeader {
-    FixedText<24> White;
-    FixedText<24> Black;
-    FixedText<64> Tournament;
+    LongText<kLongTextWidth> White;
+    LongText<kLongTextWidth> Black;
+    // Event, site and round, each up to a long text, joined by two blanks.
+    LongText<kTournamentWidth> Tournament;
     FixedText<15> StartDate;
     FixedText<15> AdjDate;
     FixedText<64> MyRef;
-    FixedText<255> Comment;
+    LongText<kLongTextWidth> Comment;
     GameResult Result = GameResult::Unknown;
     PlayedAs IPlayed = PlayedAs::Neither;
     std::uint8_t ExcludedFromLibrary = 0;

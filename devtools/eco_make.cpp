@@ -8,6 +8,7 @@
 #include "cli/game_arguments.h"
 #include "library/eco_table.h"
 #include "library/library_key.h"
+#include "library/position_hash.h"
 
 namespace qor::devtools {
 
@@ -29,7 +30,8 @@ struct Draft {
     Parts parts;
     std::vector<std::string> moves;  // empty for an entry of a name alone
     LibraryKey key;
-    int parent = -1;  // index into the drafts, -1 for a top entry
+    std::uint64_t hash = 0;  // PositionHash of the line's position
+    int parent = -1;         // index into the drafts, -1 for a top entry
 };
 
 std::string Join(const std::vector<std::string>& words, std::size_t from, std::string_view by) {
@@ -47,7 +49,8 @@ Parts Parent(const Parts& parts) {
 
 // Replays the moves from the initial position; the key of the final position, or the
 // program's messages.
-std::optional<LibraryKey> ReplayKey(const EcoSourceLine& line, std::string& error) {
+std::optional<std::pair<LibraryKey, std::uint64_t>> ReplayKey(const EcoSourceLine& line,
+                                                              std::string& error) {
     std::ostringstream messages;
     cli::ToolSession tool(messages);
     cli::PositionArguments arguments;
@@ -59,7 +62,7 @@ std::optional<LibraryKey> ReplayKey(const EcoSourceLine& line, std::string& erro
         error = line.origin + ": the moves do not replay: " + text;
         return std::nullopt;
     }
-    return ComputeLibraryKey(tool.session.position);
+    return std::pair{ComputeLibraryKey(tool.session.position), PositionHash(tool.session.position)};
 }
 
 // One abbreviation more, the leftmost word there is; false when none is left.
@@ -153,7 +156,8 @@ class TableMaker {
             draft.moves = line.moves;
             const auto key = ReplayKey(line, files_.error);
             if (!key) return false;
-            draft.key = *key;
+            draft.key = key->first;
+            draft.hash = key->second;
             lines_.push_back(std::move(draft));
         }
         return true;
@@ -181,6 +185,7 @@ class TableMaker {
         Draft draft;
         draft.code = lines_[current_].code;
         draft.key = lines_[current_].key;
+        draft.hash = lines_[current_].hash;
         draft.parts = parts;
         draft.parent = parts.size() > 1 ? NameEntry(Parent(parts)) : -1;
         names_.push_back(std::move(draft));
@@ -196,6 +201,7 @@ class TableMaker {
     }
 
     void Write() {
+        std::vector<std::uint64_t> hashes;
         // Identifiers are the line numbers.
         std::map<int, int> idOf;
         for (std::size_t k = 0; k < order_.size(); ++k) {
@@ -213,12 +219,15 @@ class TableMaker {
                 std::to_string(k + 1) + "," + std::to_string(parent ? idOf[draft.parent] : 0) + ",";
             AddLine(prefix, draft, parent != nullptr && parent->code == draft.code);
             files_.lib += EcoRecordBytes(draft.key);
+            hashes.push_back(draft.hash);
         }
         files_.nameEntries = static_cast<int>(names_.size());
         const std::string closing =
             std::to_string(order_.size() + 1) + ",0," + std::string(kClosingText);
         files_.dat += closing.substr(0, kEcoLineWidth) + "\r\n";
         files_.lib += EcoRecordBytes(LibraryKey{});
+        hashes.push_back(0);  // the closing line takes no part in matching
+        files_.hashes = EcoHashTableBytes(files_.lib, hashes);
         files_.lines = static_cast<int>(order_.size() + 1);
     }
 

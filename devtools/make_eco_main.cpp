@@ -1,10 +1,11 @@
-// qor_make_eco SOURCE-FOLDER OUTPUT-FOLDER: makes ECO.dat and ECO.lib from the opening lines
-// a.tsv to e.tsv of the source folder.
+// qor_make_eco SOURCE-FOLDER OUTPUT-FOLDER: makes ECO.dat, ECO.lib and ECOHash.dat from the opening
+// lines a.tsv to e.tsv of the source folder.
 #include <iostream>
 #include <string>
 
 #include "devtools/eco_make.h"
 #include "library/eco_table.h"
+#include "library/hash_side_file.h"
 #include "storage/text_file.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const auto& [name, bytes] :
-         {std::pair{qor::kEcoDatName, &files.dat}, std::pair{qor::kEcoLibName, &files.lib}}) {
+         {std::pair{qor::kEcoDatName, &files.dat}, std::pair{qor::kEcoLibName, &files.lib},
+          std::pair{qor::kEcoHashFileName, &files.hashes}}) {
         if (!qor::ReplaceFileContents(output / std::string(name), *bytes)) {
             std::cerr << (output / std::string(name)).string() << ": cannot be written\n";
             return 2;

@@ -48,10 +48,17 @@ std::string EngineProcess::Start(const std::string& path) {
     // The engine is no business of the files the program has open (a game being written).
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 #endif
+    // A process group of its own, so that what the engine starts (helpers, a shell's
+    // background jobs) ends with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     std::string program = path;
     char* argv[] = {program.data(), nullptr};
     pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    const int failed = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
     if (failed != 0) {
@@ -144,7 +151,7 @@ bool EngineProcess::WaitForExit(int waitMs) {
 
 void EngineProcess::Kill() {
     if (pid_ > 0 && !status_) {
-        ::kill(pid_, SIGKILL);
+        ::kill(-pid_, SIGKILL);  // the whole group, the engine with it
         Reap(true);
     }
     CloseDescriptor(fd_);
@@ -152,13 +159,26 @@ void EngineProcess::Kill() {
 
 void EngineProcess::Reap(bool block) {
     if (pid_ <= 0 || status_) return;
+    // Seen ended but not yet reaped, the engine still holds its group's number, so the
+    // processes it left behind are ended with no risk of hitting a stranger's group.
+    siginfo_t info{};
+    int seen;
+    do {
+        seen = ::waitid(P_PID, static_cast<id_t>(pid_), &info,
+                        WEXITED | WNOWAIT | (block ? 0 : WNOHANG));
+    } while (seen < 0 && errno == EINTR);
+    if (seen < 0) {
+        status_ = 0;  // reaped elsewhere: nothing more to learn
+        return;
+    }
+    if (info.si_pid != pid_) return;  // still running
+    ::kill(-pid_, SIGKILL);
     int status = 0;
     pid_t done;
     do {
-        done = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+        done = ::waitpid(pid_, &status, 0);
     } while (done < 0 && errno == EINTR);
-    if (done == pid_) status_ = status;
-    if (done < 0) status_ = 0;  // reaped elsewhere: nothing more to learn
+    status_ = done == pid_ ? status : 0;
 }
 
 std::string EngineProcess::ExitDescription() const {

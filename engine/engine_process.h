@@ -1,7 +1,8 @@
 // An engine program run as a child process: its standard input and output are one end of a
 // socket pair (a socket rather than pipes so that writing to an engine that has died gives
-// an error instead of SIGPIPE), its errors go to /dev/null. Reads never block longer than
-// asked; lines come back without their line ends.
+// an error instead of SIGPIPE), its errors go to /dev/null. It runs in a process group of
+// its own: when it ends or is ended, every process left in the group is ended too. Reads
+// never block longer than asked; lines come back without their line ends.
 #pragma once
 
 #include <sys/types.h>
@@ -42,7 +43,7 @@ class EngineProcess {
 
     // Waits up to waitMs for the program to end by itself; true when it has.
     bool WaitForExit(int waitMs);
-    // Ends the program at once (SIGKILL) and reaps it.
+    // Ends the program and its process group at once (SIGKILL) and reaps it.
     void Kill();
     // How the program ended, in words ("exit code 3", "killed by signal 9"); empty while it
     // runs or before it started.

@@ -14,12 +14,14 @@
 
 #include "cli/game_arguments.h"
 #include "core/refresh.h"
+#include "fuzz/fuzz_harness.h"
 #include "library/eco_classify.h"
 #include "library/eco_table.h"
 
 namespace {
 
 using namespace qor;
+using fuzz::Finding;
 
 struct FixedGame {
     cli::ToolSession tool;
@@ -38,7 +40,7 @@ std::vector<std::unique_ptr<FixedGame>> MakeGames() {
     std::vector<std::unique_ptr<FixedGame>> made;
     for (const auto& arguments : games) {
         auto game = std::make_unique<FixedGame>(quiet);
-        if (!cli::SetUpGame(game->tool.session, arguments)) std::abort();
+        if (!cli::SetUpGame(game->tool.session, arguments)) Finding("a fixed game was refused");
         game->start = StartPosition(game->tool.session);
         made.push_back(std::move(game));
     }
@@ -62,16 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& entries = table->Entries();
     for (std::size_t i = 0; i < entries.size(); i += i < 64 ? 1 : 97) {
         const auto& key = entries[i].key;
-        if (key && table->Match(*key) != table->MatchByScan(*key)) std::abort();
+        const std::uint64_t hash = entries[i].hash.value_or(i);
+        if (key && table->Match(*key, hash) != table->MatchByScan(*key, hash))
+            Finding("the look-up and the scan disagree");
     }
     for (const auto& game : games) {
         const EcoClassification result =
             ClassifyOpening(*table, *game->tool.session.app.rootNode, game->start);
-        if (!result.message.empty()) std::abort();  // the fixed games always replay
+        if (!result.message.empty()) Finding("a fixed game did not replay: " + result.message);
         for (const std::string& name : result.names) {
-            if (name.size() > kEcoNameWidth) std::abort();
+            if (name.size() > kEcoNameWidth) Finding("a name wider than a line: " + name);
         }
-        if (result.code.size() > 3) std::abort();
+        if (result.code.size() > 3) Finding("a code longer than three characters: " + result.code);
     }
     return 0;
 }

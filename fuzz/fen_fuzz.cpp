@@ -17,6 +17,7 @@
 #include "core/movegen.h"
 #include "core/position_codes.h"
 #include "core/refresh.h"
+#include "fuzz/fuzz_harness.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
 #include "support/reference_movegen.h"
@@ -24,11 +25,7 @@
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "fen_fuzz: %s\n", what.c_str());
-    std::abort();
-}
+using fuzz::Finding;
 
 // The clipboard import takes the first line, at most 255 characters.
 std::string_view FirstLine(std::string_view text) {
@@ -118,10 +115,5 @@ void Run(std::string_view line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    try {
-        Run(FirstLine(text));
-    } catch (const FatalError& error) {
-        Finding("FatalError: " + error.BoxText());
-    }
-    return 0;
+    return fuzz::Guarded([&] { Run(FirstLine(text)); });
 }

@@ -5,7 +5,6 @@
 // Nothing may escape: no FatalError, no hang, no sanitizer report. A file that loads is
 // written as one game whose ECO tag is "?" or a code of the table, and our PGN of a game with
 // moves imports back whole with the same number of game moves.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include <string_view>
 
 #include "core/fatal_error.h"
+#include "fuzz/fuzz_harness.h"
 #include "game/game_tree.h"
 #include "interchange/folder_export.h"
 #include "interchange/pgn_encoding.h"
@@ -29,28 +29,8 @@
 namespace {
 
 using namespace qor;
+using fuzz::Finding;
 namespace fs = std::filesystem;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "folder_export_fuzz: %s\n", what.c_str());
-    std::abort();
-}
-
-const fs::path& Folder() {
-    static const fs::path folder = [] {
-        const fs::path path =
-            fs::temp_directory_path() / ("qor-folder-export-fuzz-" + std::to_string(getpid()));
-        fs::create_directories(path / "games");
-        return path;
-    }();
-    // Registered after the path exists, so it runs before the path is destroyed.
-    static const bool removedAtExit = std::atexit([] {
-                                          std::error_code ignored;
-                                          fs::remove_all(folder, ignored);
-                                      }) == 0;
-    (void)removedAtExit;
-    return folder;
-}
 
 const EcoTable& Table() {
     static const EcoTable table = [] {
@@ -70,8 +50,7 @@ int GameLinePlies(const Session& session) {
 }
 
 void Run(std::string_view bytes) {
-    const fs::path games = Folder() / "games";
-    if (!ReplaceFileContents(games / "game.qor", bytes)) Finding("cannot write the input file");
+    const fs::path games = fuzz::WriteInput("games/game.qor", bytes).parent_path();
     for (const bool filters : {false, true}) {
         const std::vector<ExportListItem> items = ExportList(games, filters, filters);
         if (items.size() != 1 || items[0].name != "game.qor") Finding("the list lost the file");
@@ -79,7 +58,7 @@ void Run(std::string_view bytes) {
         FolderExportRequest request;
         request.folder = games;
         request.names = {items[0].name};
-        request.output = Folder() / "out.pgn";
+        request.output = fuzz::ScratchFolder() / "out.pgn";
         request.suppressComment = filters;
         long long classified = 0;
         request.classify = [&classified](const Session& game) {
@@ -100,8 +79,10 @@ void Run(std::string_view bytes) {
         const PgnFile written(Windows1252FromFileBytes(*pgn));
         if (written.Games().size() != 1) Finding("the PGN file does not list one game");
         const std::string_view text = written.GameText(0);
-        const std::size_t eco = text.find("[ECO \"");
+        // The tag is a line of its own: a name may hold the same characters.
+        std::size_t eco = text.starts_with("[ECO \"") ? 0 : text.find("\n[ECO \"");
         if (eco == std::string_view::npos) Finding("no ECO tag");
+        if (eco > 0) ++eco;
         const std::string_view code = text.substr(eco + 6, text.find('"', eco + 6) - eco - 6);
         if (code != "?" && (code.size() != 3 || code[0] < 'A' || code[0] > 'E'))
             Finding("an ECO tag that is no code: " + std::string(code));
@@ -120,10 +101,5 @@ void Run(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    try {
-        Run(bytes);
-    } catch (const FatalError& error) {
-        Finding("FatalError: " + error.BoxText());
-    }
-    return 0;
+    return fuzz::Guarded([&] { Run(bytes); });
 }

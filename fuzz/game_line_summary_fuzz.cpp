@@ -4,7 +4,6 @@
 // The quick reader must never crash or hang. Whenever LoadGame reads the file, the quick
 // reader reads it too and agrees with the loaded game: header, side to move at the start,
 // the length of the game line and the last game move with its dates.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <string_view>
 
 #include "core/fatal_error.h"
+#include "fuzz/fuzz_harness.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
 #include "storage/game_file.h"
@@ -23,30 +23,7 @@
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "game_line_summary_fuzz: %s\n", what.c_str());
-    std::abort();
-}
-
-const std::filesystem::path& InputFile() {
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("qor-game-line-summary-fuzz-" + std::to_string(getpid()) + ".qor");
-    static const bool removedAtExit = std::atexit([] {
-                                          std::error_code ignored;
-                                          std::filesystem::remove(file, ignored);
-                                      }) == 0;
-    (void)removedAtExit;
-    return file;
-}
-
-void WriteInput(std::string_view bytes) {
-    std::FILE* file = std::fopen(InputFile().c_str(), "wb");
-    if (file == nullptr) Finding("cannot write the input file");
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
+using fuzz::Finding;
 
 void Agree(bool same, const char* what) {
     if (!same) Finding(std::string("the quick reader disagrees on ") + what);
@@ -54,11 +31,11 @@ void Agree(bool same, const char* what) {
 
 void Run(std::string_view bytes) {
     const std::optional<GameLineSummary> summary = ReadGameLineSummary(bytes);
-    WriteInput(bytes);
+    fuzz::WriteInput("game.qor", bytes);
     HeadlessPlatform platform;
     Session session(platform);
     NewGame(session, false);
-    session.app.gameFileName = InputFile().string();
+    session.app.gameFileName = (fuzz::ScratchFolder() / "game.qor").string();
     // Without a Save command an old file is read but not rewritten.
     if (!LoadGame(session, false)) return;
     if (!summary) Finding("LoadGame reads a file the quick reader refuses");
@@ -89,10 +66,5 @@ void Run(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    try {
-        Run(bytes);
-    } catch (const FatalError& error) {
-        Finding("FatalError: " + error.BoxText());
-    }
-    return 0;
+    return fuzz::Guarded([&] { Run(bytes); });
 }

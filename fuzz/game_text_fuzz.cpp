@@ -5,7 +5,6 @@
 // The PGN must stay PGN whatever the texts hold: every tag line has its two quotes (a quote
 // inside a value is replaced, a backslash escaped), comments are not nested, and the game
 // ends with its termination marker; with the variations, every one is closed.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <string_view>
 
 #include "core/fatal_error.h"
+#include "fuzz/fuzz_harness.h"
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 #include "platform/headless_platform.h"
@@ -25,23 +25,7 @@
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "game_text_fuzz: %s\n", what.c_str());
-    std::abort();
-}
-
-const std::filesystem::path& InputFile() {
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("qor-game-text-fuzz-" + std::to_string(getpid()) + ".qor");
-    static const bool removedAtExit = std::atexit([] {
-                                          std::error_code ignored;
-                                          std::filesystem::remove(file, ignored);
-                                      }) == 0;
-    (void)removedAtExit;
-    return file;
-}
+using fuzz::Finding;
 
 void CheckPgn(const std::string& pgn) {
     bool inTags = true;
@@ -82,15 +66,12 @@ void CheckPgn(const std::string& pgn) {
 }
 
 void Run(std::string_view bytes) {
-    std::FILE* file = std::fopen(InputFile().c_str(), "wb");
-    if (file == nullptr) Finding("cannot write the input file");
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    fuzz::WriteInput("game.qor", bytes);
 
     HeadlessPlatform platform;
     Session session(platform);
     NewGame(session, false);
-    session.app.gameFileName = InputFile().string();
+    session.app.gameFileName = (fuzz::ScratchFolder() / "game.qor").string();
     if (!LoadGame(session, false)) return;
 
     for (int switches = 0; switches < 8; ++switches) {
@@ -125,10 +106,5 @@ void Run(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    try {
-        Run(bytes);
-    } catch (const FatalError& error) {
-        Finding("FatalError: " + error.BoxText());
-    }
-    return 0;
+    return fuzz::Guarded([&] { Run(bytes); });
 }

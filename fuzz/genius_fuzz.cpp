@@ -10,16 +10,13 @@
 #include <string_view>
 
 #include "core/fatal_error.h"
+#include "fuzz/fuzz_harness.h"
 #include "interchange/genius_file.h"
 
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "genius_fuzz: %s\n", what.c_str());
-    std::abort();
-}
+using fuzz::Finding;
 
 std::string GameLine(const Session& session) {
     std::string line;
@@ -36,7 +33,7 @@ std::string GameLine(const Session& session) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A copy of exactly the input's size, so that a read past it is a sanitizer report.
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    try {
+    return fuzz::Guarded([&] {
         const GeniusImportOutcome outcome = ReadGeniusGame(bytes);
         if (outcome.game == nullptr) Finding("no game came back");
         const Session& game = outcome.game->session;
@@ -48,8 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const GeniusImportOutcome back = ReadGeniusGame(*written);
         if (!back.message.empty()) Finding("a written file did not read back");
         if (GameLine(back.game->session) != GameLine(game)) Finding("the moves changed");
-    } catch (const FatalError& error) {
-        Finding("FatalError: " + error.BoxText());
-    }
-    return 0;
+    });
 }

@@ -12,16 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_harness.h"
 #include "library/position_library.h"
 
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const char* what) {
-    std::fprintf(stderr, "library_load_fuzz: %s\n", what);
-    std::abort();
-}
+using fuzz::Finding;
 
 // Paths of an even length "exist" with the time 0x12345678; others are missing.
 std::optional<std::uint32_t> FakeTime(const std::filesystem::path& file) {

@@ -4,7 +4,6 @@
 // Nothing may escape the reader: no FatalError, no hang, no sanitizer report. A game that
 // loads must be a proper tree whose node count is right, every node of it can be visited
 // without a FatalError, and writing it gives a file that loads to the same text again.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "core/fatal_error.h"
+#include "fuzz/fuzz_harness.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
 #include "storage/file_commands.h"
@@ -25,31 +25,7 @@
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "load_game_fuzz: %s\n", what.c_str());
-    std::abort();
-}
-
-const std::filesystem::path& InputFile() {
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("qor-load-game-fuzz-" + std::to_string(getpid()) + ".qor");
-    // Registered after the path exists, so it runs before the path is destroyed.
-    static const bool removedAtExit = std::atexit([] {
-                                          std::error_code ignored;
-                                          std::filesystem::remove(file, ignored);
-                                      }) == 0;
-    (void)removedAtExit;
-    return file;
-}
-
-void WriteInput(std::string_view bytes) {
-    std::FILE* file = std::fopen(InputFile().c_str(), "wb");
-    if (file == nullptr) Finding("cannot write the input file");
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
+using fuzz::Finding;
 
 // Counts the nodes from the root with an explicit stack, checking every ring on the way.
 int CheckedNodeCount(const Session& session) {
@@ -91,7 +67,7 @@ std::optional<std::string> Load(bool bulk) {
     InstallSaveCommand(session);
     NewGame(session, false);
     session.app.refreshSuspended = bulk;
-    session.app.gameFileName = InputFile().string();
+    session.app.gameFileName = (fuzz::ScratchFolder() / "game.qor").string();
     if (!LoadGame(session, !bulk)) {
         // A fresh session had the empty game before, and a failure leaves it.
         if (session.tree.NodeCount != 1 || session.app.rootNode->FirstChild != nullptr)
@@ -112,11 +88,11 @@ std::optional<std::string> Load(bool bulk) {
 
 void Run(std::string_view bytes) {
     for (bool bulk : {false, true}) {
-        WriteInput(bytes);
+        fuzz::WriteInput("game.qor", bytes);
         const auto text = Load(bulk);
         if (!text) continue;
         // What the program writes must load again and write the same.
-        WriteInput(*text);
+        fuzz::WriteInput("game.qor", *text);
         const auto again = Load(bulk);
         if (!again) Finding("a written game does not load");
         if (*again != *text) Finding("writing a loaded game again changes it");
@@ -127,10 +103,5 @@ void Run(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    try {
-        Run(bytes);
-    } catch (const FatalError& error) {
-        Finding("FatalError: " + error.BoxText());
-    }
-    return 0;
+    return fuzz::Guarded([&] { Run(bytes); });
 }

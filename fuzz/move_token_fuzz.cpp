@@ -23,6 +23,7 @@
 #include "core/movegen.h"
 #include "core/notation.h"
 #include "core/refresh.h"
+#include "fuzz/fuzz_harness.h"
 #include "game/game_tree.h"
 #include "interchange/move_token_reader.h"
 #include "platform/headless_platform.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using namespace qor;
+using fuzz::Finding;
 
 struct FixedPosition {
     const char* fen;  // nullptr: the initial position
@@ -48,11 +50,6 @@ const std::array<FixedPosition, 8> kPositions{{
     {"r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQK2R b KQkq - 0 1", {}},
     {nullptr, {"d4", "d5", "Nf3", "Nf6", "e3", "e6", "Bd3", "Bd6"}},
 }};
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "move_token_fuzz: %s\n", what.c_str());
-    std::abort();
-}
 
 // A session standing at a fixed position; messages recorded, not shown.
 struct PreparedSession {
@@ -138,10 +135,5 @@ void Run(std::uint8_t selector, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    try {
-        Run(data[0], rest);
-    } catch (const FatalError& error) {
-        Finding("FatalError: " + error.BoxText());
-    }
-    return 0;
+    return fuzz::Guarded([&] { Run(data[0], rest); });
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/fatal_error.h"
+#include "fuzz/fuzz_harness.h"
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 #include "interchange/pgn_import.h"
@@ -26,14 +27,10 @@
 namespace {
 
 using namespace qor;
+using fuzz::Finding;
 
 // A file of many games is fuzzed through its first games; the rest add nothing new.
 constexpr std::size_t kGamesPerFile = 64;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "pgn_import_fuzz: %s\n", what.c_str());
-    std::abort();
-}
 
 int GameLinePlies(const Session& session) {
     int plies = 0;
@@ -132,16 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.language = static_cast<MoveLanguage>(selector & 3);
     options.yahoo = (selector & 4) != 0;
     options.variations = (selector & 16) != 0;
-    try {
+    return fuzz::Guarded([&] {
         if ((selector & 8) == 0) {
             Check(text, options);
-            return 0;
+            return;
         }
         const PgnFile file(text);
         for (std::size_t i = 0; i < file.Games().size() && i < kGamesPerFile; ++i)
             Check(file.GameText(i), options);
-    } catch (const FatalError& error) {
-        Finding("FatalError: " + error.BoxText());
-    }
-    return 0;
+    });
 }

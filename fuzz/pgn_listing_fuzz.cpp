@@ -11,17 +11,14 @@
 #include <string_view>
 
 #include "core/text_encoding.h"
+#include "fuzz/fuzz_harness.h"
 #include "interchange/pgn_encoding.h"
 #include "interchange/pgn_listing.h"
 
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "pgn_listing_fuzz: %s\n", what.c_str());
-    std::abort();
-}
+using fuzz::Finding;
 
 std::size_t LineOf(std::string_view text, std::size_t offset) {
     std::size_t line = 1;

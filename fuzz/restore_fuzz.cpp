@@ -6,7 +6,6 @@
 // ".." or link the names hold. The input is also taken as the lines of one file: a backup of
 // it must list that file's size and restore it line for line, lines beginning with "%"
 // included.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_harness.h"
 #include "platform/headless_platform.h"
 #include "storage/backup_format.h"
 #include "storage/restore.h"
@@ -27,17 +27,13 @@
 namespace {
 
 using namespace qor;
+using fuzz::Finding;
 namespace fs = std::filesystem;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "restore_fuzz: %s\n", what.c_str());
-    std::abort();
-}
 
 // root/up1/up2/start, with start/link -> root/outside and start/dangling -> a file there.
 struct Sandbox {
     Sandbox() {
-        root = fs::temp_directory_path() / ("qor-restore-fuzz-" + std::to_string(getpid()));
+        root = fuzz::ScratchFolder() / "sandbox";
         fs::remove_all(root);
         start = root / "up1" / "up2" / "start";
         outside = root / "outside";

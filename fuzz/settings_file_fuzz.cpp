@@ -10,17 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_harness.h"
 #include "shell/logic/settings_file.h"
 #include "storage/text_file.h"
 
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const char* what) {
-    std::fprintf(stderr, "settings_file_fuzz: %s\n", what);
-    std::abort();
-}
+using fuzz::Finding;
 
 }  // namespace
 

@@ -10,17 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_harness.h"
 #include "tools/shortcut_texts.h"
 #include "tools/signature.h"
 
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const char* what) {
-    std::fprintf(stderr, "shortcut_file_fuzz: %s\n", what);
-    std::abort();
-}
+using fuzz::Finding;
 
 void CheckShortcuts(std::string_view bytes) {
     ShortcutTexts texts;

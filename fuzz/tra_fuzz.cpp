@@ -12,17 +12,14 @@
 #include <string_view>
 
 #include "core/position.h"
+#include "fuzz/fuzz_harness.h"
 #include "interchange/board_diagrams.h"
 #include "storage/text_file.h"
 
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "tra_fuzz: %s\n", what.c_str());
-    std::abort();
-}
+using fuzz::Finding;
 
 bool InTable(const TranslationTable& table, char c) {
     if (c == '?') return true;

@@ -16,17 +16,14 @@
 #include "core/position_codes.h"
 #include "engine/analysis_line.h"
 #include "engine/uci_info.h"
+#include "fuzz/fuzz_harness.h"
 #include "support/fen_position.h"
 
 namespace {
 
 using namespace qor;
+using fuzz::Finding;
 using namespace qor::engine;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "uci_info_fuzz: %s\n", what.c_str());
-    std::abort();
-}
 
 const Position& StartFor(unsigned char choice) {
     static const Position positions[] = {

@@ -11,21 +11,19 @@
 #include <string_view>
 
 #include "core/fatal_error.h"
+#include "fuzz/fuzz_harness.h"
 #include "xfcc/server_line.h"
 #include "xfcc/xfcc_reply.h"
 
 namespace {
 
-[[noreturn]] void Finding(const char* what) {
-    std::fprintf(stderr, "xfcc_reply_fuzz: %s\n", what);
-    std::abort();
-}
+using qor::fuzz::Finding;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    try {
+    return qor::fuzz::Guarded([&] {
         const qor::xfcc::GamesReply games = qor::xfcc::ParseGamesReply(bytes);
         if (!games.error.empty() && !games.games.empty()) Finding("games and an error");
         for (const qor::xfcc::ServerGame& game : games.games)
@@ -37,8 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const qor::xfcc::MoveReply move = qor::xfcc::ParseMoveReply(bytes);
         if (move.error.empty() == move.result.empty()) Finding("neither a result nor an error");
-    } catch (const qor::FatalError&) {
-        Finding("FatalError");
-    }
-    return 0;
+    });
 }

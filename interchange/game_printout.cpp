@@ -25,7 +25,7 @@ int PliesFromRoot(const MoveNode& node) {
 }
 
 std::string Prefix(std::string_view text, std::size_t width) {
-    return std::string(text.substr(0, width));
+    return FitWithMark(text, width);
 }
 
 // Where the texts of the header block stand.
@@ -48,9 +48,9 @@ void PrintHeader(PrinterCanvas& printer, int u, const GameText& game, const Prin
     const GameHeader& header = *game.header;
     const std::array<std::pair<std::string_view, std::string>, 8> rows = {{
         {"Game:  ", header.MyRef.Str()},
-        {"White: ", header.White.Str()},
-        {"Black: ", header.Black.Str()},
-        {"Event: ", header.Tournament.Str()},
+        {"White: ", FitWithMark(header.White.View(), kPrintHeaderValueWidth)},
+        {"Black: ", FitWithMark(header.Black.View(), kPrintHeaderValueWidth)},
+        {"Event: ", FitWithMark(header.Tournament.View(), kPrintHeaderValueWidth)},
         {"Date:  ", PrintDateText(header)},
         {"Time:  ", texts.timeText},
         {"Result:", texts.resultToken},
@@ -70,7 +70,11 @@ void PrintComment(PrinterCanvas& printer, int u, std::string_view comment) {
     for (int k = 1; k <= 3; ++k) {
         const std::size_t from = static_cast<std::size_t>(k - 1) * kPrintCommentLineWidth;
         if (from >= comment.size()) break;
-        printer.Text(u, k * u / 6 + 10 * u / 4, comment.substr(from, kPrintCommentLineWidth));
+        // The third line is the last: what does not fit there ends it with the mark.
+        const std::string_view rest = comment.substr(from);
+        printer.Text(u, k * u / 6 + 10 * u / 4,
+                     k == 3 ? FitWithMark(rest, kPrintCommentLineWidth)
+                            : std::string(rest.substr(0, kPrintCommentLineWidth)));
     }
 }
 

@@ -16,6 +16,9 @@ namespace qor {
 inline constexpr std::string_view kPrintTitlePrefix = "RIDUZURE - ";
 inline constexpr std::size_t kPrintTitleWidth = 75;
 inline constexpr std::size_t kPrintCommentLineWidth = 85;
+// The players and the event in the header block: as wide as the event was before texts grew
+// long; longer ones end with the mark "…".
+inline constexpr std::size_t kPrintHeaderValueWidth = 64;
 inline constexpr int kPrintPairsPerColumn = 36;
 inline constexpr int kPrintColumnsPerDocument = 3;
 inline const FontChoice kPrintPresetFont{"System", 12, true, false};

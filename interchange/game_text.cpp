@@ -274,6 +274,11 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
         if (html) out.Add("</strong></center><br>");
     }
 
+    // The start position's comment stands before the first move, where a reader takes it
+    // back from.
+    if (pgn && options.comments && style != TextStyle::GameDetails && !game.root->Comment.empty())
+        out.Add("{" + CommentText(*game.root, false) + "}");
+
     if (style != TextStyle::GameDetails && moves.anyMove) {
         if (pairs == kJustTheLastMove) {
             if (game.current != nullptr) {

@@ -1,10 +1,11 @@
 #include "interchange/pgn_encoding.h"
 
+#include "core/character_folding.h"
 #include "core/text_encoding.h"
 
 namespace qor {
 
-std::string Windows1252FromFileBytes(std::string_view bytes) {
+std::string Windows1252FromFileBytes(std::string_view bytes, std::vector<std::size_t>* foldedAt) {
     if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
     if (!IsValidUtf8(bytes)) return std::string(bytes);
     std::string out;
@@ -17,8 +18,15 @@ std::string Windows1252FromFileBytes(std::string_view bytes) {
             continue;
         }
         const Utf8Sequence sequence = DecodeUtf8At(bytes, at);
-        const std::optional<unsigned char> mapped = Windows1252OfUnicode(sequence.code);
-        out += mapped ? static_cast<char>(*mapped) : '?';
+        if (const std::optional<unsigned char> own = Windows1252OfUnicode(sequence.code)) {
+            out += static_cast<char>(*own);
+        } else if (const std::optional<std::string_view> folded =
+                       Windows1252FormOf(sequence.code)) {
+            if (foldedAt != nullptr) foldedAt->push_back(out.size());
+            out += *folded;
+        } else {
+            out += '?';
+        }
         at += sequence.length;
     }
     return out;

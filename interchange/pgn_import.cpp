@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/bitboard_position.h"
+#include "core/long_text.h"
 #include "core/move_matching.h"
 #include "core/position_codes.h"
 #include "core/refresh.h"
@@ -16,7 +17,9 @@ namespace qor {
 
 namespace {
 
-constexpr std::size_t kCollectedCommentWidth = 255;
+// Comments between two moves are collected up to what a move's comment holds, and a little
+// beyond, so that a cut is noticed and named.
+constexpr std::size_t kCollectedCommentWidth = kLongTextWidth + 1;
 constexpr std::size_t kNumberDigits = 9;  // a longer run is no move number of any game
 
 bool IsDigit(char c) {
@@ -54,13 +57,24 @@ long FullMoveNumber(std::string_view fen) {
 
 class Importer {
   public:
-    Importer(std::string_view text, const ImportOptions& options, ImportOutcome& outcome)
-        : text_(text), options_(options), outcome_(outcome), session_(outcome.game->session) {}
+    Importer(std::string_view text, const ImportOptions& options,
+             std::span<const std::size_t> folded, ImportOutcome& outcome)
+        : text_(text),
+          options_(options),
+          folded_(folded),
+          outcome_(outcome),
+          session_(outcome.game->session) {}
 
     void Run() {
-        if (!ReadHeader()) return;
-        if (!StartFromSetUp()) return;
-        ReadMoves();
+        if (ReadHeader() && StartFromSetUp()) ReadMoves();
+        if (foldedNames_ > 0 || foldedComments_ > 0) {
+            auto counted = [](int n, const char* one, const char* many) {
+                return std::to_string(n) + " " + (n == 1 ? one : many);
+            };
+            outcome_.messages.push_back(counted(foldedNames_, "name", "names") + " and " +
+                                        counted(foldedComments_, "comment", "comments") +
+                                        " folded to their closest Windows-1252 form");
+        }
     }
 
   private:
@@ -80,13 +94,25 @@ class Importer {
 
     // ---- Header ---------------------------------------------------------------------------
 
-    // Reads tags until the first move number; false when the text ends first.
+    // Reads tags until the first move number; false when the text ends first. Comments
+    // ("{...}", and ";" to the line end) are passed over whole, so that a digit inside one
+    // starts no move text; those after the last tag are read again by the move phase as the
+    // start position's comment.
     bool ReadHeader() {
+        constexpr std::size_t kNone = std::string_view::npos;
+        std::size_t firstComment = kNone;
         while (!AtEnd()) {
             const char c = At(pos_);
             if (c == '[') {
                 ++pos_;
                 ReadTag();
+                firstComment = kNone;
+                continue;
+            }
+            if (c == '{' || c == ';') {
+                if (firstComment == kNone) firstComment = pos_;
+                const std::size_t close = c == '{' ? text_.find('}', pos_ + 1) : LineEndAt(pos_);
+                pos_ = close == std::string_view::npos ? text_.size() : close + 1;
                 continue;
             }
             // The "1" of a bare "0-1" (a game decided without moves) is no move number.
@@ -94,14 +120,32 @@ class Importer {
                 std::size_t end = pos_;
                 while (IsDigit(At(end)))
                     ++end;
-                if (NumberAt(pos_, end) == FirstMoveNumber() && (At(end) == '.' || At(end) == ' '))
+                if (StartsMoveText(NumberAt(pos_, end), At(end))) {
+                    if (firstComment != kNone) pos_ = firstComment;
                     return true;
+                }
                 pos_ = end;
                 continue;
             }
             ++pos_;
         }
         return false;
+    }
+
+    // The index of the line end at or after i, or npos.
+    std::size_t LineEndAt(std::size_t i) const {
+        while (i < text_.size() && !IsLineEnd(text_[i]))
+            ++i;
+        return i < text_.size() ? i : std::string_view::npos;
+    }
+
+    // A number followed by `after` that opens the move text: "1." or "1 "; in a game set up
+    // from a FEN also the FEN's move number, or any number with its "." (such games are often
+    // numbered from their own first move).
+    bool StartsMoveText(long number, char after) const {
+        if (number <= 0 || (after != '.' && after != ' ')) return false;
+        if (!setUpUsed()) return number == 1;
+        return number == fenMoveNumber_ || number == 1 || after == '.';
     }
 
     // The value of the digits [from, end), or -1 when they are too many for a move number.
@@ -113,7 +157,6 @@ class Importer {
         return value;
     }
 
-    long FirstMoveNumber() const { return setUpUsed() ? fenMoveNumber_ : 1; }
     bool setUpUsed() const { return fen_.has_value() && setUp_ != "0"; }
 
     // After the "[": a name, a quoted value, the closing "]". A tag that breaks off (a "]"
@@ -132,6 +175,7 @@ class Importer {
             ++pos_;
         }
         ++pos_;
+        const std::size_t valueStart = pos_;
         std::string value;
         for (char c = Raw(pos_); c != '"'; c = Raw(pos_)) {
             if (c == '\0' || IsLineEnd(c)) return;
@@ -143,7 +187,9 @@ class Importer {
         for (char c = Raw(pos_); c != ']' && c != '[' && c != '\0' && !IsLineEnd(c); c = Raw(pos_))
             ++pos_;
         if (Raw(pos_) == ']') ++pos_;
-        if (!value.empty()) ApplyTag(name, value);
+        if (value.empty()) return;
+        if (FoldedWithin(valueStart, pos_)) ++foldedNames_;
+        ApplyTag(name, value);
     }
 
     static std::string UnlessUnknown(const std::string& value) {
@@ -157,13 +203,13 @@ class Importer {
             // Values joined by two blanks; none trails, so a game read back keeps its name.
             std::string tournament = header.Tournament.Str();
             if (!tournament.empty()) tournament += "  ";
-            header.Tournament = tournament + value;
+            StoreText(header.Tournament, tournament + value, "The event, site and round");
         } else if (name == "Date") {
             header.StartDate = UnlessUnknown(value);
         } else if (name == "White") {
-            header.White = UnlessUnknown(value);
+            StoreText(header.White, UnlessUnknown(value), "White's name");
         } else if (name == "Black") {
-            header.Black = UnlessUnknown(value);
+            StoreText(header.Black, UnlessUnknown(value), "Black's name");
         } else if (name == "TimeControl") {
             header.AdjDate = UnlessUnknown(value);
         } else if (name == "Result") {
@@ -185,7 +231,10 @@ class Importer {
             // "?" is PGN's unknown value: nothing to keep.
             std::string comment = header.Comment.Str();
             if (!comment.empty()) comment += ";  ";
-            header.Comment = comment + name + " : " + value;
+            // Once the game comment is full, a further tag would only repeat the notice.
+            if (comment.size() > decltype(header.Comment)::Capacity()) return;
+            StoreText(header.Comment, comment + name + " : " + value,
+                      "The game comment (the other tags)");
         }
     }
 
@@ -237,6 +286,12 @@ class Importer {
                         continue;
                     case '{':
                         closer = '}';
+                        SeparateComments(comment);
+                        continue;
+                    case ';':
+                        // A comment to the end of the line.
+                        closer = '\n';
+                        SeparateComments(comment);
                         continue;
                     case '(':
                         if (options_.variations) {
@@ -281,7 +336,7 @@ class Importer {
                     closer = '\0';
                     continue;
                 }
-            } else if (c == closer) {
+            } else if (c == closer || (closer == '\n' && IsLineEnd(Raw(pos_ - 1)))) {
                 closer = '\0';
                 continue;
             } else if (c == '[' && closer == '}' && Raw(pos_) == '%') {
@@ -300,6 +355,69 @@ class Importer {
 
     static void Collect(std::string& comment, char c) {
         if (comment.size() < kCollectedCommentWidth) comment += c;
+    }
+
+    // Two comments between the same moves are read as one, their words kept apart.
+    static void SeparateComments(std::string& comment) {
+        if (!comment.empty() && comment.back() != ' ') Collect(comment, ' ');
+    }
+
+    // A text of the game stored into a field that holds less: cut, and the cut named.
+    template <typename Field>
+    void StoreText(Field& field, std::string_view text, const std::string& what) {
+        if (text.size() > Field::Capacity()) {
+            outcome_.messages.push_back(what + " cut to " + std::to_string(Field::Capacity()) +
+                                        " characters");
+        }
+        field = text;
+    }
+
+    void StoreComment(MoveNode& node, const std::string& comment) {
+        if (comment.size() <= decltype(node.Comment)::Capacity()) {
+            node.Comment = comment;
+            return;
+        }
+        std::string what = "The comment ";
+        if (node.Parent == nullptr) {
+            what += "before the first move";
+        } else {
+            what += "of move " + MoveName(node);
+        }
+        StoreText(node.Comment, comment, what);
+    }
+
+    // "12. e4" or "12... e5" for a node of the game line just played.
+    std::string MoveName(const MoveNode& node) const {
+        const long ply =
+            session_.position.PlyCount - 1 + (setUpUsed() ? 2 * (fenMoveNumber_ - 1) : 0);
+        std::string_view move = node.ShortMove.View();
+        if (move.starts_with(' ')) move.remove_prefix(1);
+        return std::to_string(ply / 2 + 1) + (ply % 2 == 0 ? ". " : "... ") + std::string(move);
+    }
+
+    // The number before the first move. A set-up game is numbered from it, as other readers
+    // do, whatever the FEN's move field says; a number written as Black's ("1...") where
+    // White is to move contradicts the position and stops the import with a message that
+    // says so. False when it stops.
+    bool TakeFirstMoveNumber() {
+        std::size_t end = pos_;
+        while (IsDigit(At(end)))
+            ++end;
+        if (end == pos_) return true;
+        const long number = NumberAt(pos_, end);
+        std::size_t dots = end;
+        while (At(dots) == '.' || (dots > end && At(dots) == ' ' && At(dots + 1) == '.'))
+            ++dots;
+        const bool blacksNumber = std::count(text_.begin() + static_cast<long>(end),
+                                             text_.begin() + static_cast<long>(dots), '.') >= 2;
+        if (blacksNumber && session_.position.SideToMove() == Colour::White) {
+            Stop("Move numbers contradict the side to move: " + std::to_string(number) +
+                 "... is a move of Black, but White is to move in " +
+                 (setUpUsed() ? "the FEN's position" : "the starting position"));
+            return false;
+        }
+        if (setUpUsed() && number > 0) fenMoveNumber_ = number;
+        return true;
     }
 
     long ExpectedMoveNumber() const {
@@ -334,6 +452,12 @@ class Importer {
         return true;
     }
 
+    // Whether a character folded to its Windows-1252 form stands in the text's [from, to).
+    bool FoldedWithin(std::size_t from, std::size_t to) const {
+        const auto first = std::lower_bound(folded_.begin(), folded_.end(), from);
+        return first != folded_.end() && *first < to;
+    }
+
     void ReadMoves() {
         Session& s = session_;
         std::string comment;
@@ -344,17 +468,20 @@ class Importer {
         MoveChoice moves;
         while (true) {
             comment.clear();
+            const std::size_t skipFrom = pos_;
             const bool token = SkipToToken(comment);
+            if (!comment.empty() && FoldedWithin(skipFrom, pos_)) ++foldedComments_;
             TakeVariationsAndTimes(comment);
             if (!token || AtResult()) DropDaysTotals(comment);
             if (!token) {
-                if (!comment.empty()) s.app.currentNode->Comment = comment;
+                if (!comment.empty()) StoreComment(*s.app.currentNode, comment);
                 return;
             }
-            s.app.currentNode->Comment = comment;
+            StoreComment(*s.app.currentNode, comment);
             if (ReadResult()) return;
 
             const bool castlingWithZeros = At(pos_) == '0' && At(pos_ + 1) == '-';
+            if (outcome_.plies == 0 && !castlingWithZeros && !TakeFirstMoveNumber()) return;
             if (s.position.SideToMove() == Colour::White) {
                 if (!IsDigit(At(pos_))) return Stop("Move number was expected here");
                 std::size_t end = pos_;
@@ -427,6 +554,9 @@ class Importer {
 
     std::string_view text_;
     const ImportOptions& options_;
+    std::span<const std::size_t> folded_;  // sorted offsets of folded characters in text_
+    int foldedNames_ = 0;                  // tag values that hold a folded character
+    int foldedComments_ = 0;               // comments that do
     ImportOutcome& outcome_;
     Session& session_;
     std::size_t pos_ = 0;
@@ -442,10 +572,11 @@ class Importer {
 
 }  // namespace
 
-ImportOutcome ImportMoveText(std::string_view text, const ImportOptions& options) {
+ImportOutcome ImportMoveText(std::string_view text, const ImportOptions& options,
+                             std::span<const std::size_t> folded) {
     ImportOutcome outcome;
     outcome.game = std::make_unique<SeparateGame>();
-    Importer(text, options, outcome).Run();
+    Importer(text, options, folded, outcome).Run();
     return outcome;
 }
 

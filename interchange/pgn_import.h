@@ -5,7 +5,9 @@
 // The times of "%ccsnt" and "%clk" in comments become the move's Sent date and days taken.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +34,13 @@ struct ImportOutcome {
 };
 
 // Reads one game text (Windows-1252 bytes, of any length). A text before its first "1." or
-// "1 " holds only tags and other text; a text without one imports no move. A game with the
-// tags SetUp "1" (or none) and FEN starts from that position, its move numbers from there.
-ImportOutcome ImportMoveText(std::string_view text, const ImportOptions& options);
+// "1 " holds only tags, comments and other text; a text without one imports no move; the
+// comments after the last tag become the start position's comment. A game with the tags
+// SetUp "1" (or none) and FEN starts from that position, its move numbers from its first
+// move's number. Texts longer than their fields are cut with a message naming what was cut.
+// `folded` lists, in order, the offsets in the text of characters folded to Windows-1252 on
+// reading (PgnFile::FoldedIn): the messages then say how many names and comments hold one.
+ImportOutcome ImportMoveText(std::string_view text, const ImportOptions& options,
+                             std::span<const std::size_t> folded = {});
 
 }  // namespace qor

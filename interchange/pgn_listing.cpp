@@ -1,5 +1,7 @@
 #include "interchange/pgn_listing.h"
 
+#include <algorithm>
+
 #include "interchange/pgn_encoding.h"
 #include "storage/text_file.h"
 
@@ -66,7 +68,17 @@ std::optional<PgnFile> PgnFile::Read(const std::filesystem::path& file) {
 }
 
 PgnFile::PgnFile(std::string_view bytes)
-    : text_(Windows1252FromFileBytes(bytes)), games_(ListPgnGames(text_)) {}
+    : text_(Windows1252FromFileBytes(bytes, &folded_)), games_(ListPgnGames(text_)) {}
+
+std::vector<std::size_t> PgnFile::FoldedIn(std::size_t index) const {
+    const PgnGameRow& row = games_.at(index);
+    const auto first = std::lower_bound(folded_.begin(), folded_.end(), row.begin);
+    const auto last = std::lower_bound(first, folded_.end(), row.end);
+    std::vector<std::size_t> folded(first, last);
+    for (std::size_t& at : folded)
+        at -= row.begin;
+    return folded;
+}
 
 std::string_view PgnFile::GameText(std::size_t index) const {
     const PgnGameRow& row = games_.at(index);

@@ -30,8 +30,12 @@ class PgnFile {
     const std::string& Text() const { return text_; }  // Windows-1252
     const std::vector<PgnGameRow>& Games() const { return games_; }
     std::string_view GameText(std::size_t index) const;
+    // The offsets in GameText(index) of the characters folded to Windows-1252 on reading.
+    std::vector<std::size_t> FoldedIn(std::size_t index) const;
 
   private:
+    // Before text_, which is filled with it.
+    std::vector<std::size_t> folded_;  // offsets in text_, in order
     std::string text_;
     std::vector<PgnGameRow> games_;
 };

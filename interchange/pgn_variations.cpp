@@ -11,7 +11,8 @@ namespace qor {
 
 namespace {
 
-constexpr std::size_t kCollectedCommentWidth = 255;
+// As the game line's comments: what a comment holds and one more, so that a cut is seen.
+constexpr std::size_t kCollectedCommentWidth = kLongTextWidth + 1;
 constexpr std::size_t kNumberDigits = 9;
 constexpr std::string_view kKeptAsComment = " - variation kept as comment";
 // Variations inside variations are read to this depth; deeper ones, which no game needs,

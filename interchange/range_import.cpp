@@ -69,7 +69,8 @@ struct Worker {
         long long plies = 0;
         for (int number = next++; number <= request.to; number = next++) {
             const std::size_t index = static_cast<std::size_t>(number - 1);
-            ImportOutcome imported = ImportMoveText(file.GameText(index), request.options);
+            ImportOutcome imported =
+                ImportMoveText(file.GameText(index), request.options, file.FoldedIn(index));
             Session& game = imported.game->session;
             game.header.ExcludedFromLibrary = request.excludeFromLibrary ? 1 : 0;
             game.app.moveLanguage = request.options.language;

@@ -4,6 +4,7 @@
 #include "core/notation.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
+#include "library/position_hash.h"
 
 namespace qor {
 
@@ -106,7 +107,8 @@ EcoClassification ClassifyOpening(const EcoTable& table, const MoveNode& root,
             entry.resize(2);
             entry += node->LongMove.View();
             ApplyMove(position, DecodeLongMoveIn(position, entry), node->Id);
-            if (const EcoEntry* found = table.Match(ComputeLibraryKey(position))) {
+            if (const EcoEntry* found =
+                    table.Match(ComputeLibraryKey(position), PositionHash(position))) {
                 matched = found;
                 matchedNode = node;
                 matchedPlyCount = position.PlyCount;

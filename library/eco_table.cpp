@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "library/hash_side_file.h"
 #include "storage/text_file.h"
 
 namespace qor {
@@ -54,23 +55,36 @@ EcoTable::EcoTable(std::vector<EcoEntry> entries) : entries_(std::move(entries))
     byKey_.reserve(matching);
     for (std::size_t i = 0; i < matching; ++i) {
         const EcoEntry& entry = entries_[i];
-        if (entry.key && !entry.text.empty()) byKey_[entry.key->Packed()] = i;
+        if (entry.key && !entry.text.empty()) byKey_[entry.key->Packed()].push_back(i);
     }
     byId_.reserve(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i)
         byId_.try_emplace(entries_[i].id, i);
 }
 
-const EcoEntry* EcoTable::Match(const LibraryKey& key) const {
-    const auto found = byKey_.find(key.Packed());
-    return found == byKey_.end() ? nullptr : &entries_[found->second];
+namespace {
+
+bool HashAllows(const EcoEntry& entry, std::uint64_t hash) {
+    return !entry.hash || *entry.hash == hash;
 }
 
-const EcoEntry* EcoTable::MatchByScan(const LibraryKey& key) const {
+}  // namespace
+
+const EcoEntry* EcoTable::Match(const LibraryKey& key, std::uint64_t hash) const {
+    const auto found = byKey_.find(key.Packed());
+    if (found == byKey_.end()) return nullptr;
+    for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
+        if (HashAllows(entries_[*it], hash)) return &entries_[*it];
+    }
+    return nullptr;
+}
+
+const EcoEntry* EcoTable::MatchByScan(const LibraryKey& key, std::uint64_t hash) const {
     const EcoEntry* matched = nullptr;
     for (std::size_t i = 0; i + 1 < entries_.size(); ++i) {
         const EcoEntry& entry = entries_[i];
-        if (entry.key && *entry.key == key && !entry.text.empty()) matched = &entry;
+        if (entry.key && *entry.key == key && !entry.text.empty() && HashAllows(entry, hash))
+            matched = &entry;
     }
     return matched;
 }
@@ -80,9 +94,15 @@ const EcoEntry* EcoTable::FindById(std::int32_t id) const {
     return found == byId_.end() ? nullptr : &entries_[found->second];
 }
 
-std::optional<EcoTable> ParseEcoTable(std::string_view datBytes, std::string_view libBytes) {
+std::optional<EcoTable> ParseEcoTable(std::string_view datBytes, std::string_view libBytes,
+                                      std::optional<std::string_view> hashBytes) {
     std::vector<EcoEntry> entries;
     const std::size_t records = libBytes.size() / kEcoRecordSize;
+    std::optional<HashSideFile> side;
+    if (hashBytes) side = DecodeHashSideFile(*hashBytes);
+    // Hashes made for another ECO.lib would confirm the wrong positions.
+    if (side && (side->binding != ChecksumOf(libBytes) || side->hashes.size() != records))
+        side.reset();
     for (std::string_view line : SplitLines(datBytes)) {
         auto entry = ParseLine(line);
         if (!entry) return std::nullopt;
@@ -93,6 +113,7 @@ std::optional<EcoTable> ParseEcoTable(std::string_view datBytes, std::string_vie
             for (int k = 0; k < 4; ++k)
                 key.W[k] = Word(libBytes, at + 2 * static_cast<std::size_t>(k));
             entry->key = key;
+            if (side) entry->hash = side->hashes[index];
         }
         entries.push_back(std::move(*entry));
     }
@@ -103,7 +124,13 @@ std::optional<EcoTable> ReadEcoTable(const std::filesystem::path& folder) {
     const auto dat = ReadWholeFile(folder / std::string(kEcoDatName));
     const auto lib = ReadWholeFile(folder / std::string(kEcoLibName));
     if (!dat || !lib) return std::nullopt;
-    return ParseEcoTable(*dat, *lib);
+    const auto hashes = ReadWholeFile(folder / std::string(kEcoHashFileName));
+    return ParseEcoTable(*dat, *lib,
+                         hashes ? std::optional<std::string_view>(*hashes) : std::nullopt);
+}
+
+std::string EcoHashTableBytes(std::string_view libBytes, std::span<const std::uint64_t> hashes) {
+    return EncodeHashSideFile(ChecksumOf(libBytes), hashes);
 }
 
 std::string EcoRecordBytes(const LibraryKey& key) {

@@ -1,11 +1,14 @@
 // The table of classified opening positions: ECO.dat names the lines (identifier, parent,
-// text), ECO.lib holds one 16-byte record per line with the key of its position.
+// text), ECO.lib holds one 16-byte record per line with the key of its position, and the
+// side table ECOHash.dat the strong hash of each record's position, which confirms a match
+// of the key (many positions share a key).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +33,9 @@ struct EcoEntry {
     std::string text;
     // None when ECO.lib holds no record for the line: such an entry never matches.
     std::optional<LibraryKey> key;
+    // The strong hash (PositionHash) of the position, from the side table; none without one,
+    // and the key alone decides.
+    std::optional<std::uint64_t> hash;
 };
 
 class EcoTable {
@@ -39,19 +45,21 @@ class EcoTable {
 
     const std::vector<EcoEntry>& Entries() const { return entries_; }
 
-    // The entry a position with this key is classified by: of the entries that take part in
-    // matching (all but the last, with a key and a text) the last one with this key.
-    const EcoEntry* Match(const LibraryKey& key) const;
-    // The same by comparing the key with every entry in file order, later ones replacing
-    // earlier ones; Match gives the same answer from an index.
-    const EcoEntry* MatchByScan(const LibraryKey& key) const;
+    // The entry a position with this key and strong hash is classified by: of the entries
+    // that take part in matching (all but the last, with a key and a text) the last one with
+    // this key whose hash is this hash (or that has no hash).
+    const EcoEntry* Match(const LibraryKey& key, std::uint64_t hash) const;
+    // The same by comparing with every entry in file order, later ones replacing earlier
+    // ones; Match gives the same answer from an index.
+    const EcoEntry* MatchByScan(const LibraryKey& key, std::uint64_t hash) const;
 
     // The first entry with this identifier.
     const EcoEntry* FindById(std::int32_t id) const;
 
   private:
     std::vector<EcoEntry> entries_;
-    std::unordered_map<std::uint64_t, std::size_t> byKey_;
+    // The entries that take part in matching, by key, in file order.
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> byKey_;
     std::unordered_map<std::int32_t, std::size_t> byId_;
 };
 
@@ -59,12 +67,17 @@ class EcoTable {
 // identifier up to the first ",", the parent up to the second, the text after it; only the
 // first kEcoLineWidth characters of a line count. Line i takes the key of record i of
 // ECO.lib (its bytes 8 to 15); a line beyond the records keeps no key. Nullopt when a line
-// is not of that shape.
-std::optional<EcoTable> ParseEcoTable(std::string_view datBytes, std::string_view libBytes);
+// is not of that shape. The side table's bytes give each line with a record its hash, when
+// they are a side table made for these ECO.lib bytes; otherwise they are passed over.
+std::optional<EcoTable> ParseEcoTable(std::string_view datBytes, std::string_view libBytes,
+                                      std::optional<std::string_view> hashBytes = std::nullopt);
 
-// ECO.dat and ECO.lib from the folder; nullopt when either is missing, unreadable or does
-// not parse (the caller shows kEcoFilesAbsent).
+// ECO.dat, ECO.lib and ECOHash.dat from the folder; nullopt when either of the first two is
+// missing, unreadable or does not parse (the caller shows kEcoFilesAbsent).
 std::optional<EcoTable> ReadEcoTable(const std::filesystem::path& folder);
+
+// The side table for the records of ECO.lib and the hashes of their positions.
+std::string EcoHashTableBytes(std::string_view libBytes, std::span<const std::uint64_t> hashes);
 
 // The 16 bytes of an ECO.lib record for a key: bytes 0 to 7 zero (they are not read), then
 // the four words, little-endian.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/game_tree.h"
+#include "library/position_hash.h"
 #include "storage/game_file.h"
 
 namespace qor {
@@ -43,9 +44,15 @@ std::optional<HitList> LookUp(const Session& session, const PositionLibrary& lib
     if (library.ignored) return std::nullopt;
     HitList hits;
     const std::string_view openFile = session.app.gameFileName.View();
-    for (const LibraryEntry& entry : library.Matches(ComputeLibraryKey(session.position))) {
+    const std::span<const LibraryPosition> candidates =
+        library.Matches(ComputeLibraryKey(session.position));
+    if (candidates.empty()) return hits;
+    const std::uint64_t hash = PositionHash(session.position);
+    for (const LibraryPosition& entry : candidates) {
         const LibraryGame* game = library.Game(entry.gameNumber);
         if (game == nullptr || game->saved || game->omitted || game->path == openFile) continue;
+        // An equal key is only a candidate: many positions share one.
+        if (!library.Confirms(entry, hash)) continue;
         hits.rows.push_back(RowFor(*game, entry.nodeId));
         if (game->result == 'W') ++hits.whiteWins;
         if (game->result == 'D') ++hits.draws;

@@ -38,8 +38,9 @@ struct HitList {
 };
 
 // The hits of the session's position in other games; nullopt when Ignore is checked (the
-// button stays hidden). Hits in the open game's own file and in games saved since the
-// load are not listed.
+// button stays hidden). Only entries whose stored position is confirmed to be this one are
+// hits (an equal key alone is not enough). Hits in the open game's own file and in games
+// saved since the load are not listed.
 std::optional<HitList> LookUp(const Session& session, const PositionLibrary& library);
 
 // The hit grid's click: a new game (offering to save a modified one), the hit's game read,

@@ -1,14 +1,19 @@
 #include "library/library_build.h"
 
 #include <algorithm>
+#include <limits>
 #include <system_error>
 
 #include "core/fatal_error.h"
 #include "core/notation.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
+#include "library/hash_side_file.h"
 #include "library/library_key.h"
+#include "library/library_switch.h"
+#include "library/position_hash.h"
 #include "library/position_library.h"
+#include "platform/headless_platform.h"
 #include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage/text_file.h"
@@ -45,7 +50,7 @@ std::string StartFolderOf(const fs::path& folder) {
 }  // namespace
 
 void CollectGamePositions(Session& session, std::int32_t gameNumber, int maxDepth,
-                          std::vector<LibraryEntry>& out) {
+                          std::vector<LibraryEntry>& out, std::vector<std::uint64_t>* hashes) {
     const MoveNode* root = session.app.rootNode;
     if (root == nullptr) return;
     GoToStart(session);
@@ -64,6 +69,7 @@ void CollectGamePositions(Session& session, std::int32_t gameNumber, int maxDept
             if (top.node != root) {
                 const std::int32_t id = top.node->IsGameMove ? top.node->Id : -top.node->Id;
                 out.push_back({gameNumber, id, ComputeLibraryKey(session.position).Packed()});
+                if (hashes != nullptr) hashes->push_back(PositionHash(session.position));
                 session.position = top.before;  // takes the move back
             }
             stack.pop_back();
@@ -77,6 +83,28 @@ void CollectGamePositions(Session& session, std::int32_t gameNumber, int maxDept
         MakeMove(session, *child, entry);
         stack.push_back(frame);  // invalidates top
     }
+}
+
+std::unordered_map<std::int32_t, std::uint64_t> ReplayedNodeHashes(const std::string& path) {
+    std::unordered_map<std::int32_t, std::uint64_t> byNode;
+    HeadlessPlatform quiet;
+    Session session(quiet);
+    if (path.size() > decltype(AppState::gameFileName)::Capacity()) return byNode;
+    session.app.refreshSuspended = true;
+    session.app.gameFileName = path;
+    if (!LoadGame(session, false)) return byNode;
+    std::vector<LibraryEntry> entries;
+    std::vector<std::uint64_t> hashes;
+    try {
+        // Every depth: the library's depth is not known here, and the walk is cheap.
+        CollectGamePositions(session, 1, std::numeric_limits<int>::max(), entries, &hashes);
+    } catch (const FatalError&) {
+        return byNode;
+    }
+    byNode.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        byNode.emplace(entries[i].nodeId, hashes[i]);
+    return byNode;
 }
 
 std::string LibraryCreatedMessage(int games, std::int64_t positions) {
@@ -100,6 +128,8 @@ LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& re
     positions.reserve(static_cast<std::size_t>(outcome.filesFound) *
                       static_cast<std::size_t>(std::clamp(maxDepth, 0, 64)) * kPositionRecordSize);
     std::vector<LibraryEntry> gameEntries;
+    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint64_t> gameHashes;
     int processed = 0;
     if (request.gauge) request.gauge(0);
 
@@ -127,10 +157,12 @@ LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& re
             const std::string text = MakeGameText(relative.empty() ? path : relative,
                                                   session.header.Result, session.header.IPlayed);
             gameEntries.clear();
+            gameHashes.clear();
             bool played = text.size() <= kGameTextCapacity;
             if (played) {
                 try {
-                    CollectGamePositions(session, outcome.gamesIncluded + 1, maxDepth, gameEntries);
+                    CollectGamePositions(session, outcome.gamesIncluded + 1, maxDepth, gameEntries,
+                                         &gameHashes);
                 } catch (const FatalError&) {
                     played = false;
                 }
@@ -149,6 +181,7 @@ LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& re
                 ++outcome.gamesIncluded;
                 for (const LibraryEntry& entry : gameEntries)
                     AppendPositionRecord(positions, entry);
+                hashes.insert(hashes.end(), gameHashes.begin(), gameHashes.end());
                 outcome.positions += static_cast<std::int64_t>(gameEntries.size());
             }
         }
@@ -161,12 +194,17 @@ LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& re
     NewGame(session, false);
     app.gameFileName = "";
 
-    // Either failure is reported; a failure of the second leaves new positions beside the old
-    // game list, whose mismatch the loader stops at.
-    if (!ReplaceFileContents(startPath / kPositionFileName, positions)) {
-        outcome.message = "Cannot create " + (startPath / kPositionFileName).string();
-    } else if (!ReplaceFileContents(startPath / kGameFileName, games)) {
-        outcome.message = "Cannot create " + (startPath / kGameFileName).string();
+    Checksum64 binding;
+    binding.Add(games);
+    binding.Add(positions);
+    const std::string side = EncodeHashSideFile(binding.Value(), hashes);
+    std::string failure;
+    {
+        const LibraryFolderLock lock(startPath, true);
+        failure = ReplaceLibraryFiles(startPath, games, positions, side);
+    }
+    if (!failure.empty()) {
+        outcome.message = failure;
     } else {
         outcome.written = true;
         outcome.message = LibraryCreatedMessage(outcome.gamesIncluded, outcome.positions);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/session.h"
@@ -18,9 +19,16 @@ namespace qor {
 // root (the root itself excluded), in the order in which WalkPostOrderToDepth visits them:
 // the position after the node's move, its Id negated for a variation move. The tree is
 // walked once, each move made on the session's Position and taken back on the way up.
-// Throws FatalError when a stored move cannot be made. The board is left at the root.
+// Throws FatalError when a stored move cannot be made. The board is left at the root. With
+// `hashes`, the strong hash (PositionHash) of each entry's position is appended there too.
 void CollectGamePositions(Session& session, std::int32_t gameNumber, int maxDepth,
-                          std::vector<LibraryEntry>& out);
+                          std::vector<LibraryEntry>& out,
+                          std::vector<std::uint64_t>* hashes = nullptr);
+
+// The strong hash of the position after every node of the game file, by the node's Id as the
+// library stores it (negated for a variation move), the way the build computes them; empty
+// when the file cannot be read or a stored move cannot be made. Shows no message.
+std::unordered_map<std::int32_t, std::uint64_t> ReplayedNodeHashes(const std::string& path);
 
 struct LibraryCreation {
     std::filesystem::path startFolder;
@@ -51,7 +59,8 @@ struct LibraryCreationOutcome {
 std::string LibraryCreatedMessage(int games, std::int64_t positions);
 
 // The two scans over the start folder (counting, then building) and the two files written
-// whole in its place, through temporary files. Starts with a new game (which offers to save
+// with the side file of strong hashes, the three replacing the old ones as one (a failure
+// at any point leaves the old library as it was). Starts with a new game (which offers to save
 // a modified one) and leaves a new game behind. Shows no message itself.
 LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& request);
 

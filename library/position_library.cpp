@@ -1,8 +1,13 @@
 #include "library/position_library.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include "library/library_build.h"
+#include "library/library_switch.h"
 
 namespace qor {
 
@@ -15,19 +20,19 @@ constexpr std::size_t kRadixThreshold = 1 << 16;
 
 // Sorts by key; equal keys end up in the reverse of the given order. Four stable passes of
 // 16 bits each; the first reads the entries from the back, which reverses the ties.
-void SortForLookUp(std::vector<LibraryEntry>& entries) {
+void SortForLookUp(std::vector<LibraryPosition>& entries) {
     const std::size_t n = entries.size();
     if (n < kRadixThreshold) {
         std::reverse(entries.begin(), entries.end());
         std::stable_sort(
             entries.begin(), entries.end(),
-            [](const LibraryEntry& a, const LibraryEntry& b) { return a.key < b.key; });
+            [](const LibraryPosition& a, const LibraryPosition& b) { return a.key < b.key; });
         return;
     }
-    std::vector<LibraryEntry> other(n);
+    std::vector<LibraryPosition> other(n);
     std::vector<std::size_t> starts(1 << 16);
-    LibraryEntry* from = entries.data();
-    LibraryEntry* to = other.data();
+    LibraryPosition* from = entries.data();
+    LibraryPosition* to = other.data();
     for (int pass = 0; pass < 4; ++pass) {
         const int shift = 16 * pass;
         std::fill(starts.begin(), starts.end(), 0);
@@ -51,10 +56,13 @@ void SortForLookUp(std::vector<LibraryEntry>& entries) {
     // An even number of passes leaves the result where it began.
 }
 
-std::optional<std::string> ReadSmallFile(const fs::path& file) {
+std::optional<std::string> ReadSmallFile(const fs::path& file, std::string* reason = nullptr) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(std::fopen(file.string().c_str(), "rb"),
                                                            &std::fclose);
-    if (!handle) return std::nullopt;
+    if (!handle) {
+        if (reason != nullptr) *reason = std::strerror(errno);
+        return std::nullopt;
+    }
     std::string bytes;
     char buffer[1 << 16];
     for (;;) {
@@ -62,8 +70,20 @@ std::optional<std::string> ReadSmallFile(const fs::path& file) {
         bytes.append(buffer, got);
         if (got < sizeof buffer) break;
     }
-    if (std::ferror(handle.get())) return std::nullopt;
+    if (std::ferror(handle.get())) {
+        if (reason != nullptr) *reason = std::strerror(errno);
+        return std::nullopt;
+    }
     return bytes;
+}
+
+// Whether a path, taken lexically, stays inside the folder (which is absolute and normal).
+bool InsideFolder(const fs::path& folder, const std::string& path) {
+    const fs::path normal = fs::path(path).lexically_normal();
+    const fs::path relative = normal.lexically_relative(folder);
+    if (relative.empty()) return false;
+    const auto first = relative.begin();
+    return first != relative.end() && *first != ".." && *first != ".";
 }
 
 // A stored path is relative to the start folder; libraries made before that held full paths.
@@ -81,7 +101,9 @@ void PositionLibrary::Release() {
     games_.shrink_to_fit();
     entries_.clear();
     entries_.shrink_to_fit();
+    replayed_.clear();
     omitted_ = 0;
+    hasHashes_ = false;
     loaded = false;
 }
 
@@ -90,15 +112,26 @@ const LibraryGame* PositionLibrary::Game(std::int32_t number) const {
     return &games_[static_cast<std::size_t>(number) - 1];
 }
 
-std::span<const LibraryEntry> PositionLibrary::Matches(LibraryKey key) const {
+std::span<const LibraryPosition> PositionLibrary::Matches(LibraryKey key) const {
     const std::uint64_t packed = key.Packed();
     const auto first =
         std::lower_bound(entries_.begin(), entries_.end(), packed,
-                         [](const LibraryEntry& e, std::uint64_t k) { return e.key < k; });
+                         [](const LibraryPosition& e, std::uint64_t k) { return e.key < k; });
     auto last = first;
     while (last != entries_.end() && last->key == packed)
         ++last;
     return {first, last};
+}
+
+bool PositionLibrary::Confirms(const LibraryPosition& entry, std::uint64_t positionHash) const {
+    if (hasHashes_) return entry.hash == positionHash;
+    const LibraryGame* game = Game(entry.gameNumber);
+    if (game == nullptr) return false;
+    auto found = replayed_.find(entry.gameNumber);
+    if (found == replayed_.end())
+        found = replayed_.emplace(entry.gameNumber, ReplayedNodeHashes(game->path)).first;
+    const auto node = found->second.find(entry.nodeId);
+    return node != found->second.end() && node->second == positionHash;
 }
 
 void PositionLibrary::InvalidateSavedGame(std::string_view path) {
@@ -112,10 +145,12 @@ void PositionLibrary::AddGame(LibraryGame game) {
     games_.push_back(std::move(game));
 }
 
-void PositionLibrary::SetEntries(std::vector<LibraryEntry> fileOrder) {
+void PositionLibrary::SetEntries(std::vector<LibraryPosition> fileOrder, bool hasHashes) {
     SortForLookUp(fileOrder);
     entries_ = std::move(fileOrder);
     entries_.shrink_to_fit();
+    hasHashes_ = hasHashes;
+    replayed_.clear();
 }
 
 FileTimeSource PlatformFileTimes(Platform& platform) {
@@ -130,14 +165,28 @@ LibraryReader::LibraryReader(const fs::path& startFolder, FileTimeSource fileTim
     : startFolder_(startFolder), fileTimes_(std::move(fileTimes)) {}
 
 bool LibraryReader::ReadGames(PositionLibrary& library, std::string_view bytes) {
-    while (!bytes.empty()) {
-        if (bytes.size() < kGameRecordSize) return false;
+    checksum_.Add(bytes);
+    const fs::path folder = fs::path(startFolder_).lexically_normal();
+    for (std::size_t number = 1; !bytes.empty(); ++number) {
+        const std::string where = "record " + std::to_string(number);
+        if (bytes.size() < kGameRecordSize) {
+            problem_ = where + " is cut off";
+            return false;
+        }
         const std::optional<GameRecord> record = DecodeGameRecord(bytes.substr(0, kGameRecordSize));
-        if (!record) return false;
+        if (!record) {
+            problem_ = where + " is not a game record";
+            return false;
+        }
         bytes.remove_prefix(kGameRecordSize);
         const std::optional<GameTextParts> parts = SplitGameText(record->text);
         LibraryGame game;
         game.path = JoinedPath(startFolder_, parts->path);
+        // A forged record must not make the program read files elsewhere.
+        if (!InsideFolder(folder, game.path)) {
+            problem_ = where + ": the game path " + parts->path + " leads out of the folder";
+            return false;
+        }
         game.result = parts->result;
         game.colour = parts->colour;
         const std::optional<std::uint32_t> now = fileTimes_(fs::path(game.path));
@@ -155,18 +204,36 @@ void LibraryReader::ExpectPositions(std::uint64_t count) {
     if (count < (std::uint64_t{1} << 32)) entries_.reserve(static_cast<std::size_t>(count));
 }
 
+void LibraryReader::UseHashes(std::vector<std::uint64_t> hashes, std::uint64_t binding) {
+    hashes_ = std::move(hashes);
+    binding_ = binding;
+}
+
 bool LibraryReader::TakeRecord(const PositionLibrary& library, const char* bytes) {
     const LibraryEntry entry = DecodePositionRecord(bytes);
     // The records of a game are contiguous and the games follow the game file's order.
     const LibraryGame* game = library.Game(entry.gameNumber);
-    if (game == nullptr || entry.nodeId == 0 || entry.gameNumber < lastGame_) return false;
+    const std::uint64_t number = ++records_;
+    if (game == nullptr || entry.nodeId == 0 || entry.gameNumber < lastGame_) {
+        problem_ = "record " + std::to_string(number) +
+                   (game == nullptr     ? " names a game the game list does not hold"
+                    : entry.nodeId == 0 ? " has the node Id 0"
+                                        : " is out of the order of the games");
+        problemInPositions_ = true;
+        return false;
+    }
     lastGame_ = entry.gameNumber;
-    if (!game->omitted) entries_.push_back(entry);
+    if (!game->omitted) {
+        LibraryPosition position{entry};
+        if (number <= hashes_.size()) position.hash = hashes_[number - 1];
+        entries_.push_back(position);
+    }
     return true;
 }
 
 bool LibraryReader::ReadPositions(const PositionLibrary& library, std::string_view bytes) {
     if (stopped_) return false;
+    checksum_.Add(bytes);
     if (!partial_.empty()) {
         const std::size_t wanted = kPositionRecordSize - partial_.size();
         const std::size_t taken = std::min(wanted, bytes.size());
@@ -193,9 +260,17 @@ bool LibraryReader::ReadPositions(const PositionLibrary& library, std::string_vi
 
 bool LibraryReader::FinishPositions(PositionLibrary& library) {
     const bool whole = !stopped_ && partial_.empty();
+    if (!stopped_ && !partial_.empty()) {
+        problem_ = "it ends inside record " + std::to_string(records_ + 1);
+        problemInPositions_ = true;
+    }
     partial_.clear();
-    library.SetEntries(std::move(entries_));
+    // The side file's hashes hold only for the very bytes they were made for.
+    const bool hashesHold =
+        whole && binding_ && *binding_ == checksum_.Value() && hashes_.size() == records_;
+    library.SetEntries(std::move(entries_), hashesHold);
     entries_ = {};
+    hashes_ = {};
     return whole;
 }
 
@@ -215,17 +290,35 @@ LibraryLoadOutcome LoadLibrary(PositionLibrary& library, const fs::path& startFo
     LibraryLoadOutcome outcome;
     LibraryReader reader(startFolder, fileTimes);
 
+    // A switch of another process in progress is waited for; one left halfway is finished.
+    std::error_code error;
+    const bool pending = fs::exists(startFolder / kLibrarySwitchMarker, error);
+    const LibraryFolderLock lock(startFolder, pending);
+    const LibraryFilePaths files = LibraryFilesToRead(startFolder);
+
     bool ok = false;
-    if (const std::optional<std::string> games = ReadSmallFile(startFolder / kGameFileName)) {
+    std::string reason;
+    const std::optional<std::string> games = ReadSmallFile(files.games, &reason);
+    if (!games) {
+        outcome.problem = files.games.string() + ": " + reason;
+    } else {
         ok = reader.ReadGames(library, *games);
+        if (!ok) outcome.problem = files.games.string() + ": " + reader.Problem();
     }
     if (ok) {
+        // The side file is only a help: when it is missing or damaged the load goes on and
+        // the candidates are confirmed by replay.
+        if (const auto side = ReadSmallFile(files.hashes)) {
+            if (auto decoded = DecodeHashSideFile(*side))
+                reader.UseHashes(std::move(decoded->hashes), decoded->binding);
+        }
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(
-            std::fopen((startFolder / kPositionFileName).string().c_str(), "rb"), &std::fclose);
+            std::fopen(files.positions.string().c_str(), "rb"), &std::fclose);
         ok = handle != nullptr;
-        if (ok) {
-            std::error_code error;
-            const auto size = fs::file_size(startFolder / kPositionFileName, error);
+        if (!ok) {
+            outcome.problem = files.positions.string() + ": " + std::strerror(errno);
+        } else {
+            const auto size = fs::file_size(files.positions, error);
             if (!error) reader.ExpectPositions(size / kPositionRecordSize);
             std::vector<char> buffer(1 << 20);
             for (;;) {
@@ -236,11 +329,18 @@ LibraryLoadOutcome LoadLibrary(PositionLibrary& library, const fs::path& startFo
                 }
                 if (got < buffer.size()) break;
             }
-            if (std::ferror(handle.get())) ok = false;
+            if (std::ferror(handle.get())) {
+                ok = false;
+                outcome.problem = files.positions.string() + ": " + std::strerror(errno);
+            }
         }
     }
     // The positions read before a failure stay and take part in look-ups.
     if (!reader.FinishPositions(library)) ok = false;
+    if (!ok && outcome.problem.empty()) {
+        outcome.problem = (reader.ProblemInPositions() ? files.positions : files.games).string() +
+                          ": " + reader.Problem();
+    }
 
     outcome.omittedPaths = reader.OmittedPaths();
     outcome.loaded = ok;

@@ -20,4 +20,7 @@ fi
 cmake -S "$root" -B "$build" "${generator[@]}" -DQOR_SANITIZE=ON -DQOR_BUILD_SHELL=OFF \
     -DQOR_BUILD_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE deep
+status=0
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE deep || status=$?
+bash "$root/scripts/skipped-tests.sh" "$build/Testing/Temporary/LastTest.log"
+exit "$status"

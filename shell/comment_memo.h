@@ -1,4 +1,5 @@
-// CommentMemo: the comment of the current move, one paragraph of at most 128 characters.
+// CommentMemo: the comment of the current move, one paragraph of at most as many characters
+// as a move's comment holds.
 // Line breaks cannot be typed; keys the main window's map takes (Page Up, Page Down, F2 to
 // F12) are left to the window; Esc hands the focus to the move list.
 #pragma once

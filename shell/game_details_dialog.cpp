@@ -47,22 +47,28 @@ TNewGameEntry::TNewGameEntry(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Game details");
     setModal(true);
 
-    tournament_ = LimitedEdit(this, "Tournament", 64, "Up to 64 chars");
+    // The names and the event take as much as the game holds, so that a long one imported
+    // survives the dialog.
+    constexpr int kNameWidth = static_cast<int>(decltype(GameHeader::White)::Capacity());
+    constexpr int kEventWidth = static_cast<int>(decltype(GameHeader::Tournament)::Capacity());
+    constexpr int kCommentWidth = static_cast<int>(decltype(GameHeader::Comment)::Capacity());
+    static_assert(kNameWidth == 4096 && kCommentWidth == 4096, "the hints name the widths");
+    tournament_ = LimitedEdit(this, "Tournament", kEventWidth, "Up to 12292 chars");
     tournament_->setText(" ");
-    white_ = LimitedEdit(this, "White", 24, "24 chars max");
-    black_ = LimitedEdit(this, "Black", 24, "24 chars max");
+    white_ = LimitedEdit(this, "White", kNameWidth, "4096 chars max");
+    black_ = LimitedEdit(this, "Black", kNameWidth, "4096 chars max");
     startDate_ = LimitedEdit(this, "StartDate", 15, "Free text, 15 chars max");
     adjDate_ = LimitedEdit(this, "AdjDate", 15, "Free text, 15 chars max");
     myRef_ = LimitedEdit(this, "MyRef", 64, "Up to 64 chars");
     comment_ = new QPlainTextEdit(this);
     comment_->setObjectName("comment");
-    comment_->setToolTip("Up to 255 chars");
+    comment_->setToolTip("Up to 4096 chars");
     comment_->setTabChangesFocus(true);
     comment_->setFixedHeight(60);
-    // No line breaks, and at most 255 characters: the header's comment field.
+    // No line breaks, and at most what the header's comment field holds.
     connect(comment_, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = comment_->toPlainText();
-        QString clean = FromCp1252(CleanDetailsComment(ToCp1252(text))).left(255);
+        QString clean = FromCp1252(CleanDetailsComment(ToCp1252(text))).left(kCommentWidth);
         if (clean != text) {
             const QSignalBlocker blocker(comment_);
             comment_->setPlainText(clean);

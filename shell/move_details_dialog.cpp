@@ -52,7 +52,7 @@ TMoveDetails::TMoveDetails(QWidget* parent, Session& session, GameTextClipboard&
     comment_->setTabChangesFocus(true);
     comment_->setFixedHeight(54);
     comment_->installEventFilter(this);
-    // One paragraph of at most 128 characters, as the move's comment field holds.
+    // One paragraph of at most as many characters as the move's comment field holds.
     connect(comment_, &QPlainTextEdit::textChanged, this, [this] {
         if (showing_) return;
         const QString text = comment_->toPlainText();

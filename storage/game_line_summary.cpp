@@ -35,7 +35,11 @@ std::string_view NextFieldOrRest(std::string_view& rest) {
 // characters turned into blanks.
 template <std::size_t Width>
 std::string Cut(std::string_view text) {
-    return FixedText<Width>(text).Str();
+    if constexpr (Width < 256) {
+        return FixedText<Width>(text).Str();
+    } else {
+        return LongText<Width>(text).Str();
+    }
 }
 
 // The lines of a text as the reader splits them: ended by LF, a CR before the LF dropped, a
@@ -82,9 +86,9 @@ bool ReadHeader(std::string_view line, GameLineSummary& summary) {
     for (std::string_view& field : fields) {
         if (!NextField(rest, field)) return false;
     }
-    summary.white = Cut<24>(fields[0]);
-    summary.black = Cut<24>(fields[1]);
-    summary.tournament = Cut<64>(fields[2]);
+    summary.white = Cut<decltype(GameHeader::White)::Capacity()>(fields[0]);
+    summary.black = Cut<decltype(GameHeader::Black)::Capacity()>(fields[1]);
+    summary.tournament = Cut<decltype(GameHeader::Tournament)::Capacity()>(fields[2]);
     std::string_view comment;
     if (!NextField(rest, comment)) return true;  // the whole rest is the comment
     if (!rest.empty()) {

@@ -136,7 +136,10 @@ class NodeLine {
 
     // Four numbers and the days of 11 characters at most, the flag, five fields at their
     // widths, ten separators, the line end.
-    char chars_[5 * 11 + 1 + 15 + 15 + 128 + 14 + 14 + 10 + 2];
+    char chars_[5 * 11 + 1 + decltype(MoveNode::Received)::Capacity() +
+                decltype(MoveNode::Sent)::Capacity() + decltype(MoveNode::Comment)::Capacity() +
+                decltype(MoveNode::LongMove)::Capacity() +
+                decltype(MoveNode::ShortMove)::Capacity() + 10 + 2];
     char* at_ = chars_;
 };
 

@@ -149,12 +149,12 @@ TEST(GameLineSummary, ReadsAHandWrittenGame) {
 
 TEST(GameLineSummary, CutsTheTextsAsTheGameDetailsHoldThem) {
     // Control characters become blanks and long names stop at their widths.
-    const std::string longName(30, 'x');
+    const std::string longName(5000, 'x');
     const std::optional<GameLineSummary> got = ReadGameLineSummary(
         TwoMoveGame("A\tB\x1c" + longName + "\x1c" + "Ev\x1c\x1c\x1c\x1c\x1cUw"));
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->white, "A B");
-    EXPECT_EQ(got->black, std::string(24, 'x'));
+    EXPECT_EQ(got->black, std::string(4096, 'x'));
 }
 
 TEST(GameLineSummary, RefusesDamagedFiles) {

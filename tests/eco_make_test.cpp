@@ -8,6 +8,8 @@
 #include "devtools/eco_make.h"
 #include "devtools/eco_source.h"
 #include "eco_test_support.h"
+#include "library/hash_side_file.h"
+#include "library/position_hash.h"
 #include "storage/text_file.h"
 
 namespace qor {
@@ -78,7 +80,14 @@ TEST(EcoMake, ParentsLevelsNameEntriesAndShorteningOnASmallSet) {
     const LibraryKey intermezzo =
         KeyAfter({"e4", "e5", "Nf3", "Nc6", "d4", "exd4", "Nxd4", "Bc5", "Nxc6", "Qf6"});
     EXPECT_EQ(table->Entries()[4].key, intermezzo);
-    EXPECT_EQ(table->Match(intermezzo)->id, 6);
+    const auto table2 = ParseEcoTable(files.dat, files.lib, files.hashes);
+    ASSERT_TRUE(table2);
+    const Position intermezzoPosition =
+        eco_test::Game({"e4", "e5", "Nf3", "Nc6", "d4", "exd4", "Nxd4", "Bc5", "Nxc6", "Qf6"})
+            .session()
+            .position;
+    EXPECT_EQ(table2->Entries()[4].hash, PositionHash(intermezzoPosition));
+    EXPECT_EQ(table2->Match(intermezzo, PositionHash(intermezzoPosition))->id, 6);
     EXPECT_EQ(table->Entries()[13].key, LibraryKey{});
 
     eco_test::Game game({"e4", "e5", "Nf3", "Nc6", "d4", "exd4", "Nxd4", "Bc5", "Nxc6", "Qf6"});
@@ -131,7 +140,7 @@ devtools::EcoSource ShippedSource() {
 }
 
 TEST(EcoMake, CommittedFilesAreWhatTheToolMakes) {
-    if (!std::filesystem::exists(QOR_ECO_SOURCE)) GTEST_SKIP() << "no " << QOR_ECO_SOURCE;
+    ASSERT_TRUE(std::filesystem::exists(QOR_ECO_SOURCE)) << "no " << QOR_ECO_SOURCE;
     const devtools::EcoSource source = ShippedSource();
     ASSERT_EQ(source.error, "");
     const devtools::EcoFiles files = devtools::MakeEcoFiles(source.lines);
@@ -141,13 +150,15 @@ TEST(EcoMake, CommittedFilesAreWhatTheToolMakes) {
         << "data/seed/ECO.dat differs: make the target eco_table";
     EXPECT_TRUE(ReadWholeFile(shipped / std::string(kEcoLibName)) == files.lib)
         << "data/seed/ECO.lib differs: make the target eco_table";
+    EXPECT_TRUE(ReadWholeFile(shipped / std::string(kEcoHashFileName)) == files.hashes)
+        << "data/seed/ECOHash.dat differs: make the target eco_table";
 }
 
 // Every source line, played as a game, is named as the source names it: the code of the line
 // and, level by level, its name (or the start of it where the name had to be shortened). Of
 // lines that reach the same position the later one names it.
 TEST(EcoMake, ShippedTableNamesEverySourceLineAsItsSourceDoes) {
-    if (!std::filesystem::exists(QOR_ECO_SOURCE)) GTEST_SKIP() << "no " << QOR_ECO_SOURCE;
+    ASSERT_TRUE(std::filesystem::exists(QOR_ECO_SOURCE)) << "no " << QOR_ECO_SOURCE;
     const devtools::EcoSource source = ShippedSource();
     ASSERT_EQ(source.error, "");
     const auto table = ReadEcoTable(QOR_SHIPPED_DATA);

@@ -55,9 +55,9 @@ TEST(EcoTable, ALineWithoutARecordHasNoKeyAndNeverMatches) {
     EXPECT_TRUE(table->Entries()[0].key);
     EXPECT_FALSE(table->Entries()[1].key);
     EXPECT_FALSE(table->Entries()[2].key);
-    EXPECT_NE(table->Match(Key(1)), nullptr);
-    EXPECT_EQ(table->Match(Key(2)), nullptr);
-    EXPECT_EQ(table->Match(Key(0)), nullptr);
+    EXPECT_NE(table->Match(Key(1), 0), nullptr);
+    EXPECT_EQ(table->Match(Key(2), 0), nullptr);
+    EXPECT_EQ(table->Match(Key(0), 0), nullptr);
 }
 
 TEST(EcoTable, GrowsToAnyNumberOfLines) {
@@ -68,8 +68,8 @@ TEST(EcoTable, GrowsToAnyNumberOfLines) {
     const auto table = ParseEcoTable(DatBytes(lines), LibBytes(lines));
     ASSERT_TRUE(table);
     EXPECT_EQ(table->Entries().size(), 5000u);
-    ASSERT_NE(table->Match(Key(4999)), nullptr);
-    EXPECT_EQ(table->Match(Key(4999))->text, "A001Line 4999");
+    ASSERT_NE(table->Match(Key(4999), 0), nullptr);
+    EXPECT_EQ(table->Match(Key(4999), 0)->text, "A001Line 4999");
     EXPECT_EQ(table->FindById(4321)->text, "A001Line 4321");
 }
 
@@ -80,9 +80,9 @@ TEST(EcoTable, TheLastLineEmptyTextsAndLaterLinesDecideMatches) {
                                      {"4,0,A004Last", Key(9)}};   // last: no match
     const auto table = ParseEcoTable(DatBytes(lines), LibBytes(lines));
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->Match(Key(7))->id, 2);
-    EXPECT_EQ(table->Match(Key(8)), nullptr);
-    EXPECT_EQ(table->Match(Key(9)), nullptr);
+    EXPECT_EQ(table->Match(Key(7), 0)->id, 2);
+    EXPECT_EQ(table->Match(Key(8), 0), nullptr);
+    EXPECT_EQ(table->Match(Key(9), 0), nullptr);
     EXPECT_EQ(table->FindById(4)->text, "A004Last");
 }
 
@@ -98,7 +98,7 @@ TEST(EcoTable, IndexAnswersAsThePlainScan) {
     const auto table = ParseEcoTable(DatBytes(lines), lib);
     ASSERT_TRUE(table);
     for (std::uint64_t bits = 0; bits < 52; ++bits)
-        EXPECT_EQ(table->Match(Key(bits)), table->MatchByScan(Key(bits))) << bits;
+        EXPECT_EQ(table->Match(Key(bits), 0), table->MatchByScan(Key(bits), 0)) << bits;
 }
 
 TEST(EcoTable, LinesNotOfTheLayoutAreRefused) {

@@ -90,5 +90,21 @@ TEST(QorAnalyse, AnEngineOfOnlyIllegalMovesFailsWithTheReason) {
     EXPECT_EQ(mated.out, "bestmove\t(none)\n");
 }
 
+// An engine's own child process ends with the analysis: the engine runs in a process group
+// of its own, which is ended as a whole.
+TEST(QorAnalyse, TheEnginesOwnChildProcessesEndWithTheAnalysis) {
+    test_support::FakeEngines engines;
+    const std::filesystem::path pidFile = engines.Folder() / "child.pid";
+    FakeEngineScript script;
+    script.onGo = test_support::StartsAChild(pidFile) +
+                  "echo 'info depth 1 score cp 5 pv c3b3'; echo 'bestmove c3b3'";
+    const test_support::QorRun run = test_support::Qor(
+        {"analyse", "--fen", kBlackMates, "--engine", engines.Write("parent", script)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const pid_t child = test_support::NotedChild(pidFile);
+    ASSERT_GT(child, 0) << "the engine did not start its child";
+    EXPECT_FALSE(test_support::OutlivesItsEngine(child));
+}
+
 }  // namespace
 }  // namespace qor

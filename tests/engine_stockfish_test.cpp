@@ -34,7 +34,8 @@ class StockfishTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine = Stockfish();
-        if (engine.empty()) GTEST_SKIP() << "stockfish is not installed";
+        if (engine.empty())
+            GTEST_FAIL() << "stockfish is not installed (scripts/setup.sh installs it)";
     }
     // A game set up from the FEN, as File > Import > FEN and the set-up panel's OK make it.
     void SetUpGame(const char* fen) {

@@ -75,7 +75,8 @@ int GameLinePlies(const Session& session) {
 
 TEST(FolderExportReadBack, PgnExtractReadsEveryExportedGameMoveForMove) {
     const std::filesystem::path pgnExtract = PgnExtract();
-    if (pgnExtract.empty()) GTEST_SKIP() << "pgn-extract is not installed";
+    if (pgnExtract.empty())
+        GTEST_FAIL() << "pgn-extract is not installed (scripts/setup.sh installs it)";
     const std::optional<EcoTable> table = ReadEcoTable(QOR_SHIPPED_DATA);
     ASSERT_TRUE(table);
 

@@ -123,7 +123,8 @@ TEST_F(ImportCommands, TheSelectionGoesIntoANewFolderBelowTheStartFolder) {
     EXPECT_TRUE(fs::exists(folder / "games" / "0003.qor"));
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text,
-              "3 games imported into " + (folder / "games").string() +
+              "2 of 3 games imported into " + (folder / "games").string() +
+                  "\r\n1 game saved with the moves read up to a fault"
                   "\r\nGame 3 (line 11): Move number was expected here\r\nTheir PGN texts are in " +
                   (folder / "games" / "not-imported.pgn").string());
 
@@ -142,7 +143,7 @@ TEST_F(ImportCommands, TheSelectionWithVariationsNamesTheGamesThatKeptOneAsComme
     EXPECT_EQ(outcome.whole, 2);
     EXPECT_EQ(platform.MessageTexts(),
               std::vector<std::string>{
-                  "2 games imported into " + (folder / "lines").string() +
+                  "2 of 2 games imported into " + (folder / "lines").string() +
                   "\r\nGame 1 (line 1) imported whole: This move ( e5) not recognised - "
                   "variation kept as comment"});
 }

@@ -215,7 +215,8 @@ int Shell(const std::string& command) {
 
 TEST(PgnReadBack, PgnExtractReadsEveryGeneratedGameWithNothingLost) {
     const std::filesystem::path pgnExtract = PgnExtract();
-    if (pgnExtract.empty()) GTEST_SKIP() << "pgn-extract is not installed";
+    if (pgnExtract.empty())
+        GTEST_FAIL() << "pgn-extract is not installed (scripts/setup.sh installs it)";
     const auto& [pgn, expected] = Generated();
     ScratchFolder folder;
     WriteBytes(folder / "games.pgn", pgn);
@@ -250,7 +251,7 @@ TEST(PgnReadBack, ScidReadsEveryGeneratedGameWithNothingLost) {
     const std::filesystem::path pgnExtract = PgnExtract();
     const std::filesystem::path tkscid = "/usr/games/tkscid";
     if (pgnExtract.empty() || !std::filesystem::exists(tkscid))
-        GTEST_SKIP() << "Scid or pgn-extract is not installed";
+        GTEST_FAIL() << "Scid or pgn-extract is not installed (scripts/setup.sh installs them)";
     const auto& [pgn, expected] = Generated();
     ScratchFolder folder;
     WriteBytes(folder / "games.pgn", pgn);

@@ -121,5 +121,79 @@ TEST_F(LibraryCommand, RefusedArguments) {
     EXPECT_NE(tooFar.err.find("has 4 half-moves"), std::string::npos) << tooFar.err;
 }
 
+// Both games reach positions of one key; neither is a hit of the other.
+TEST(LibraryCommandKeys, PositionsOfOneKeyAreNoHitsOfEachOther) {
+    ScratchFolder folder;
+    WriteBytes(folder / "kc.pgn",
+               "[Event \"a\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/1k6/1p6/8/1K6/8 w - - 0 1\"]\n"
+               "[Result \"*\"]\n\n1. Kb3 *\n\n"
+               "[Event \"b\"]\n[SetUp \"1\"]\n[FEN \"8/8/1k6/8/1p6/8/2K5/8 w - - 0 1\"]\n"
+               "[Result \"*\"]\n\n1. Kb2 *\n");
+    const std::string kc = (folder / "kc").string();
+    ASSERT_EQ(Qor({"import", (folder / "kc.pgn").string(), kc, "--include-in-library"}).status, 0);
+    ASSERT_EQ(Qor({"library", "build", kc}).status, 0);
+    for (const char* game : {"0001.qor", "0002.qor"}) {
+        const QorRun run =
+            Qor({"library", "find", kc, "--game", (folder / "kc" / game).string(), "--ply", "1"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "0 White, 0 Drawn, 0 Black.\n") << game;
+    }
+    // By FEN, either side to move: the one game that reached it.
+    const QorRun byFen = Qor({"library", "find", kc, "8/8/1k6/8/1p6/8/1K6/8 w - - 0 1"});
+    EXPECT_EQ(byFen.status, 0) << byFen.err;
+    EXPECT_EQ(byFen.out, "\t\t" + kc + "/\t0002.qor\t   2\n0 White, 0 Drawn, 0 Black.\n");
+}
+
+// When no library loads, find says which file and why, prints no hits and exits 2.
+TEST_F(LibraryCommand, FindOfALibraryThatDoesNotLoadNamesTheFileAndExitsTwo) {
+    ASSERT_EQ(Qor({"library", "build", Folder()}).status, 0);
+    const std::string games = ReadBytes(folder / "LibFile1.dat");
+    const std::string positions = ReadBytes(folder / "LibFile2.dat");
+    std::string forged = games;
+    const auto record = EncodeGameRecord({"../../etc/passwd W-", 0});
+    forged.replace(0, record.size(), record.data(), record.size());
+    std::string elsewhere = games;
+    const auto absolute = EncodeGameRecord({"/etc/passwd W-", 0});
+    elsewhere.replace(kGameRecordSize, absolute.size(), absolute.data(), absolute.size());
+    std::string beyond = positions;
+    beyond[kPositionRecordSize] = 99;  // the second record names game 99
+
+    struct Case {
+        const char* what;
+        const char* file;
+        std::optional<std::string> bytes;  // none: the file is removed
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no game list", "LibFile1.dat", std::nullopt, "No such file or directory"},
+        {"no positions", "LibFile2.dat", std::nullopt, "No such file or directory"},
+        {"a game list cut off", "LibFile1.dat", games.substr(0, 200), "record 2 is cut off"},
+        {"a path out of the folder", "LibFile1.dat", forged,
+         "record 1: the game path ../../etc/passwd leads out of the folder"},
+        {"a full path elsewhere", "LibFile1.dat", elsewhere,
+         "record 2: the game path /etc/passwd leads out of the folder"},
+        {"a position of no game", "LibFile2.dat", beyond,
+         "record 2 names a game the game list does not hold"},
+        {"positions cut off", "LibFile2.dat", positions.substr(0, 40), "it ends inside record 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(folder / "LibFile1.dat", games);
+        WriteBytes(folder / "LibFile2.dat", positions);
+        std::filesystem::remove(folder / c.file);
+        if (c.bytes) WriteBytes(folder / c.file, *c.bytes);
+        const QorRun run = Qor({"library", "find", Folder(), "e4"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("Cannot load from the library files - use Library | Create\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find((folder / c.file).string() + ": " + c.reason + "\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("passwd\n"), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace qor

@@ -211,6 +211,42 @@ TEST_F(LibraryHits, IgnoreHidesTheHitsAndNeedsALoadedLibrary) {
     EXPECT_FALSE(library.ignored);
 }
 
+// Libraries made before paths were stored relative hold full paths: those inside the start
+// folder load (their side file, if any, no longer fits, so the hits are replayed); a path
+// that leads out of it, written so or by "..", refuses the library.
+TEST_F(LibraryHits, FullPathsLoadWhileTheyStayInTheStartFolder) {
+    StartGame(session, {"e4", "e5"});
+    SaveAs(session, folder / "a.qor", GameResult::Draw, PlayedAs::White);
+    StartGame(session, {"e4", "c5"});
+    SaveAs(session, folder / "b.qor", GameResult::Draw, PlayedAs::White);
+    Build();
+    std::string games;
+    for (GameRecord record : DecodeGames(ReadBytes(folder / "LibFile1.dat"))) {
+        record.text = (folder / record.text).string();
+        const auto bytes = EncodeGameRecord(record);
+        games.append(bytes.data(), bytes.size());
+    }
+    WriteBytes(folder / "LibFile1.dat", games);
+    ASSERT_TRUE(Load().loaded);
+    EXPECT_FALSE(library.HasHashes());
+    EXPECT_EQ(HitsAfter({"e4"}).rows.size(), 2u);
+    EXPECT_EQ(HitsAfter({"e4", "c5"}).rows.size(), 1u);
+
+    for (const std::string& outside :
+         {fs::path("/elsewhere/a.qor").string(), (folder / ".." / "a.qor").string()}) {
+        std::string forged = games;
+        const auto bytes = EncodeGameRecord({outside + " D-", 0});
+        forged.replace(0, bytes.size(), bytes.data(), bytes.size());
+        WriteBytes(folder / "LibFile1.dat", forged);
+        const LibraryLoadOutcome outcome = Load();
+        EXPECT_FALSE(outcome.loaded) << outside;
+        EXPECT_EQ(outcome.problem, (folder / "LibFile1.dat").string() +
+                                       ": record 1: the game path " + outside +
+                                       " leads out of the folder");
+        EXPECT_TRUE(library.Games().empty());
+    }
+}
+
 TEST_F(LibraryHits, MissingFilesFailTheLoad) {
     const LibraryLoadOutcome outcome = Load();
     EXPECT_FALSE(outcome.loaded);
@@ -263,15 +299,19 @@ TEST_F(LibraryHits, ADamagedFileStopsTheLoadWhereItGoesWrong) {
 }
 
 TEST_F(LibraryHits, GameNumbersBeyond32767) {
-    // A library of 40,000 games, written directly: only the last has a position.
+    // A library of 40,000 games, written directly: only the last has a position, and only its
+    // file exists (the hit is confirmed by replaying it).
     std::string games;
     for (int i = 1; i <= 40000; ++i) {
         const auto bytes = EncodeGameRecord({"g" + std::to_string(i) + ".qor W-", 0});
         games.append(bytes.data(), bytes.size());
     }
     StartGame(session, {"e4"});
+    SaveAs(session, folder / "g40000.qor", GameResult::WhiteWin, PlayedAs::White);
+    session.app.gameFileName = "";
     std::string positions;
-    AppendPositionRecord(positions, {40000, 2, ComputeLibraryKey(session.position).Packed()});
+    AppendPositionRecord(positions, {40000, NextGameChild(*session.app.rootNode)->Id,
+                                     ComputeLibraryKey(session.position).Packed()});
     WriteBytes(folder / "LibFile1.dat", games);
     WriteBytes(folder / "LibFile2.dat", positions);
     LibraryReader reader(folder.path(), [](const fs::path&) { return std::uint32_t{0}; });

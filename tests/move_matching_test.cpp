@@ -213,8 +213,9 @@ TEST(MoveMatching, GivesTheListsOutcomeAlongTheFuzzSeeds) {
 TEST(MoveMatching, GivesTheListsOutcomeAlongTheSampleGamesAndTheFuzzCorpus_Deep) {
     Comparison comparison;
     CompareCorpus(kRoot / "fuzz-corpus" / "pgn_import_fuzz", comparison);
-    const std::optional<PgnFile> file = PgnFile::Read(QOR_BENCH_GAMES);
-    if (!file) GTEST_SKIP() << "no sample games at " << QOR_BENCH_GAMES;
+    const std::optional<PgnFile> file = PgnFile::Read(QOR_SAMPLE_GAMES);
+    ASSERT_TRUE(file) << "no sample games at " << QOR_SAMPLE_GAMES
+                      << ": build the target sample_games";
     CompareGamesOf(*file, comparison);
     EXPECT_GT(comparison.comparisons, 1'000'000);
 }

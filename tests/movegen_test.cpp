@@ -431,14 +431,24 @@ std::optional<LegalMove> MatchToken(const std::vector<LegalMove>& moves, std::st
     return matches == 1 ? found : std::nullopt;
 }
 
-// Move tokens of the file's games, one list per game: tags, comments, variations, move
-// numbers and annotation glyphs left out.
-std::vector<std::vector<std::string>> GamesOf(std::istream& in) {
-    std::vector<std::vector<std::string>> games(1);
+// A game of the file: its set-up start (empty for the initial position) and its move tokens.
+struct FileGame {
+    std::string fen;
+    std::vector<std::string> moves;
+};
+
+// The file's games: tags other than the FEN, comments, variations, move numbers and
+// annotation glyphs left out.
+std::vector<FileGame> GamesOf(std::istream& in) {
+    std::vector<FileGame> games(1);
     std::string line;
     int braces = 0, parentheses = 0;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (braces == 0 && line.starts_with("[FEN \"")) {
+            games.back().fen = line.substr(6, line.rfind('"') - 6);
+            continue;
+        }
         if (braces == 0 && !line.empty() && line[0] == '[') continue;
         std::string cleaned;
         for (char c : line) {
@@ -466,25 +476,29 @@ std::vector<std::vector<std::string>> GamesOf(std::istream& in) {
             if (word[0] == '$') continue;
             const auto dots = word.find_last_of('.');
             if (dots != std::string::npos) word.erase(0, dots + 1);
-            if (!word.empty()) games.back().push_back(word);
+            if (!word.empty()) games.back().moves.push_back(word);
         }
     }
-    if (games.back().empty()) games.pop_back();
+    if (games.back().moves.empty()) games.pop_back();
     return games;
 }
 
-TEST(MoveGenerator, BenchmarkGamesMatchTheReference_Deep) {
-    std::ifstream in(QOR_BENCH_GAMES, std::ios::binary);
-    if (!in) GTEST_SKIP() << "no games file at " << QOR_BENCH_GAMES;
+TEST(MoveGenerator, SampleGamesMatchTheReference_Deep) {
+    std::ifstream in(QOR_SAMPLE_GAMES, std::ios::binary);
+    ASSERT_TRUE(in) << "no sample games at " << QOR_SAMPLE_GAMES
+                    << ": build the target sample_games";
     const auto games = GamesOf(in);
     ASSERT_GT(games.size(), 1000u);
-    int castlings = 0, enPassants = 0, underPromotions = 0;
+    int castlings = 0, enPassants = 0, underPromotions = 0, setUps = 0;
     for (std::size_t g = 0; g < games.size(); ++g) {
-        Position position = InitialPosition();
-        for (std::size_t ply = 0; ply < games[g].size(); ++ply) {
+        Position position =
+            games[g].fen.empty() ? InitialPosition() : testing::PositionFromFen(games[g].fen);
+        setUps += !games[g].fen.empty();
+        const std::vector<std::string>& moves = games[g].moves;
+        for (std::size_t ply = 0; ply < moves.size(); ++ply) {
             ASSERT_TRUE(SameAsReference(position)) << "game " << g + 1 << " ply " << ply;
-            const auto move = MatchToken(GenerateLegalMoves(position), games[g][ply]);
-            ASSERT_TRUE(move.has_value()) << "game " << g + 1 << ": " << games[g][ply];
+            const auto move = MatchToken(GenerateLegalMoves(position), moves[ply]);
+            ASSERT_TRUE(move.has_value()) << "game " << g + 1 << ": " << moves[ply];
             const MoveKind kind = move->move.Kind;
             castlings += kind == MoveKind::CastleKingSide || kind == MoveKind::CastleQueenSide;
             enPassants += kind == MoveKind::EnPassant;
@@ -493,10 +507,11 @@ TEST(MoveGenerator, BenchmarkGamesMatchTheReference_Deep) {
         }
         ASSERT_TRUE(SameAsReference(position)) << "game " << g + 1 << " final position";
     }
-    // The file's own statistics, so the replay is known to have met every special move.
-    EXPECT_EQ(castlings, 1906);
-    EXPECT_EQ(enPassants, 151);
-    EXPECT_EQ(underPromotions, 278);
+    // The replay has met every special move many times, and games from set-up boards.
+    EXPECT_GT(castlings, 500);
+    EXPECT_GT(enPassants, 100);
+    EXPECT_GT(underPromotions, 100);
+    EXPECT_GT(setUps, 100);
 }
 
 }  // namespace

@@ -31,10 +31,14 @@ TEST(PgnEncoding, Utf8BecomesWindows1252AndTheRestStays) {
         {"Utf8Accents", "M\xc3\xbcller Fran\xc3\xa7ois", "M\xfcller Fran\xe7ois"},
         {"ByteOrderMark", "\xef\xbb\xbfKasparov", "Kasparov"},
         {"TheUpperRowOfTheCodePage", "\xe2\x82\xac \xc5\xa0 \xe2\x80\x9c", "\x80 \x8a \x93"},
-        {"NoWindows1252Form",
+        {"FoldedToTheClosestForm",
          "\xc4\x90or\xc4\x91"
-         "evi\xc4\x87",
-         "?or?evi?"},
+         "evi\xc4\x87 Benk\xc5\x91",
+         "Dordevic Benk\xf6"},
+        {"DashesQuotesAndDecomposedMarks",
+         "a\xe2\x80\x90"
+         "b \xe2\x80\x9fx\xe2\x80\xb2 c\xcc\x81",
+         "a-b \"x' c"},
         {"FourByteCharacter", "\xf0\x9f\x98\x80!", "?!"},
         {"Windows1252Already", "M\xfcller", "M\xfcller"},
         {"BrokenUtf8IsWindows1252", "M\xc3\xbcller \xc3", "M\xc3\xbcller \xc3"},
@@ -104,9 +108,9 @@ TEST(PgnFile, ReadsCrLfWindows1252AndLfUtf8WithMark) {
               "Fran\xe7ois, Andr\xe9 : 1-0");
     EXPECT_EQ(windows->Games()[1].line, 11u);
     EXPECT_EQ(utf8->Games()[0].details,
-              "Caf\xe9 Open : Z\xfcrich : M\xfcller, J\xfcrgen : ?or?evi?, Du\x9a"
+              "Caf\xe9 Open : Z\xfcrich : M\xfcller, J\xfcrgen : Dordevic, Du\x9a"
               "an : 1/2-1/2");
-    EXPECT_EQ(utf8->Games()[1].details, "Caf\xe9 Open : \x8aime\x9a : Ng??n \x80 : *");
+    EXPECT_EQ(utf8->Games()[1].details, "Caf\xe9 Open : \x8aime\x9a : Nguen \x80 : *");
 
     const ImportOutcome first = ImportMoveText(windows->GameText(0), {});
     EXPECT_FALSE(first.stopped);
@@ -118,7 +122,7 @@ TEST(PgnFile, ReadsCrLfWindows1252AndLfUtf8WithMark) {
     EXPECT_EQ(second.plies, 4);
     EXPECT_EQ(second.game->session.header.Result, GameResult::Draw);
     EXPECT_EQ(second.game->session.header.Black,
-              "?or?evi?, Du\x9a"
+              "Dordevic, Du\x9a"
               "an");
 }
 

@@ -153,10 +153,16 @@ TEST(ImportMoveText, TagsFillTheHeader) {
     EXPECT_TRUE(outcome.messages.empty());
 }
 
-TEST(ImportMoveText, FieldsAreCutToTheirWidths) {
+TEST(ImportMoveText, LongNamesAreKeptWholeAndACutBeyondTheLimitIsNamed) {
     const std::string longName(40, 'n');
-    const ImportOutcome outcome = Import("[White \"" + longName + "\"]\n1. e4");
-    EXPECT_EQ(outcome.game->session.header.White, std::string(24, 'n'));
+    const ImportOutcome whole = Import("[White \"" + longName + "\"]\n1. e4");
+    EXPECT_EQ(whole.game->session.header.White, longName);
+    EXPECT_TRUE(whole.messages.empty());
+
+    const ImportOutcome cut = Import("[Black \"" + std::string(5000, 'b') + "\"]\n1. e4");
+    EXPECT_EQ(cut.game->session.header.Black, std::string(4096, 'b'));
+    EXPECT_EQ(cut.messages, std::vector<std::string>{"Black's name cut to 4096 characters"});
+    EXPECT_FALSE(cut.stopped);
 }
 
 TEST(ImportMoveText, ResultsOfTagsAndTokens) {
@@ -207,7 +213,7 @@ TEST(ImportMoveText, CommentsGoToTheMoveBefore) {
         {"Braces",
          "{Before} 1. e4 {Best by test} e5 {Solid}",
          "e4 e5",
-         {"", "Best by test", "Solid"}},
+         {"Before", "Best by test", "Solid"}},
         {"Variation", "1. e4 (1. d4 d5) e5", "e4 e5", {"", "1. d4 d5", ""}},
         {"NestedVariation",
          "1. e4 (1. d4 (1. c4 c5) d5) e5 2. Nf3",
@@ -217,7 +223,8 @@ TEST(ImportMoveText, CommentsGoToTheMoveBefore) {
          "1. e4 (1. d4 {a smile :)} d5) e5",
          "e4 e5",
          {"", "1. d4 a smile :) d5", ""}},
-        {"JoinedWithoutSeparator", "1. e4 {One}{Two} e5", "e4 e5", {"", "OneTwo", ""}},
+        {"TwoJoinedWithABlank", "1. e4 {One}{Two} e5", "e4 e5", {"", "One Two", ""}},
+        {"RestOfLine", "1. e4 ; best by test 2. d4\n e5", "e4 e5", {"", " best by test 2. d4", ""}},
         {"LineEndsAsBlanks", "1. e4 {one\r\ntwo} e5", "e4 e5", {"", "one  two", ""}},
         {"TrailingComment", "1. e4 e5 {White resigned}", "e4 e5", {"", "", "White resigned"}},
     };
@@ -230,9 +237,20 @@ TEST(ImportMoveText, CommentsGoToTheMoveBefore) {
     }
 }
 
-TEST(ImportMoveText, MoveCommentsAreCutTo128Characters) {
-    const ImportOutcome outcome = Import("1. e4 {" + std::string(300, 'c') + "} e5");
-    EXPECT_EQ(Comments(outcome.game->session)[1], std::string(128, 'c'));
+TEST(ImportMoveText, LongCommentsAreKeptWholeAndACutBeyondTheLimitIsNamed) {
+    const ImportOutcome whole = Import("1. e4 {" + std::string(300, 'c') + "} e5");
+    EXPECT_EQ(Comments(whole.game->session)[1], std::string(300, 'c'));
+    EXPECT_TRUE(whole.messages.empty());
+
+    const ImportOutcome cut =
+        Import("{" + std::string(5000, 'p') + "} 1. e4 e5 {" + std::string(4097, 'c') + "} 2. Nf3");
+    EXPECT_EQ(Comments(cut.game->session)[0], std::string(4096, 'p'));
+    EXPECT_EQ(Comments(cut.game->session)[2], std::string(4096, 'c'));
+    EXPECT_EQ(cut.messages,
+              (std::vector<std::string>{"The comment before the first move cut to 4096 characters",
+                                        "The comment of move 1... e5 cut to 4096 characters"}));
+    EXPECT_FALSE(cut.stopped);
+    EXPECT_EQ(GameLine(cut.game->session), "e4 e5 Nf3");
 }
 
 // A game text longer than the clipboard buffer of old is read to its end.

@@ -2,6 +2,7 @@
 // of what the user types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "cli/commands.h"
@@ -63,6 +64,38 @@ TEST_F(ReportCommands, AgesPrintOneRowPerFileAndTheCount) {
     EXPECT_EQ(run.out.substr(0, 6), "plain\t");
     EXPECT_EQ(run.out.substr(run.out.size() - 14), "\t    0\n1 file\n");
     EXPECT_EQ(Qor({"ages", Dir() + "/none"}).status, kExitRefused);
+}
+
+// A file name with a line break and a tab keeps the rows of ages, search and results one
+// line each with their fields apart.
+TEST_F(ReportCommands, ControlCharactersInAFileNameAreEscapedInTheRows) {
+    std::filesystem::rename(folder / "sub" / "plain.qor", folder / "sub" / "a\nb\tc.qor");
+    std::filesystem::rename(folder / "sub", folder / "s\nub");
+    const std::string dir = Dir() + "/s\\nub";
+
+    const QorRun ages = Qor({"ages", Dir() + "/s\nub"});
+    EXPECT_EQ(ages.status, kExitOk) << ages.err;
+    EXPECT_EQ(ages.out.substr(0, 8), "a\\nb\\tc\t") << ages.out;
+    EXPECT_EQ(std::count(ages.out.begin(), ages.out.end(), '\n'), 2) << ages.out;
+
+    const QorRun search = Qor({"search", Dir(), "good move"});
+    EXPECT_EQ(search.status, kExitOk) << search.err;
+    EXPECT_EQ(search.out, dir + "/\ta\\nb\\tc.qor\t8\n1 hit out of 1 file\n");
+
+    const QorRun results = Qor({"results", Dir()});
+    EXPECT_EQ(results.out.substr(0, dir.size() + 1), dir + "\t") << results.out;
+}
+
+TEST(RowField, EscapesEachControlCharacterAndKeepsTheRest) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain \\ text", "plain \\ text"},
+        {"a\nb\rc\td", "a\\nb\\rc\\td"},
+        {std::string("x\0y\x1b\x7f", 5), "x\\x00y\\x1b\\x7f"},
+        {"M\xC3\xBCller", "M\xC3\xBCller"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(RowField(text), expected);
+    EXPECT_EQ(RowOfFields("a\tb\nc\t"), "a\tb\\nc\t");
 }
 
 TEST(Windows1252FromUtf8, ConvertsWhatTheCodePageHoldsAndMarksTheRest) {

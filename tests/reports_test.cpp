@@ -181,6 +181,12 @@ TEST(SoundsLikeCode, WorkedExamples) {
         // Only repeats near the front collapse.
         {"Bbbbbbbbb", "b1"},
         {"Abcdfll", "a123144"},
+        {"Abcdd", "a123"},  // a repeat at the fourth place still collapses
+        // z, x, q and j inside a word count as c does
+        {"Nimzowitsch", "n52322"},
+        {"Maxim", "m25"},
+        {"Aqua", "a2"},
+        {"Rajab", "r21"},
     };
     for (const auto& [text, code] : cases)
         EXPECT_EQ(SoundsLikeCode(text), code) << text;
@@ -267,8 +273,16 @@ TEST(DayNumber, CountsGregorianDaysFrom1980) {
         long number;
     };
     const Case cases[] = {
-        {1980, 1, 1, 0},    {1980, 3, 1, 60},   {1981, 1, 1, 366},
-        {2000, 3, 1, 7365}, {1979, 12, 31, -1}, {1900, 1, 1, -29219},
+        {1980, 1, 1, 0},
+        {1980, 3, 1, 60},
+        {1981, 1, 1, 366},
+        {2000, 3, 1, 7365},
+        {1979, 12, 31, -1},
+        {1900, 1, 1, -29219},
+        // Years divisible by 400 are leap years after all.
+        {2000, 2, 29, 7364},
+        {2400, 2, 29, 153461},
+        {1600, 3, 1, -138732},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DayNumber(c.y, c.m, c.d), c.number) << c.y;
@@ -276,6 +290,8 @@ TEST(DayNumber, CountsGregorianDaysFrom1980) {
     EXPECT_EQ(*DayNumber(2100, 3, 1) - *DayNumber(2100, 2, 28), 1);  // 2100 is no leap year
     EXPECT_EQ(*DayNumber(2101, 1, 1) - *DayNumber(2100, 1, 1), 365);
     EXPECT_FALSE(DayNumber(2023, 2, 29));
+    EXPECT_FALSE(DayNumber(1900, 2, 29));
+    EXPECT_FALSE(DayNumber(2100, 2, 29));
     EXPECT_FALSE(DayNumber(2023, 13, 1));
 }
 

@@ -86,6 +86,27 @@ TEST_F(EngineAnalysisTest, FollowsTheBoardInTheUsersNotation) {
     EXPECT_EQ(state.rows.size(), 2u);
 }
 
+// When the panel's engine ends (the panel closed, the window with it), the processes the
+// engine started end too.
+TEST_F(EngineAnalysisTest, TheEnginesChildProcessesEndWithThePanel) {
+    const std::filesystem::path pidFile = engines.Folder() / "child.pid";
+    UseEngine("parent", {.onGo = test_support::StartsAChild(pidFile) +
+                                 "echo 'info depth 2 score cp 10 pv e2e4'"});
+    {
+        EngineAnalysis panel(session);
+        panel.SetTimeouts({2000, 300, 300});
+        panel.Start();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (panel.State().rows.empty() && std::chrono::steady_clock::now() < until)
+            panel.Tick(20);
+        ASSERT_FALSE(panel.State().rows.empty()) << panel.State().status;
+        panel.Stop();
+    }
+    const pid_t child = test_support::NotedChild(pidFile);
+    ASSERT_GT(child, 0) << "the engine did not start its child";
+    EXPECT_FALSE(test_support::OutlivesItsEngine(child));
+}
+
 TEST_F(EngineAnalysisTest, AddLinePutsTheShownLineIntoTheGame) {
     UseEngine("by-position", kByPosition);
     PlayMoves(session, {"e4", "e5"});

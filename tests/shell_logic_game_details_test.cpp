@@ -91,8 +91,9 @@ TEST_F(GameDetailsTest, ReversedOpponents) {
 
 TEST_F(GameDetailsTest, OkCopiesTheBoxesCutToTheirWidths) {
     editor.edit = [](Session&, GameDetailsForm& form) {
-        form.white = std::string(30, 'w');
+        form.white = std::string(5000, 'w');
         form.tournament = std::string(70, 't');
+        form.myRef = std::string(70, 'r');
         form.comment = "two\r\nlines";
         form.result = std::nullopt;  // nothing selected: the result stays
         form.iPlayed = PlayedAs::Black;
@@ -102,8 +103,9 @@ TEST_F(GameDetailsTest, OkCopiesTheBoxesCutToTheirWidths) {
     session.app.modified = false;
     EXPECT_TRUE(RunGameDetails(session, editor));
     EXPECT_TRUE(session.app.modified);
-    EXPECT_EQ(session.header.White, std::string(24, 'w'));
-    EXPECT_EQ(session.header.Tournament, std::string(64, 't'));
+    EXPECT_EQ(session.header.White, std::string(4096, 'w'));
+    EXPECT_EQ(session.header.Tournament, std::string(70, 't'));
+    EXPECT_EQ(session.header.MyRef, std::string(64, 'r'));
     EXPECT_EQ(session.header.Comment, "two  lines");
     EXPECT_EQ(session.header.Result, GameResult::Draw);
     EXPECT_EQ(session.header.IPlayed, PlayedAs::Black);

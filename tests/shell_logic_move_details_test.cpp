@@ -352,8 +352,8 @@ TEST_F(MoveDetailsTest, OkStoresTheBoxesAndCopiesTheTextIntoTheEmailWindowWhenAs
     session.app.modified = false;
     form.received = "a date longer than fifteen";
     form.sent = "2 Mar";
-    form.comment = std::string(140, 'c');
-    EXPECT_EQ(ConfirmMoveDetails(session, form, texts), std::string(128, 'c'));
+    form.comment = std::string(5000, 'c');
+    EXPECT_EQ(ConfirmMoveDetails(session, form, texts), std::string(4096, 'c'));
     EXPECT_EQ(e4->Received, "a date longer t");
     EXPECT_EQ(e4->Sent, "2 Mar");
     EXPECT_TRUE(session.app.modified);
@@ -380,10 +380,10 @@ TEST_F(MoveDetailsTest, ACommentAtItsWidthTakesNoMoreKeys) {
     Play({"e4"});
     MoveDetailsForm form = Open();
     session.app.modified = false;
-    CommentChanged(session, form, std::string(127, 'x'));
+    CommentChanged(session, form, std::string(4095, 'x'));
     EXPECT_TRUE(session.app.modified);
     EXPECT_TRUE(CommentKeyAccepted(session, form));
-    CommentChanged(session, form, std::string(128, 'x'));
+    CommentChanged(session, form, std::string(4096, 'x'));
     platform.beeps.clear();
     EXPECT_FALSE(CommentKeyAccepted(session, form));
     EXPECT_EQ(platform.beeps, std::vector<Beep>{Beep::Warning});

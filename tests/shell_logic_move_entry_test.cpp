@@ -311,8 +311,10 @@ TEST_F(MoveEntry, CommentBoxCleansCutsAndCounts) {
     EXPECT_EQ(session.app.currentNode->Comment, "line one  line two");
     EXPECT_TRUE(session.app.modified);
 
-    CommentChanged(session, std::string(200, 'x'));
-    EXPECT_EQ(session.app.currentNode->Comment.size(), 128u);
+    CommentChanged(session, std::string(300, 'x'));
+    EXPECT_EQ(session.app.currentNode->Comment.size(), 300u);
+    CommentChanged(session, std::string(5000, 'x'));
+    EXPECT_EQ(session.app.currentNode->Comment.size(), 4096u);
     session.app.modified = false;
     EXPECT_FALSE(CommentKeyPress(session));
     EXPECT_FALSE(session.app.modified);

@@ -202,11 +202,12 @@ TEST_F(ReaderTest, CompressedFilesLoadToTheSameGameAsTheirPlainTwins) {
 // ---- Header and flag line ---------------------------------------------------------------
 
 TEST_F(ReaderTest, HeaderFieldsAreCutToTheirWidthsAndTheMarksRead) {
-    const std::string header =
-        Fields({std::string(30, 'w'), "Black", " ", "1 Mar 1999", "2 Apr 1999", "ref", "comment"}) +
-        FS + "Bb\r\n";
+    const std::string header = Fields({std::string(5000, 'w'), "Black", " ", "1 Mar 1999",
+                                       "2 Apr 1999", std::string(70, 'r'), "comment"}) +
+                               FS + "Bb\r\n";
     ASSERT_TRUE(Load(header + "1 LEW*\r\n" + Root("0")));
-    EXPECT_EQ(session.header.White.View(), std::string(24, 'w'));
+    EXPECT_EQ(session.header.White.View(), std::string(4096, 'w'));
+    EXPECT_EQ(session.header.MyRef.View(), std::string(64, 'r'));
     EXPECT_EQ(session.header.Tournament.View(), " ");
     EXPECT_EQ(session.header.AdjDate.View(), "2 Apr 1999");
     EXPECT_EQ(session.header.Comment.View(), "comment");

@@ -1,6 +1,9 @@
 // The text editor's rules: finding and replacing with their messages, saving and the
 // question before edits are lost, and files read and written in the encoding they came in.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "platform/headless_platform.h"
 #include "storage_test_support.h"
@@ -134,15 +137,25 @@ TEST_F(EditorTest, AFailedSaveSaysSoAndLeavesTheOldFileWhole) {
     WriteBytes(folder / "keep.txt", "old text");
     ASSERT_TRUE(editor.OpenFile(folder / "keep.txt"));
     editor.TextEdited(u"new text", {0, 0});
-    std::filesystem::permissions(
-        folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // A file-size limit of nothing makes every write fail, for root as for anyone (a folder
+    // without write permission would not stop root).
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit none{0, limit.rlim_max};
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
     const bool saved = editor.Save();
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-    if (saved) GTEST_SKIP() << "the folder stays writable (running as root)";
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(platform.MessageTexts(),
               std::vector<std::string>{"Unable to save " + (folder / "keep.txt").string()});
     EXPECT_EQ(ReadBytes(folder / "keep.txt"), "old text");
     EXPECT_TRUE(editor.Modified());
+    // and no half-written temporary file beside it
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(EditorTest, FilesLargerThanThirtyTwoKilobytesOpenAndMissingOnesAreRefused) {

@@ -110,6 +110,14 @@ TEST_F(XfccFetchTest, NewServerGameGetsAFileWithTheServersHeaderAndMoves) {
     EXPECT_EQ(nodes[3]->Received.Str(), "22 Dec");
 }
 
+TEST_F(XfccFetchTest, NewGamesAreFiledAsPlayedWithTheColourTheServerGives) {
+    const xfcc::FetchOutcome outcome =
+        xfcc::BringInGames(account_, {Game("1", "1.e4", true), Game("2", "1.d4", false)}, options_);
+    ASSERT_EQ(outcome.rows.size(), 2u);
+    EXPECT_EQ(Load(folder_ / "ICCF" / "1.qor")->session.header.IPlayed, PlayedAs::White);
+    EXPECT_EQ(Load(folder_ / "ICCF" / "2.qor")->session.header.IPlayed, PlayedAs::Black);
+}
+
 TEST_F(XfccFetchTest, NewMovesExtendTheGameLineAndKeepVariationsAndComments) {
     const auto file = WriteLocal("mine.qor", "xfcc:ICCF:9", {"e4", "e5"}, [](Session& s) {
         s.app.currentNode->Comment = "as expected";

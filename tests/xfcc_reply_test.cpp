@@ -42,6 +42,20 @@ TEST(XfccReply, ReadsTheGamesWhateverThePrefixes) {
     EXPECT_EQ(games.games[1].id, "102");
 }
 
+// The side I play comes from hasWhite; a fetched game is filed as played with that colour.
+TEST(XfccReply, ReadsWhichSideIPlay) {
+    const std::pair<const char*, bool> cases[] = {
+        {"true", true}, {" 1 ", true}, {"false", false}, {"0", false}, {"", false}};
+    for (const auto& [value, white] : cases) {
+        const xfcc::GamesReply games = xfcc::ParseGamesReply(
+            Envelope(std::string("<GetMyGamesResponse><GetMyGamesResult><XfccGame><id>7</id>"
+                                 "<hasWhite>") +
+                     value + "</hasWhite></XfccGame></GetMyGamesResult></GetMyGamesResponse>"));
+        ASSERT_EQ(games.games.size(), 1u) << value;
+        EXPECT_EQ(games.games[0].hasWhite, white) << value;
+    }
+}
+
 TEST(XfccReply, NoGamesIsAnAnswerToo) {
     for (const char* body : {"<GetMyGamesResponse/>",
                              "<GetMyGamesResponse><GetMyGamesResult/></GetMyGamesResponse>"}) {

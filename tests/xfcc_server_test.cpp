@@ -44,10 +44,10 @@ class XfccServerTest : public ::testing::Test {
     static void SetUpTestSuite() {
         http_ = new XfccMockServer;
         std::string reason;
-        if (!http_->Start(ScratchFolder("http"), false, reason)) skipReason_ = reason;
+        if (!http_->Start(ScratchFolder("http"), false, reason)) startFailure_ = reason;
         https_ = new XfccMockServer;
-        if (!https_->Start(ScratchFolder("https"), true, httpsSkipReason_))
-            httpsSkipReason_ = httpsSkipReason_.empty() ? "no HTTPS" : httpsSkipReason_;
+        if (!https_->Start(ScratchFolder("https"), true, httpsStartFailure_))
+            httpsStartFailure_ = httpsStartFailure_.empty() ? "no HTTPS" : httpsStartFailure_;
     }
     static void TearDownTestSuite() {
         delete http_;
@@ -56,7 +56,8 @@ class XfccServerTest : public ::testing::Test {
         std::filesystem::remove_all(ScratchFolder("https"));
     }
     void SetUp() override {
-        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+        if (!startFailure_.empty())
+            GTEST_FAIL() << "the mock server did not start: " << startFailure_;
         http_->SetScenario(kTwoGames);
         http_->ClearLog();
         options_.connectTimeoutMs = 2000;
@@ -69,21 +70,23 @@ class XfccServerTest : public ::testing::Test {
 
     static XfccMockServer* http_;
     static XfccMockServer* https_;
-    static std::string skipReason_;
-    static std::string httpsSkipReason_;
+    static std::string startFailure_;
+    static std::string httpsStartFailure_;
     xfcc::TransportOptions options_;
 };
 
 XfccMockServer* XfccServerTest::http_ = nullptr;
 XfccMockServer* XfccServerTest::https_ = nullptr;
-std::string XfccServerTest::skipReason_;
-std::string XfccServerTest::httpsSkipReason_;
+std::string XfccServerTest::startFailure_;
+std::string XfccServerTest::httpsStartFailure_;
 
 TEST_F(XfccServerTest, GetsTheGamesOverHttp) {
     const xfcc::GamesReply reply = xfcc::GetMyGames(Account(*http_), kPassword, options_);
     EXPECT_EQ(reply.error, "");
     ASSERT_EQ(reply.games.size(), 2u);
     EXPECT_EQ(reply.games[0].id, "101");
+    EXPECT_TRUE(reply.games[0].hasWhite);
+    EXPECT_FALSE(reply.games[1].hasWhite);
     EXPECT_EQ(reply.games[1].moves, "1.d4");
     const std::string log = http_->RequestLog();
     EXPECT_NE(log.find("SOAPAction: \"http://www.bennedik.com/webservices/XfccBasic/GetMyGames\""),
@@ -92,7 +95,8 @@ TEST_F(XfccServerTest, GetsTheGamesOverHttp) {
 }
 
 TEST_F(XfccServerTest, GetsTheGamesOverHttpsWithATrustedCertificateOnly) {
-    if (!httpsSkipReason_.empty()) GTEST_SKIP() << httpsSkipReason_;
+    if (!httpsStartFailure_.empty())
+        GTEST_FAIL() << "the HTTPS mock server did not start: " << httpsStartFailure_;
     https_->SetScenario(kTwoGames);
     xfcc::TransportOptions trusted = options_;
     trusted.caFile = https_->Certificate().string();

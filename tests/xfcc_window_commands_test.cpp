@@ -56,7 +56,7 @@ class XfccWindowCommandsTest : public ::testing::Test {
                ("qor-xfcc-window-" + std::to_string(::getpid()));
     }
     void SetUp() override {
-        if (!skip_.empty()) GTEST_SKIP() << skip_;
+        if (!skip_.empty()) GTEST_FAIL() << "the mock server did not start: " << skip_;
         server_->SetScenario(Scenario("Success"));
         server_->ClearLog();
         start_ = Folder() / "start";

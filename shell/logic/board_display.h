@@ -16,7 +16,7 @@ inline constexpr int kBoardSize = 8 * kSquareSize;  // BoardImage is 384 x 384
 
 inline constexpr std::string_view kInitialCaption = "QOR Chess (32 bit)";
 inline constexpr std::string_view kValidBoxHint = "Click on required move";
-inline constexpr std::string_view kCommentHint = "Max 128 chars";
+inline constexpr std::string_view kCommentHint = "Max 4096 chars";
 
 // In set-up mode the WhiteMove box of the set-up panel, otherwise White when PlyCount is even.
 Colour SideToMove(const Session& session);

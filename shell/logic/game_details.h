@@ -13,8 +13,9 @@ namespace qor {
 
 inline constexpr std::string_view kReverseOpponentsQuestion = "Reverse opponents?";
 
-// The boxes of the dialog. Widths: tournament 64, white 24, black 24, startDate 15,
-// adjDate 15, myRef 64, comment 255 (the edit boxes carry them as limits).
+// The boxes of the dialog. Widths: those of the header's fields, tournament 12292, white and
+// black 4096, startDate 15, adjDate 15, myRef 64, comment 4096 (the edit boxes carry them as
+// limits).
 struct GameDetailsForm {
     std::string tournament;
     std::string white;

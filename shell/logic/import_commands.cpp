@@ -120,17 +120,24 @@ bool ImportListedGame(Session& session, const PgnFile& file, std::size_t index,
     session.platform.PasteIntoEmailWindow(text);
     session.app.saveClipboardEnabled = true;
     if (!OfferToSaveGame(session)) return false;
-    ImportOutcome outcome = ImportMoveText(text, OptionsOf(session));
+    ImportOutcome outcome = ImportMoveText(text, OptionsOf(session), file.FoldedIn(index));
     outcome.game->session.header.ExcludedFromLibrary = excludeFromLibrary ? 1 : 0;
     session.app.gameFileName = CutTo(file.Games()[index].details, kCaptionDetails);
     TakeOver(session, *outcome.game, outcome.messages);
     return true;
 }
 
-std::string RangeImportSummary(const RangeImportOutcome& outcome,
+std::string RangeImportSummary(const RangeImportOutcome& outcome, int requested,
                                const std::filesystem::path& folder) {
-    std::string text = std::to_string(outcome.games) + (outcome.games == 1 ? " game" : " games") +
-                       " imported into " + folder.string();
+    // Counted as qor import counts: the games read to their end out of those asked for; a
+    // game that stopped at a fault is saved with its moves but is not counted as imported.
+    std::string text = std::to_string(outcome.whole) + " of " + std::to_string(requested) +
+                       (requested == 1 ? " game" : " games") + " imported into " + folder.string();
+    if (outcome.games > outcome.whole) {
+        const int partial = outcome.games - outcome.whole;
+        text += "\r\n" + std::to_string(partial) + (partial == 1 ? " game" : " games") +
+                " saved with the moves read up to a fault";
+    }
     std::size_t shown = 0;
     std::size_t stopped = 0;
     for (const GameReport& report : outcome.reports) {
@@ -180,7 +187,8 @@ RangeImportOutcome ImportSelection(Session& session, const PgnFile& file, std::s
         session.platform.ShowMessage(outcome.message);
         return outcome;
     }
-    session.platform.ShowMessage(RangeImportSummary(outcome, request.folder));
+    session.platform.ShowMessage(
+        RangeImportSummary(outcome, request.to - request.from + 1, request.folder));
     return outcome;
 }
 

@@ -62,10 +62,12 @@ RangeImportOutcome ImportSelection(Session& session, const PgnFile& file, std::s
                                    std::string_view toText, std::string_view folderName,
                                    bool excludeFromLibrary);
 
-// The message after a range import: "N games imported into FOLDER", then a line per game
-// that did not import whole (the first twenty) and where their texts are, then a line per
-// game read whole with a notice (the first twenty).
-std::string RangeImportSummary(const RangeImportOutcome& outcome,
+// The message after a range import of `requested` games: "K of N games imported into
+// FOLDER" (K those read to their end, as qor import counts them) and how many more were saved
+// with the moves read up to a fault, then a line per game that did not import whole (the
+// first twenty) and where their texts are, then a line per game read whole with a notice
+// (the first twenty).
+std::string RangeImportSummary(const RangeImportOutcome& outcome, int requested,
                                const std::filesystem::path& folder);
 
 // Import > Genius, after the new game: the file dialog in the last Genius folder; the game

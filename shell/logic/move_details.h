@@ -15,10 +15,12 @@ namespace qor {
 
 inline constexpr std::string_view kMakeGameMoveQuestion =
     "This is not a Game move - Shall I make it the latest Game move?";
-inline constexpr std::string_view kMoveCommentHint = "Up to 128 chars";
+inline constexpr std::string_view kMoveCommentHint = "Up to 4096 chars";
 inline constexpr std::string_view kAddToEmailCaption = "Add Clipboard to Email Window on -->>>";
 inline constexpr std::string_view kWhichDayHint = "Yesterday/Today/Tomorrow";
-inline constexpr std::size_t kMoveCommentWidth = 128;
+// As much as a move's comment holds.
+inline constexpr std::size_t kMoveCommentWidth = decltype(MoveNode::Comment)::Capacity();
+static_assert(kMoveCommentWidth == 4096, "the hint names the width");
 
 enum class DateBox { Received, Sent };
 enum class MoveDetailsFocus { Comment, Received, Sent, Days };
@@ -99,7 +101,8 @@ void WhichDayClick(MoveDetailsForm& form);
 void DateButtonClick(Session& session, MoveDetailsForm& form, GameTextClipboard& texts,
                      DateButton button);
 
-// A key typed into the comment while it already holds 128 characters: the beep, and false
+// A key typed into the comment while it already holds kMoveCommentWidth characters: the
+// beep, and false
 // (the key is not taken).
 bool CommentKeyAccepted(Session& session, const MoveDetailsForm& form);
 // Every change of the comment marks the game modified.

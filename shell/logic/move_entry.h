@@ -81,15 +81,16 @@ void PlayEntry(Session& session, const std::string& entry, bool asVariation);
 
 // ---- Comment box ---------------------------------------------------------------------------
 
-inline constexpr std::size_t kCommentLimit = 128;
+// As much as a move's comment holds.
+inline constexpr std::size_t kCommentLimit = decltype(MoveNode::Comment)::Capacity();
 
-// CR, LF and FF become blanks and the text is cut to 128 characters.
+// CR, LF and FF become blanks and the text is cut to what a comment holds.
 std::string CleanComment(std::string_view text);
 
 // CommentMemoChange: the cleaned text into the current node's comment; modified.
 void CommentChanged(Session& session, std::string_view text);
 
-// CommentMemoKeyPress: modified while the stored comment is shorter than 128 characters,
+// CommentMemoKeyPress: modified while the stored comment is shorter than kCommentLimit,
 // otherwise the default beep. Returns false when the limit is reached (the memo refuses
 // the character itself).
 bool CommentKeyPress(Session& session);

@@ -83,10 +83,11 @@ TEST_F(ShellKeys, TypingGoesIntoTheCommentWhileF2ToF12StillWork) {
     EXPECT_TRUE(GetSession().settings.hintsOff);
     QTest::keyClick(memo, Qt::Key_Return);
     EXPECT_EQ(memo->toPlainText(), "Best by test");
-    // The comment stops at 128 characters with the default beep.
-    QTest::keyClicks(memo, QString(200, 'x'));
-    EXPECT_EQ(memo->toPlainText().size(), 128);
-    EXPECT_EQ(GetSession().app.currentNode->Comment.size(), 128u);
+    // The comment stops at 4096 characters, as much as the tree holds, with the default beep.
+    memo->insertPlainText(QString(4096 - 12 - 8, 'x'));
+    QTest::keyClicks(memo, QString(20, 'x'));
+    EXPECT_EQ(memo->toPlainText().size(), 4096);
+    EXPECT_EQ(GetSession().app.currentNode->Comment.size(), 4096u);
     EXPECT_FALSE(platform.beeps.empty());
     EXPECT_EQ(platform.beeps.back(), Beep::Default);
     // Esc hands the focus to the move list.

@@ -46,7 +46,7 @@ TEST_F(ShellGameDetails, TheBoxesGoIntoTheHeaderWithTheirAccents) {
         Type(dialog, "White", QString::fromUtf8("François Lefèvre"));
         Type(dialog, "Black", QString::fromUtf8("Jürgen Müller"));
         dialog.findChild<QRadioButton*>("Me0")->setChecked(true);
-        EXPECT_EQ(dialog.findChild<QLineEdit*>("White")->maxLength(), 24);
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("White")->maxLength(), 4096);
         EXPECT_EQ(dialog.findChild<QLineEdit*>("StartDate")->maxLength(), 15);
     });
     window->RunCommand(Command::NewGame);

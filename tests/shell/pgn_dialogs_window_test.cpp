@@ -160,7 +160,7 @@ TEST_F(PgnDialogs, SelectPgnImportsARangeIntoANewFolder) {
         EXPECT_FALSE(form->isVisible());
     });
     const fs::path target = folder.Path() / "Cup games";
-    EXPECT_EQ(platform.MessageTexts().back(), "2 games imported into " + target.string());
+    EXPECT_EQ(platform.MessageTexts().back(), "2 of 2 games imported into " + target.string());
     EXPECT_FALSE(fs::exists(target / "0001.qor"));
     for (const char* name : {"0002.qor", "0003.qor"}) {
         SCOPED_TRACE(name);

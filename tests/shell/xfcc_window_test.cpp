@@ -114,7 +114,8 @@ TEST_F(XfccWindows, FetchWindowOffersTheServersAndSaysWhenThereAreNone) {
 TEST_F(XfccWindows, FetchListsTheGamesAndADoubleClickOpensOne) {
     test_support::XfccMockServer server;
     std::string reason;
-    if (!server.Start(folder.Path() / "server", false, reason)) GTEST_SKIP() << reason;
+    if (!server.Start(folder.Path() / "server", false, reason))
+        GTEST_FAIL() << "the mock server did not start: " << reason;
     server.SetScenario(R"({"password": "pw", "games": [{"id": "5", "white": "Me",
         "black": "Otto", "myTurn": true, "hasWhite": true, "daysPlayer": 3, "moves": "1.e4"}]})");
     GetSession().settings.serverAccounts = {{"ICCF", server.Url(), "me"}};

@@ -3,12 +3,15 @@
 // rules, for "uci" and "isready" too).
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace qor::test_support {
 
@@ -63,5 +66,38 @@ class FakeEngines {
   private:
     std::filesystem::path folder_;
 };
+
+// sh commands for "go" that start a child process of the engine's own, a `sleep 1001` in
+// the background, and note its process id in the file.
+inline std::string StartsAChild(const std::filesystem::path& pidFile) {
+    return "sleep 1001 & echo $! > '" + pidFile.string() + "'; ";
+}
+
+// The process id noted by StartsAChild, 0 when none was.
+inline pid_t NotedChild(const std::filesystem::path& pidFile) {
+    pid_t child = 0;
+    std::ifstream(pidFile) >> child;
+    return child;
+}
+
+// True while the process runs (a zombie, ended but not yet reaped, counts as ended).
+inline bool Running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// Whether the process still runs after up to three seconds; a process that does is ended
+// here, so that a failing test leaves nothing behind.
+inline bool OutlivesItsEngine(pid_t pid) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (Running(pid) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!Running(pid)) return false;
+    ::kill(pid, SIGKILL);
+    return true;
+}
 
 }  // namespace qor::test_support
