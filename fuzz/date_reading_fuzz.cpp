@@ -8,22 +8,18 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_harness.h"
 #include "game/date_reading.h"
 
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "date_reading_fuzz: %s\n", what.c_str());
-    std::abort();
-}
+using fuzz::Finding;
 
 bool IsRealDay(const Date& date) {
     if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1)
@@ -96,6 +92,5 @@ void Run(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Run(std::string_view(reinterpret_cast<const char*>(data), size));
-    return 0;
+    return fuzz::Guarded([&] { Run(std::string_view(reinterpret_cast<const char*>(data), size)); });
 }
