@@ -11,6 +11,7 @@
 #include "engine/engine_path.h"
 #include "game/game_tree.h"
 #include "shell/logic/settings_file.h"
+#include "storage/server_game_record.h"
 
 namespace qor::cli {
 
@@ -121,6 +122,10 @@ int RunAnalyse(const Arguments& args, CommandIo& io) {
         }
     }
 
+    if (const std::optional<std::string> refusal = EngineRefusalFor(session)) {
+        io.err << "Not analysed: " << Utf8FromWindows1252(*refusal) << "\n";
+        return kExitRefused;
+    }
     engine::AnalysisRun run;
     run.enginePath =
         engine::FindEnginePath(enginePath.empty() ? session.settings.engine.path : enginePath);

@@ -28,6 +28,7 @@ int RunExport(const Arguments& args, CommandIo& io) {
     bool keepSite = false;
     bool variations = false;
     bool ccsnt = false;
+    bool moveComments = true;
     std::optional<std::filesystem::path> ecoFolder;
     unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -51,6 +52,8 @@ int RunExport(const Arguments& args, CommandIo& io) {
             variations = true;
         } else if (arg == "--ccsnt") {
             ccsnt = true;
+        } else if (arg == "--no-comments") {
+            moveComments = false;
         } else if (arg.starts_with("--")) {
             return UsageError("export", "unknown option " + arg, io);
         } else {
@@ -65,6 +68,7 @@ int RunExport(const Arguments& args, CommandIo& io) {
     request.suppressComment = !keepSite;
     request.variations = variations;
     request.ccsnt = ccsnt;
+    request.moveComments = moveComments;
     request.threads = threads;
     // One table for the whole export; without one every ECO tag reads "?".
     const std::optional<EcoTable> table = ReadEcoTable(ecoFolder ? *ecoFolder : DefaultEcoFolder());
@@ -92,12 +96,14 @@ int RunExport(const Arguments& args, CommandIo& io) {
 const CommandRegistration kExport{{
     .name = "export",
     .synopsis = "export DIR OUT.pgn [--mine] [--completed] [--keep-site] [--eco DIR] [--jobs J] "
-                "[--variations] [--ccsnt]",
+                "[--variations] [--ccsnt] [--no-comments]",
     .summary = "Writes the game files of a folder into one PGN file.",
     .details =
         "Writes each game file of DIR (\"*.qor\", in the order of their names) as the PGN of\n"
-        "Copy to Clipboard, without move comments, one game after the other, as Export >\n"
-        "Directory to PGN does with the files it preselects: --mine leaves out the games I\n"
+        "Copy to Clipboard, with the moves' comments, glyphs ($1, $14), arrows and coloured\n"
+        "squares ([%cal], [%csl]), one game after the other, as Export > Directory to PGN\n"
+        "does with the files it preselects: --no-comments leaves out the comments with their\n"
+        "arrows and squares (the glyphs stay), --mine leaves out the games I\n"
         "did not play, --completed those without a result. The game comment is written as\n"
         "\"?\" in the Site tag unless --keep-site is given. The file is UTF-8, written through\n"
         "a temporary file, so that a failed export leaves no half file. Each ECO tag carries\n"

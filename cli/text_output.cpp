@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/character_folding.h"
 #include "core/text_encoding.h"
 
 namespace qor::cli {
@@ -25,8 +26,13 @@ std::string Windows1252FromUtf8(std::string_view text) {
             continue;
         }
         at += sequence.length;
-        const std::optional<unsigned char> byte = Windows1252OfUnicode(sequence.code);
-        out += byte ? static_cast<char>(*byte) : '?';
+        // Its own byte, else its closest form (Đ as D), else "?".
+        const std::optional<std::string_view> form = Windows1252FormOf(sequence.code);
+        if (form) {
+            out += *form;
+        } else {
+            out += '?';
+        }
     }
     return out;
 }

@@ -12,7 +12,8 @@ namespace qor::cli {
 std::string Utf8FromWindows1252(std::string_view text);
 
 // What the user typed, in the program's Windows-1252 texts; a character that code page has
-// no room for, or a byte that is not UTF-8, becomes "?".
+// no room for is folded to its closest form there (Đ as D), and one without any form, or a
+// byte that is not UTF-8, becomes "?".
 std::string Windows1252FromUtf8(std::string_view text);
 
 // A program message for the terminal: converted as above, except where it holds one of the

@@ -1,8 +1,10 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <ostream>
 
 #include "cli/commands.h"
@@ -13,6 +15,8 @@
 #include "shell/logic/date_texts.h"
 #include "shell/logic/settings_file.h"
 #include "storage/game_file.h"
+#include "storage/scan_game_files.h"
+#include "storage/server_game_record.h"
 #include "xfcc/fetch_games.h"
 #include "xfcc/password_store.h"
 #include "xfcc/send_move.h"
@@ -27,6 +31,9 @@ struct XfccArguments {
     std::string subcommand;
     std::string target;  // SERVER or FILE
     bool yes = false;
+    bool fetchFirst = false;  // status --fetch
+    xfcc::SendChoice choice;
+    bool choiceGiven = false;
     xfcc::TransportOptions transport;
     std::string problem;
 };
@@ -38,6 +45,26 @@ XfccArguments ReadArguments(const Arguments& args) {
         const std::string& word = args[k];
         if (word == "--yes") {
             parsed.yes = true;
+        } else if (word == "--fetch") {
+            parsed.fetchFirst = true;
+        } else if (word == "--offer-draw" || word == "--accept-draw" || word == "--claim-draw" ||
+                   word == "--resign") {
+            parsed.choiceGiven = true;
+            xfcc::SendChoice& c = parsed.choice;
+            (word == "--offer-draw"    ? c.offerDraw
+             : word == "--accept-draw" ? c.acceptDraw
+             : word == "--claim-draw"  ? c.claimDraw
+                                       : c.resign) = true;
+        } else if (word == "--message") {
+            if (k + 1 >= args.size()) {
+                parsed.problem = "--message needs a text";
+                return parsed;
+            }
+            parsed.choice.messageUtf8 = args[++k];
+            for (char& c : parsed.choice.messageUtf8)
+                if (static_cast<unsigned char>(c) < 32) c = ' ';
+            parsed.choice.message = Windows1252FromUtf8(parsed.choice.messageUtf8);
+            parsed.choiceGiven = true;
         } else if (word == "--timeout" || word == "--cafile") {
             if (k + 1 >= args.size()) {
                 parsed.problem = word + " needs a value";
@@ -64,12 +91,16 @@ XfccArguments ReadArguments(const Arguments& args) {
             words.push_back(word);
         }
     }
-    if (words.size() != 2 || (words[0] != "fetch" && words[0] != "send")) {
-        parsed.problem = "expected fetch SERVER or send FILE.qor";
+    if (words.size() != 2 || (words[0] != "fetch" && words[0] != "send" && words[0] != "status")) {
+        parsed.problem = "expected fetch SERVER, send FILE.qor or status SERVER";
         return parsed;
     }
-    if (words[0] == "fetch" && parsed.yes) {
-        parsed.problem = "--yes belongs to send";
+    if (words[0] != "send" && (parsed.yes || parsed.choiceGiven)) {
+        parsed.problem = "--yes, --message and the draw and resign options belong to send";
+        return parsed;
+    }
+    if (words[0] != "status" && parsed.fetchFirst) {
+        parsed.problem = "--fetch belongs to status";
         return parsed;
     }
     parsed.subcommand = words[0];
@@ -104,7 +135,7 @@ std::string ReceivedStamp(ToolSession& tool) {
     return CutTo(ShortDateText(tool.platform, 0), 6);
 }
 
-int Fetch(const XfccArguments& arguments, CommandIo& io) {
+int Fetch(const XfccArguments& arguments, CommandIo& io, bool printRows = true) {
     ToolSession tool(io.err);
     ReadAccounts(tool);
     const std::string server = Windows1252FromUtf8(arguments.target);
@@ -116,25 +147,34 @@ int Fetch(const XfccArguments& arguments, CommandIo& io) {
     xfcc::FetchOptions options;
     options.startFolder = std::filesystem::current_path();
     options.receivedStamp = ReceivedStamp(tool);
+    options.today = tool.platform.clock.date;
     options.transport = arguments.transport;
     const xfcc::FetchOutcome outcome = xfcc::FetchMyGames(*account, *password, options);
     for (const std::string& message : outcome.messages)
         io.err << Utf8FromWindows1252(message) << "\n";
     if (outcome.failed) return kExitRefused;
-    for (const xfcc::FetchRow& row : outcome.rows)
+    if (!printRows) return outcome.gamesFailed > 0 ? kExitUsage : kExitOk;
+    for (const xfcc::FetchRow& row : outcome.rows) {
+        const ServerGameRecord& r = row.record;
+        const std::optional<int> rating = r.hasWhite ? r.blackElo : r.whiteElo;
         io.out << RowField(row.gameId) << '\t' << RowField(row.file) << '\t'
                << RowField(row.players) << '\t' << (row.myTurn ? "my move" : "opponent's move")
-               << '\t' << RowField(row.timeLeft) << '\t' << RowField(row.state) << "\n";
+               << '\t' << RowField(row.timeLeft) << '\t' << RowField(row.state) << '\t'
+               << (r.opponentMinutes ? ClockText(r.opponentMinutes) : "") << '\t'
+               << RowField(Utf8FromWindows1252(r.timeControl)) << '\t'
+               << (rating ? std::to_string(*rating) : "") << '\t'
+               << RowField(Utf8FromWindows1252(r.message)) << "\n";
+    }
     return outcome.gamesFailed > 0 ? kExitUsage : kExitOk;
 }
 
-bool UserAgrees(const XfccArguments& arguments, CommandIo& io) {
+bool UserAgrees(const XfccArguments& arguments, CommandIo& io, const char* prompt) {
     if (arguments.yes) return true;
     if (&io.out != &std::cout || isatty(STDIN_FILENO) == 0) {
         io.err << "Not sent: no terminal to ask; give --yes to send without asking\n";
         return false;
     }
-    io.out << "Send it? (y/n) " << std::flush;
+    io.out << prompt << " (y/n) " << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer)) return false;
     const bool yes = answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
@@ -147,7 +187,8 @@ int Send(const XfccArguments& arguments, CommandIo& io) {
     ReadAccounts(tool);
     if (!LoadGameFile(tool, arguments.target, io)) return kExitRefused;
     Session& game = tool.session;
-    const xfcc::PlanOutcome planned = xfcc::PlanSend(game, game.settings.serverAccounts);
+    const xfcc::PlanOutcome planned =
+        xfcc::PlanSend(game, game.settings.serverAccounts, arguments.choice);
     if (!planned.plan) {
         io.err << Utf8FromWindows1252(planned.refusal) << "\n";
         return kExitRefused;
@@ -161,19 +202,76 @@ int Send(const XfccArguments& arguments, CommandIo& io) {
         return kExitRefused;
     }
     io.out << Utf8FromWindows1252(plan.question) << "\n";
-    if (!UserAgrees(arguments, io)) return kExitRefused;
+    if (!UserAgrees(arguments, io, "Send it?")) return kExitRefused;
+    if (!plan.secondQuestion.empty()) {
+        io.out << Utf8FromWindows1252(plan.secondQuestion) << "\n";
+        if (!UserAgrees(arguments, io, "Resign?")) return kExitRefused;
+    }
     if (std::string why = xfcc::SendPlannedMove(plan, *password, arguments.transport);
         !why.empty()) {
         io.err << Utf8FromWindows1252(why) << "\n";
         return kExitRefused;
     }
-    plan.node->Sent = ReceivedStamp(tool);
+    if (plan.node != nullptr) plan.node->Sent = ReceivedStamp(tool);
+    const xfcc::SentOutcome outcome = xfcc::AcceptedOutcome(plan, game.header.IPlayed);
+    xfcc::KeepAccepted(game, plan, outcome);
     game.app.modified = true;
-    io.out << "Sent\n";
+    io.out << Utf8FromWindows1252(outcome.said) << "\n";
     if (!WriteGame(game, arguments.target)) {
-        io.err << "The move was sent, but its sent date could not be saved in " << arguments.target
+        io.err << "The server accepted, but the game could not be saved in " << arguments.target
                << "\n";
         return kExitUsage;
+    }
+    xfcc::NoteSentInRecord(arguments.target, plan);
+    return kExitOk;
+}
+
+// Minutes for sorting: none last.
+long SortMinutes(const std::optional<long>& minutes) {
+    return minutes ? *minutes : std::numeric_limits<long>::max();
+}
+
+int Status(const XfccArguments& arguments, CommandIo& io) {
+    if (arguments.fetchFirst) {
+        const int fetched = Fetch(arguments, io, false);
+        if (fetched == kExitRefused) return fetched;
+    }
+    ToolSession tool(io.err);
+    ReadAccounts(tool);
+    const std::string server = Windows1252FromUtf8(arguments.target);
+    if (FindAccount(tool.session.settings, server, io) == nullptr) return kExitRefused;
+    const Date today = LocalToday();
+    const std::filesystem::path folder =
+        xfcc::ServerFolder(std::filesystem::current_path(), server);
+    struct Row {
+        ServerGameRecord record;
+        std::filesystem::path file;
+    };
+    std::vector<Row> rows;
+    for (const std::filesystem::path& file : FilesWithExtension(folder, ".qor"))
+        if (std::optional<ServerGameRecord> record = ReadServerRecord(file))
+            rows.push_back({std::move(*record), file});
+    std::stable_sort(rows.begin(), rows.end(), [&today](const Row& a, const Row& b) {
+        const long left = SortMinutes(MyMinutesNow(a.record, today));
+        const long right = SortMinutes(MyMinutesNow(b.record, today));
+        if (left != right) return left < right;
+        return a.file < b.file;
+    });
+    for (const Row& row : rows) {
+        const ServerGameRecord& r = row.record;
+        std::string offers;
+        if (r.drawOffered) offers = "draw offered to me";
+        if (r.myDrawOffer) offers = "my draw offer";
+        const std::optional<long> mine = MyMinutesNow(r, today);
+        io.out << RowField(Utf8FromWindows1252(r.gameId)) << '\t'
+               << RowField(Utf8FromWindows1252(r.opponent)) << '\t'
+               << (ServerGameFinished(r) ? "finished " + r.result
+                   : r.myTurn            ? std::string("my move")
+                                         : std::string("opponent's move"))
+               << '\t' << ClockText(mine) << (TimeRunsShort(r, today) ? " (short)" : "") << '\t'
+               << ClockText(r.opponentMinutes) << '\t' << Utf8FromWindows1252(r.timeControl) << '\t'
+               << Utf8FromWindows1252(r.lastMove) << '\t' << offers << '\t'
+               << RowField(row.file.filename().string()) << "\n";
     }
     return kExitOk;
 }
@@ -181,13 +279,15 @@ int Send(const XfccArguments& arguments, CommandIo& io) {
 int RunXfcc(const Arguments& args, CommandIo& io) {
     const XfccArguments arguments = ReadArguments(args);
     if (!arguments.problem.empty()) return UsageError("xfcc", arguments.problem, io);
+    if (arguments.subcommand == "status") return Status(arguments, io);
     return arguments.subcommand == "fetch" ? Fetch(arguments, io) : Send(arguments, io);
 }
 
 const CommandRegistration kXfcc{{
     .name = "xfcc",
-    .synopsis = "xfcc (fetch SERVER | send FILE.qor [--yes]) [OPTIONS]",
-    .summary = "Fetches my games from a correspondence server, or sends my move to it.",
+    .synopsis = "xfcc (fetch SERVER | send FILE.qor [SEND OPTIONS] | status SERVER [--fetch]) "
+                "[OPTIONS]",
+    .summary = "Fetches my games from a correspondence server, sends my move, or lists them.",
     .details =
         "The server accounts are those of RIDUZURE.INI in the current folder (set them with\n"
         "Tools > Server accounts in the window); the password is the one kept for the\n"
@@ -195,15 +295,32 @@ const CommandRegistration kXfcc{{
         "\n"
         "fetch SERVER: asks the server for my games and brings each into its game file in the\n"
         "folder SERVER below the current folder, found by My Reference xfcc:SERVER:ID or made\n"
-        "anew. Moves the server has and the file lacks are added to the game line, each new\n"
-        "opponent move stamped as received today; a file whose game line disagrees with the\n"
-        "server's is named on stderr and left alone. One row per game: id, file, players,\n"
-        "whose move, my time left, what was done.\n"
+        "anew (two fetches at once take turns; a reply that lists one game twice is refused).\n"
+        "Moves the server has and the file lacks are added to the game line, each new\n"
+        "opponent move stamped as received today; the opponent's message is added to the\n"
+        "comment of their last move as \"Message: ...\"; a result the server gives is entered.\n"
+        "A file whose game line disagrees with the server's is named on stderr and left\n"
+        "alone. What the server says besides (clocks, time control, ratings, whether engines,\n"
+        "books and databases are allowed, offers, the game's link) is kept in GAME.xfcc beside\n"
+        "the game file. One row per game: id, file, players, whose move, my time left, what\n"
+        "was done, the opponent's time left, time control, the opponent's rating, message.\n"
         "\n"
         "send FILE.qor: sends the last game move when it is mine, not yet sent, and the server\n"
         "waits for it after the same moves. Prints what will be sent and asks on the terminal\n"
-        "(without a terminal it refuses unless --yes is given). When the server accepts the\n"
-        "move, its sent date is stamped and the file saved; otherwise nothing changes.\n"
+        "(without a terminal it refuses unless --yes is given). When the server accepts, the\n"
+        "move's sent date is stamped and the file saved; otherwise nothing changes.\n"
+        "SEND OPTIONS: --message TEXT goes to the opponent and is kept as the comment of my\n"
+        "move; --offer-draw offers a draw with the move; --accept-draw accepts the opponent's\n"
+        "offer (only when the server shows one; no move is sent); --claim-draw claims a draw\n"
+        "by the same position for the third time or 50 moves without a pawn move or capture,\n"
+        "checked here first (with my move when one waits, else without); --resign resigns\n"
+        "the game without a move, asked twice. A resignation or an accepted draw enters the\n"
+        "result. --yes answers the questions.\n"
+        "\n"
+        "status SERVER: one row per game of SERVER as the last fetch left it, without asking\n"
+        "the server (--fetch fetches first): id, opponent, whose move, my time left (\"(short)\"\n"
+        "when less than 5 days), the opponent's, time control, last move, offers pending\n"
+        "(\"draw offered to me\", \"my draw offer\"), file; least time left first.\n"
         "\n"
         "OPTIONS: --timeout SECONDS limits each exchange with the server (60 by default);\n"
         "--cafile FILE trusts the certificates in FILE besides the system's.\n"

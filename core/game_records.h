@@ -7,6 +7,7 @@
 
 #include "core/fixed_text.h"
 #include "core/long_text.h"
+#include "core/move_marks.h"
 
 namespace qor {
 
@@ -29,6 +30,7 @@ struct MoveNode {
     FixedText<15> Received;
     FixedText<15> Sent;
     LongText<kLongTextWidth> Comment;
+    MoveMarks Marks;  // glyphs, arrows and coloured squares
 };
 
 // Event, site and round of an imported game, each a long text, with two blanks between.

@@ -144,6 +144,8 @@ struct Settings {
         int threads = 1;
         int hashMb = 16;
         int lines = 3;  // 1 to 3
+        // Engines on finished games of a server whose rules allow none while they run.
+        bool finishedServerGames = false;
         bool operator==(const Engine&) const = default;
     };
     Engine engine;

@@ -7,11 +7,10 @@
 // ECO table matches by index as by scan, and only entries of the key.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_harness.h"
 #include "library/eco_table.h"
 #include "library/hash_side_file.h"
 #include "library/position_library.h"
@@ -19,11 +18,7 @@
 namespace {
 
 using namespace qor;
-
-[[noreturn]] void Finding(const char* what) {
-    std::fprintf(stderr, "hash_side_file_fuzz: %s\n", what);
-    std::abort();
-}
+using fuzz::Finding;
 
 std::optional<std::uint32_t> SameTime(const std::filesystem::path&) {
     return 0u;
@@ -104,10 +99,11 @@ void CheckEco(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::optional<HashSideFile> side = DecodeHashSideFile(bytes);
-    if (side && EncodeHashSideFile(side->binding, side->hashes) != bytes)
-        Finding("a side file that does not encode back to its bytes");
-    CheckLibrary(bytes, side);
-    CheckEco(bytes);
-    return 0;
+    return fuzz::Guarded([bytes] {
+        const std::optional<HashSideFile> side = DecodeHashSideFile(bytes);
+        if (side && EncodeHashSideFile(side->binding, side->hashes) != bytes)
+            Finding("a side file that does not encode back to its bytes");
+        CheckLibrary(bytes, side);
+        CheckEco(bytes);
+    });
 }

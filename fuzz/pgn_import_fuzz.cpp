@@ -7,7 +7,8 @@
 // No FatalError and no sanitizer report may come from any text; every game that stops says
 // why; the game built holds exactly the moves counted, and its file text can be made. With
 // variations the tree keeps its rules (one game line, no move twice among a node's
-// children) and its PGN with the variations reads back to the same tree.
+// children) and its PGN with the variations reads back to the same tree: the comment before
+// the first move, the long comments, glyphs, arrows and coloured squares included.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "core/fatal_error.h"
 #include "fuzz/fuzz_harness.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 #include "interchange/pgn_import.h"
@@ -44,7 +46,14 @@ int GameLinePlies(const Session& session) {
 // rules of the tree on the way.
 void Picture(const MoveNode& node, std::string& out, int& nodes) {
     ++nodes;
-    out += node.LongMove.Str() + (node.IsGameMove ? "*" : "") + "{" + node.Comment.Str() + "}(";
+    // The writer turns braces inside a comment into parentheses: so does the picture.
+    std::string comment = node.Comment.Str();
+    for (char& c : comment) {
+        if (c == '{') c = '(';
+        if (c == '}') c = ')';
+    }
+    out += node.LongMove.Str() + (node.IsGameMove ? "*" : "") + "{" + comment + "}<" +
+           MarkCommands(node.Marks) + ">(";
     int gameChildren = 0;
     std::vector<std::string> moves;
     const MoveNode* const first = node.FirstChild;
@@ -91,8 +100,8 @@ void CheckVariations(Session& session, const ImportOptions& options) {
     english.yahoo = false;
     const ImportOutcome back = ImportMoveText(pgn, english);
     Session& again = back.game->session;
-    // The start position's comment is no part of the PGN.
-    again.app.rootNode->Comment = session.app.rootNode->Comment;
+    // The start position's arrows and glyphs are no part of the PGN.
+    again.app.rootNode->Marks = session.app.rootNode->Marks;
     std::string pictureAgain;
     int nodesAgain = 0;
     Picture(*again.app.rootNode, pictureAgain, nodesAgain);
@@ -104,8 +113,9 @@ void CheckVariations(Session& session, const ImportOptions& options) {
     }
 }
 
-void Check(std::string_view text, const ImportOptions& options) {
-    const ImportOutcome outcome = ImportMoveText(text, options);
+void Check(std::string_view text, const ImportOptions& options,
+           const std::vector<std::size_t>& folded = {}) {
+    const ImportOutcome outcome = ImportMoveText(text, options, folded);
     if (!outcome.game) Finding("no game came back");
     Session& session = outcome.game->session;
     if (outcome.stopped && outcome.messages.empty()) Finding("a game stopped without a message");
@@ -136,6 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const PgnFile file(text);
         for (std::size_t i = 0; i < file.Games().size() && i < kGamesPerFile; ++i)
-            Check(file.GameText(i), options);
+            Check(file.GameText(i), options, file.FoldedIn(i));
     });
 }

@@ -1,5 +1,6 @@
 #include "interchange/comment_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -43,8 +44,15 @@ std::optional<long> ClockSeconds(std::string_view text) {
     while (true) {
         const std::size_t colon = text.find(':');
         const std::string_view part = text.substr(0, colon);
-        // Seconds may carry a fraction ("0:00:05.3"): whole seconds are enough here.
-        const std::string_view whole = part.substr(0, part.find('.'));
+        // Seconds may carry a fraction of digits ("0:00:05.3"): whole seconds are enough here.
+        const std::size_t dot = part.find('.');
+        const std::string_view whole = part.substr(0, dot);
+        if (dot != std::string_view::npos) {
+            const std::string_view fraction = part.substr(dot + 1);
+            if (colon != std::string_view::npos || fraction.empty() ||
+                fraction.find_first_not_of("0123456789") != std::string_view::npos)
+                return std::nullopt;
+        }
         const auto value = Number(whole, count == 0 ? 6 : 2);
         if (!value || count == parts.size()) return std::nullopt;
         parts[count++] = *value;
@@ -82,9 +90,15 @@ std::optional<long> DaysBetween(std::string_view from, std::string_view to) {
 std::optional<std::size_t> ReadCommentCommand(std::string_view text, std::size_t at,
                                               MoveTimes& times) {
     if (at + 1 >= text.size() || text[at] != '[' || text[at + 1] != '%') return std::nullopt;
+    if (const auto next = ReadMarkCommand(text, at, times.marks)) return next;
     const std::size_t close = text.find(']', at);
     if (close == std::string_view::npos || close - at > kLongestCommand) return std::nullopt;
-    const std::string_view body = text.substr(at + 2, close - at - 2);
+    // Read as the comment around it is read: control characters (line ends) as blanks.
+    std::string bodyText(text.substr(at + 2, close - at - 2));
+    for (char& c : bodyText) {
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+    }
+    const std::string_view body = bodyText;
     const std::size_t blank = body.find(' ');
     if (blank == std::string_view::npos) return std::nullopt;
     const std::string_view name = body.substr(0, blank);
@@ -117,6 +131,39 @@ std::size_t AfterCommand(std::string_view text, std::size_t next, std::string& c
             ++next;
     }
     return next;
+}
+
+void AddMarks(MoveNode& node, const MoveMarks& marks) {
+    if (marks.Empty()) return;
+    MoveMarks& own = node.Marks;
+    if (node.Parent != nullptr) {
+        for (std::size_t i = 0; i < marks.NagCount(); ++i)
+            own.AddNag(marks.nags[i]);
+    }
+    // Read again into the move's own, so that a mark given twice is kept once, as the file
+    // written from them reads.
+    if (!marks.arrows.empty()) ReadMarkCommand("[%cal " + marks.arrows + "]", 0, own);
+    if (!marks.squares.empty()) ReadMarkCommand("[%csl " + marks.squares + "]", 0, own);
+}
+
+std::size_t ReadGlyph(std::string_view text, std::size_t at, MoveMarks& marks,
+                      std::vector<std::string>& messages) {
+    if (const std::size_t length = GlyphLength(text, at); length > 0) {
+        marks.AddNag(*NagOfGlyph(text.substr(at, length)));
+        return at + length;
+    }
+    std::size_t end = at + 1;
+    while (end < text.size() && IsDigit(text[end]))
+        ++end;
+    const std::string_view digits = text.substr(at + 1, end - at - 1);
+    const auto nag = Number(digits, 3);
+    if (!digits.empty() && (!nag || *nag < 1 || *nag > 255)) {
+        messages.push_back("$" + std::string(digits.substr(0, 12)) +
+                           " is no annotation glyph (they are $1 to $255): left out");
+    } else if (nag) {
+        marks.AddNag(static_cast<int>(*nag));
+    }
+    return end;
 }
 
 void DropDaysTotals(std::string& comment) {

@@ -10,21 +10,35 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/game_records.h"
+#include "game/comment_marks.h"
 
 namespace qor {
 
-// What the commands of one move's comments said.
+// What the commands of one move's comments said, and the glyphs written after it.
 struct MoveTimes {
     std::optional<std::string> sentDate;  // "2026.03.14", the time of day left out
     std::optional<long> clockSeconds;     // the clock after the move
+    MoveMarks marks;                      // "$14", "!?", "[%nag ...]", "[%cal ...]", "[%csl ...]"
     bool Any() const { return sentDate.has_value() || clockSeconds.has_value(); }
 };
 
+// Adds the marks read to a move's own: glyphs after its glyphs (none on the start position,
+// where PGN has no place for them), arrows and squares after its arrows and squares.
+void AddMarks(MoveNode& node, const MoveMarks& marks);
+
+// Reads the glyph that stands at text[at] outside a comment, "!?" or "$14", into marks;
+// gives the index after it. A "$" whose number is no glyph ("$0", "$256") adds a message
+// and nothing else.
+std::size_t ReadGlyph(std::string_view text, std::size_t at, MoveMarks& marks,
+                      std::vector<std::string>& messages);
+
 // The command that opens with the "[" at text[at] (a "%" must follow it). When it is one of
-// the commands above and reads well, fills times and gives the index after its "]"; any
-// other command, or one without its "]", gives nullopt and stays comment text.
+// the commands above, or a mark command ("%nag", "%cal", "%csl"), and reads well, fills times and
+// gives the index after its "]"; any other command, or one without its "]", gives nullopt and stays
+// comment text.
 std::optional<std::size_t> ReadCommentCommand(std::string_view text, std::size_t at,
                                               MoveTimes& times);
 

@@ -85,18 +85,18 @@ std::vector<ExportListItem> ExportList(const std::filesystem::path& folder, bool
     return items;
 }
 
-std::string ExportedGameText(const Session& game, bool suppressComment, const std::string& eco,
-                             bool variations, bool ccsnt) {
+std::string ExportedGameText(const Session& game, const FolderExportRequest& request,
+                             const std::string& eco) {
     GameText text = GameTextOf(game);
     GameHeader header = game.header;
-    if (suppressComment) header.Comment = "?";
+    if (request.suppressComment) header.Comment = "?";
     text.header = &header;
     TextOptions options;
     options.pgn = true;
-    options.comments = false;
+    options.comments = request.moveComments;
     options.eco = eco;
-    options.variations = variations;
-    options.ccsnt = ccsnt;
+    options.variations = request.variations;
+    options.ccsnt = request.ccsnt;
     return RenderGameText(text, TextStyle::Newlines, options);
 }
 
@@ -122,8 +122,7 @@ ExportedGame ExportOne(const FolderExportRequest& request, const std::string& na
         return exported;
     const std::string eco = request.classify ? request.classify(session) : std::string();
     exported.read = true;
-    exported.text = Utf8FromWindows1252Text(
-        ExportedGameText(session, request.suppressComment, eco, request.variations, request.ccsnt));
+    exported.text = Utf8FromWindows1252Text(ExportedGameText(session, request, eco));
     exported.plies = GameLinePlies(session);
     return exported;
 }

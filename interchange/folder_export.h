@@ -1,7 +1,7 @@
 // A folder's game files written into one PGN file, each game as the PGN of Copy to
-// Clipboard renders it (comments off), the games one after the other. The list offered is
-// preselected from each file's header line: "My Games only" leaves out the games I did not
-// play, "Completed Games only" those without a result.
+// Clipboard renders it (move comments on unless asked otherwise), the games one after the other.
+// The list offered is preselected from each file's header line: "My Games only" leaves out the
+// games I did not play, "Completed Games only" those without a result.
 #pragma once
 
 #include <atomic>
@@ -39,6 +39,8 @@ struct FolderExportRequest {
     // The variations too, in parentheses; "%ccsnt" with the Sent date of each move.
     bool variations = false;
     bool ccsnt = false;
+    // The comments of the moves, with their arrows and coloured squares.
+    bool moveComments = true;
     // The ECO code of a game for its ECO tag; none gives "?". With more than one thread it is
     // called from them all at once, each time with a game of its own.
     std::function<std::string(const Session& game)> classify;
@@ -63,7 +65,7 @@ struct FolderExportOutcome {
 FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request);
 
 // The PGN text (Windows-1252) of one loaded game as the export writes it.
-std::string ExportedGameText(const Session& game, bool suppressComment, const std::string& eco,
-                             bool variations = false, bool ccsnt = false);
+std::string ExportedGameText(const Session& game, const FolderExportRequest& request,
+                             const std::string& eco);
 
 }  // namespace qor

@@ -6,6 +6,7 @@
 
 #include "core/notation.h"
 #include "core/position_codes.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 #include "interchange/text_lines.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr std::string_view kAppletOpening =
     "<applet code=\"gameMove.class\" width=100 height=20 align=top><param name=Text value=\"";
 
-int Depth(const MoveNode& node) {
+int DepthOf(const MoveNode& node) {
     int depth = 0;
     for (const MoveNode* at = &node; at->Parent != nullptr; at = at->Parent)
         ++depth;
@@ -32,6 +33,8 @@ std::string DisplayMove(const MoveNode& node, const TextOptions& options, bool h
             c = DisplayLetter(options.language, c);
     }
     // The stored texts come from a file; on a page they are text, never markup.
+    if (!move.empty() && move.front() == ' ') move.erase(0, 1);
+    move += MoveGlyphText(node.Marks);
     return html ? HtmlEscaped(move) : move;
 }
 
@@ -73,32 +76,35 @@ class VariationListing {
     // A node, then: below a variation its own line; with siblings, each other child of the
     // parent (round the ring from the next sibling); below a game move the next game move.
     void Walk(MoveNode& start) {
+        // The depth of each node goes with it: counting it up to the root for every node
+        // would take time in the square of the depth.
         struct Visit {
             MoveNode* node;
             bool withSiblings;
+            int depth;
         };
-        std::vector<Visit> pending{{&start, true}};
+        std::vector<Visit> pending{{&start, true, DepthOf(start)}};
         while (!pending.empty()) {
             const Visit visit = pending.back();
             pending.pop_back();
             MoveNode& node = *visit.node;
-            Format(node);
+            Format(node, visit.depth);
             // Pushed in reverse order of their turn.
             if (node.IsGameMove && node.FirstChild != nullptr)
-                pending.push_back({node.FirstChild, true});
+                pending.push_back({node.FirstChild, true, visit.depth + 1});
             if (visit.withSiblings) {
                 std::vector<MoveNode*> others;
                 for (MoveNode* s = node.NextSibling; s != nullptr && s != &node; s = s->NextSibling)
                     others.push_back(s);
                 for (auto it = others.rbegin(); it != others.rend(); ++it)
-                    pending.push_back({*it, false});
+                    pending.push_back({*it, false, visit.depth});
             }
             if (!node.IsGameMove && node.FirstChild != nullptr)
-                pending.push_back({node.FirstChild, true});
+                pending.push_back({node.FirstChild, true, visit.depth + 1});
         }
     }
 
-    void Format(MoveNode& node) {
+    void Format(MoveNode& node, int depth) {
         const MoveNode& parent = *node.Parent;
         const bool hasSiblings = node.NextSibling != nullptr && node.NextSibling != &node;
         std::string number;
@@ -149,7 +155,6 @@ class VariationListing {
             }
             inGameText_ = false;
             if (hasSiblings) line_ += " (";
-            const int depth = Depth(node);
             if ((variations_.variationNumbers || html_) && depth % 2 == 1)
                 number = std::to_string(depth / 2 + 1) + " ";
             line_ += " " + number + DisplayMove(node, options_, html_);
@@ -222,7 +227,8 @@ class VariationListing {
 
 std::string RenderMovesWithVariations(GameText& game, const TextOptions& options,
                                       const VariationOptions& variations, bool html) {
-    OrderVariations(*game.root);
+    // The alternatives in the order the score pane and the PGN give them.
+    PutContinuationsFirst(*game.root);
     return VariationListing(game, options, variations, html).Render();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/notation.h"
 #include "core/position_codes.h"
+#include "game/comment_marks.h"
 #include "game/date_reading.h"
 #include "game/game_tree.h"
 #include "interchange/pgn_movetext.h"
@@ -144,6 +145,7 @@ MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOption
     int ply = pgn ? game.start.PlyCount % 2 : 0;
     int played = 0;
     SentDates sentDates(game.header->StartDate.View());
+    Position board = game.start;  // for PGN: before the move, so that a mate shows "#"
     for (const MoveNode* node = NextGameChild(*game.root); node != nullptr;
          node = NextGameChild(*node), ++played) {
         ++ply;
@@ -154,12 +156,13 @@ MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOption
         std::string move;
         std::string international;
         if (pgn) {
-            move = PgnMoveText(*node);
+            move = PgnMovePlayed(board, *node) + NagTokens(node->Marks);
         } else {
             move =
                 Translated(options.shortAlgebraic ? node->ShortMove.View() : node->LongMove.View(),
                            options.language);
             if (!move.empty() && move.front() == ' ') move.erase(0, 1);
+            move += MoveGlyphText(node->Marks);
             if (options.html) move = HtmlEscaped(move);
             if (options.internationalAsWell)
                 international = " (" + InternationalDigits(node->LongMove.View(), byBlack) + ")";
@@ -233,10 +236,8 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
     // In PGN the day totals are a comment, which must come before the termination marker.
     const bool pgnDays = pgn && days.found;
     if (pgn && unknown && moves.anyMove && !pgnDays) {
-        moves.lines[moves.current] +=
-            moves.lastByWhite
-                ? " *"
-                : (options.variations ? " " : "") + std::to_string(moves.lastNumber + 1) + ".*";
+        // A move number before the marker would announce a move that never comes.
+        moves.lines[moves.current] += moves.lastByWhite || options.variations ? " *" : "*";
     }
 
     TextLines out;
@@ -276,8 +277,12 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
 
     // The start position's comment stands before the first move, where a reader takes it
     // back from.
-    if (pgn && options.comments && style != TextStyle::GameDetails && !game.root->Comment.empty())
-        out.Add("{" + CommentText(*game.root, false) + "}");
+    if (pgn && options.comments && style != TextStyle::GameDetails) {
+        // With the arrows and squares of the start position; it has no Sent date.
+        SentDates none{std::string_view()};
+        if (const std::string comment = PgnCommentOf(*game.root, options, none); !comment.empty())
+            out.Add("{" + comment + "}");
+    }
 
     if (style != TextStyle::GameDetails && moves.anyMove) {
         if (pairs == kJustTheLastMove) {
@@ -287,7 +292,7 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
                                                       : game.current->LongMove.View(),
                                options.language);
                 if (!move.empty() && move.front() == ' ') move.erase(0, 1);
-                out.Add(move);
+                out.Add(move + MoveGlyphText(game.current->Marks));
             }
         } else {
             std::size_t first = 0;

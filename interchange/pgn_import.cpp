@@ -71,9 +71,11 @@ class Importer {
             auto counted = [](int n, const char* one, const char* many) {
                 return std::to_string(n) + " " + (n == 1 ? one : many);
             };
-            outcome_.messages.push_back(counted(foldedNames_, "name", "names") + " and " +
-                                        counted(foldedComments_, "comment", "comments") +
-                                        " folded to their closest Windows-1252 form");
+            std::string what;
+            if (foldedNames_ > 0) what = counted(foldedNames_, "name", "names");
+            if (foldedNames_ > 0 && foldedComments_ > 0) what += " and ";
+            if (foldedComments_ > 0) what += counted(foldedComments_, "comment", "comments");
+            outcome_.messages.push_back(what + " folded to their closest Windows-1252 form");
         }
     }
 
@@ -129,7 +131,10 @@ class Importer {
             }
             ++pos_;
         }
-        return false;
+        // A game without moves may still have its comment (a study's introduction).
+        if (firstComment == kNone) return false;
+        pos_ = firstComment;
+        return true;
     }
 
     // The index of the line end at or after i, or npos.
@@ -281,8 +286,9 @@ class Importer {
             if (closer == '\0') {
                 switch (c) {
                     case '$':
-                        while (IsDigit(At(pos_)))
-                            ++pos_;
+                    case '!':
+                    case '?':
+                        pos_ = ReadGlyph(text_, pos_ - 1, times_.marks, outcome_.messages);
                         continue;
                     case '{':
                         closer = '}';
@@ -339,14 +345,17 @@ class Importer {
             } else if (c == closer || (closer == '\n' && IsLineEnd(Raw(pos_ - 1)))) {
                 closer = '\0';
                 continue;
-            } else if (c == '[' && closer == '}' && Raw(pos_) == '%') {
+            } else if (c == '[' && (closer == '}' || closer == '\n') && Raw(pos_) == '%') {
                 if (const auto next = ReadCommentCommand(text_, pos_ - 1, times_)) {
                     pos_ = AfterCommand(text_, *next, comment);
                     continue;
                 }
             }
-            // Brackets belong to the layout of the comment, not to its text.
-            if (c == '$' || c == '{' || c == '(' || c == '[' || c == '}' || c == ')' || c == ']')
+            // A comment in braces (or to the line end) is text, kept word for word with its
+            // brackets and the commands left in it; in the other kinds brackets are layout.
+            const bool text = closer == '}' || closer == '\n';
+            if (!text &&
+                (c == '$' || c == '{' || c == '(' || c == '[' || c == '}' || c == ')' || c == ']'))
                 continue;
             Collect(comment, c);
         }
@@ -358,8 +367,10 @@ class Importer {
     }
 
     // Two comments between the same moves are read as one, their words kept apart.
-    static void SeparateComments(std::string& comment) {
-        if (!comment.empty() && comment.back() != ' ') Collect(comment, ' ');
+    void SeparateComments(std::string& comment) {
+        if (comment.empty() || comment.back() == ' ') return;
+        Collect(comment, ' ');
+        separatorEnd_ = comment.size();
     }
 
     // A text of the game stored into a field that holds less: cut, and the cut named.
@@ -468,11 +479,16 @@ class Importer {
         MoveChoice moves;
         while (true) {
             comment.clear();
+            separatorEnd_ = std::string::npos;
             const std::size_t skipFrom = pos_;
             const bool token = SkipToToken(comment);
             if (!comment.empty() && FoldedWithin(skipFrom, pos_)) ++foldedComments_;
             TakeVariationsAndTimes(comment);
-            if (!token || AtResult()) DropDaysTotals(comment);
+            if (!token || AtResult()) {
+                DropDaysTotals(comment);
+                // The blank that set the totals apart from the comment before them goes too.
+                if (comment.size() == separatorEnd_) comment.pop_back();
+            }
             if (!token) {
                 if (!comment.empty()) StoreComment(*s.app.currentNode, comment);
                 return;
@@ -549,6 +565,7 @@ class Importer {
             }
             clocks_.Apply(*s.app.currentNode, times_);
         }
+        AddMarks(*s.app.currentNode, times_.marks);
         times_ = {};
     }
 
@@ -557,6 +574,8 @@ class Importer {
     std::span<const std::size_t> folded_;  // sorted offsets of folded characters in text_
     int foldedNames_ = 0;                  // tag values that hold a folded character
     int foldedComments_ = 0;               // comments that do
+    // Where the blank put between two comments of one move ends, npos when none was put.
+    std::size_t separatorEnd_ = std::string::npos;
     ImportOutcome& outcome_;
     Session& session_;
     std::size_t pos_ = 0;

@@ -1,7 +1,11 @@
 #include "interchange/pgn_movetext.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "core/move_matching.h"
+#include "core/notation.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/comment_commands.h"
 #include "interchange/variation_order.h"
@@ -28,42 +32,94 @@ class TreeWriter {
   public:
     explicit TreeWriter(const TextOptions& options) : options_(options) {}
 
-    // The line that starts with `node`, played at ply + 1; its first move's alternatives are
-    // listed only where that move is the main one of its parent.
-    void WriteLine(const MoveNode* node, int ply, bool withAlternatives, SentDates dates) {
-        bool numberNeeded = true;
-        while (node != nullptr) {
-            ++ply;
-            const int number = (ply + 1) / 2;
-            const bool white = ply % 2 == 1;
-            std::string move;
-            if (white) {
-                move = std::to_string(number) + ".";
-            } else if (numberNeeded) {
-                move = std::to_string(number) + "...";
+    // The line that starts with `node`, played at ply + 1; the alternatives of its first move
+    // are listed only where that move is the main one of its parent. Each variation opened
+    // is a frame of an explicit stack, so a nesting of any depth is written.
+    void WriteLine(const MoveNode* node, int ply, bool withAlternatives, SentDates dates,
+                   const Position& start) {
+        std::vector<LineFrame> stack;
+        stack.push_back({node, ply, withAlternatives, dates, dates, true, nullptr, start, start});
+        while (!stack.empty()) {
+            LineFrame& top = stack.back();
+            if (top.nextAlternative != nullptr) {
+                const MoveNode* child = top.nextAlternative;
+                top.nextAlternative = NextAlternative(*child, top.node);
+                open_ = true;
+                LineFrame inner{child, top.ply - 1, false,      top.datesBefore, top.datesBefore,
+                                true,  nullptr,     top.before, top.before};
+                stack.push_back(std::move(inner));  // invalidates top
+                continue;
             }
-            Token(move + PgnMoveText(*node));
-            const SentDates datesBefore = dates;
-            const std::string comment = PgnCommentOf(*node, options_, dates);
-            numberNeeded = !comment.empty();
-            if (!comment.empty()) Token("{" + comment + "}");
-            if (withAlternatives) {
-                ForEachChild(*node->Parent, [&](const MoveNode& child) {
-                    if (&child == node) return;
-                    open_ = true;
-                    WriteLine(&child, ply - 1, false, datesBefore);
+            if (top.node != nullptr && top.movesWritten) {
+                // Past the move and its alternatives: on along the line.
+                top.withAlternatives = true;
+                top.node = top.node->IsGameMove ? NextGameChild(*top.node) : top.node->FirstChild;
+                top.before = top.after;
+                top.movesWritten = false;
+            }
+            if (top.node == nullptr) {
+                stack.pop_back();
+                if (!stack.empty()) {
                     lines_.back() += ")";
-                    numberNeeded = true;
-                });
+                    stack.back().numberNeeded = true;
+                }
+                continue;
             }
-            withAlternatives = true;
-            node = node->IsGameMove ? NextGameChild(*node) : node->FirstChild;
+            WriteMove(top);
         }
     }
 
     std::vector<std::string> Lines() { return std::move(lines_); }
 
   private:
+    struct LineFrame {
+        const MoveNode* node;
+        int ply;  // of the move before node
+        bool withAlternatives;
+        SentDates dates;
+        SentDates datesBefore;  // before node's move, for its alternatives
+        bool numberNeeded;
+        const MoveNode* nextAlternative;  // the next alternative to node to write
+        Position before;                  // before node's move
+        Position after;
+        bool movesWritten = false;  // node itself is written
+    };
+
+    // The sibling after `child` in its parent's ring that is not `main`; nullptr at the end.
+    static const MoveNode* NextAlternative(const MoveNode& child, const MoveNode* main) {
+        const MoveNode* first = child.Parent->FirstChild;
+        for (const MoveNode* next = child.NextSibling; next != nullptr && next != first;
+             next = next->NextSibling) {
+            if (next != main) return next;
+        }
+        return nullptr;
+    }
+
+    void WriteMove(LineFrame& frame) {
+        const MoveNode* node = frame.node;
+        ++frame.ply;
+        const int number = (frame.ply + 1) / 2;
+        const bool white = frame.ply % 2 == 1;
+        std::string move;
+        if (white) {
+            move = std::to_string(number) + ".";
+        } else if (frame.numberNeeded) {
+            move = std::to_string(number) + "...";
+        }
+        frame.after = frame.before;
+        Token(move + PgnMovePlayed(frame.after, *node) + NagTokens(node->Marks));
+        frame.datesBefore = frame.dates;
+        const std::string comment = PgnCommentOf(*node, options_, frame.dates);
+        frame.numberNeeded = !comment.empty();
+        if (!comment.empty()) Token("{" + comment + "}");
+        frame.movesWritten = true;
+        frame.nextAlternative = nullptr;
+        if (frame.withAlternatives) {
+            const MoveNode* first = node->Parent->FirstChild;
+            frame.nextAlternative = first != node ? first : NextAlternative(*first, node);
+        }
+    }
+
     void Token(const std::string& token) {
         if (lines_.back().size() > kLineWidth) {
             lines_.emplace_back();
@@ -83,6 +139,14 @@ class TreeWriter {
 };
 
 }  // namespace
+
+std::string PgnMovePlayed(Position& position, const MoveNode& node) {
+    ApplyMove(position, DecodeLongMoveIn(position, "  " + node.LongMove.Str()), node.Id);
+    std::string move = PgnMoveText(node);
+    // Only a check can be mate; the moves are counted for checks alone.
+    if (!move.empty() && move.back() == '+' && MoveChoice(position).size() == 0) move.back() = '#';
+    return move;
+}
 
 std::string PgnMoveText(const MoveNode& node) {
     std::string move = PgnToken(node.ShortMove.View());
@@ -104,6 +168,14 @@ std::string PgnCommentOf(const MoveNode& node, const TextOptions& options, SentD
             if (c == '{') c = '(';
             if (c == '}') c = ')';
         }
+        // The arrows and squares as the commands other programs read; the glyphs are
+        // written as tokens after the move.
+        MoveMarks drawn = node.Marks;
+        drawn.nags = {};
+        // After the text, as "%ccsnt": a reader drops the blank before a command, so the
+        // text keeps its own blanks at either end.
+        if (const std::string commands = MarkCommands(drawn); !commands.empty())
+            comment = comment.empty() ? commands : comment + " " + commands;
     }
     if (options.ccsnt) {
         if (const std::optional<std::string> date = dates.Next(node)) {
@@ -122,7 +194,7 @@ std::vector<std::string> PgnMovetextWithVariations(const GameText& game,
     const MoveNode* first = NextGameChild(*game.root);
     if (first != nullptr)
         writer.WriteLine(first, game.start.PlyCount % 2, true,
-                         SentDates(game.header->StartDate.View()));
+                         SentDates(game.header->StartDate.View()), game.start);
     return writer.Lines();
 }
 

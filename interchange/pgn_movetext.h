@@ -15,6 +15,10 @@ namespace qor {
 // comment, a variation or the end of the game), or the long form when nothing of it is left.
 std::string PgnMoveText(const MoveNode& node);
 
+// Plays the node's move on the position (the one before it) and gives its PGN token, "#"
+// in place of "+" where the check is mate.
+std::string PgnMovePlayed(Position& position, const MoveNode& node);
+
 // Follows the dates along a line of the game, so that a Sent date written without its year
 // gets the year of the dates before it (the Received dates of the moves among them).
 class SentDates {

@@ -60,11 +60,21 @@ void MoveToRingEnd(MoveNode& node) {
     node.NextSibling = first;
 }
 
-void AppendComment(MoveNode& node, const std::string& text) {
+// Adds text to the node's comment; a comment that outgrows its field is cut, and the cut
+// named among the messages.
+void AppendComment(MoveNode& node, const std::string& text, std::vector<std::string>& messages) {
     if (text.empty()) return;
     std::string comment = node.Comment.Str();
     if (!comment.empty() && comment.back() != ' ' && text.front() != ' ') comment += ' ';
-    node.Comment = comment + text;
+    comment += text;
+    constexpr std::size_t kWidth = decltype(node.Comment)::Capacity();
+    if (comment.size() > kWidth) {
+        std::string_view move = node.LongMove.View();
+        if (move.starts_with(' ')) move.remove_prefix(1);
+        messages.push_back("A comment in a variation (at " + std::string(move) + ") cut to " +
+                           std::to_string(kWidth) + " characters");
+    }
+    node.Comment = comment;
 }
 
 // Follows the child that already stands for the move.
@@ -220,11 +230,12 @@ bool VariationBuilder::SkipToToken(std::size_t& pos, std::size_t end, std::strin
     while (pos < end) {
         const char c = At(pos++);
         if (closer == '\0') {
-            if (c == '$') {
-                while (pos < end && IsDigit(At(pos)))
-                    ++pos;
+            if (c == '$' || c == '!' || c == '?') {
+                pos = ReadGlyph(text_.substr(0, end), pos - 1, times.marks, messages_);
             } else if (c == '{') {
                 closer = '}';
+                // Two comments between the same moves are read as one, their words apart.
+                if (!comment.empty() && comment.back() != ' ') Collect(comment, ' ');
             } else if (c == '[') {
                 closer = ']';
             } else if (c == '(') {
@@ -247,7 +258,8 @@ bool VariationBuilder::SkipToToken(std::size_t& pos, std::size_t end, std::strin
                 continue;
             }
         }
-        if (IsBracket(c)) continue;
+        // A comment in braces is text, kept word for word with its brackets.
+        if (closer != '}' && IsBracket(c)) continue;
         Collect(comment, c);
     }
     return false;
@@ -263,6 +275,7 @@ bool VariationBuilder::ReadLine(MoveNode& anchor, const Position& before, const 
     bool lastCreated = false;
     Position beforeLast;
     std::string leading;  // a comment before the first move goes to the first move
+    MoveMarks leadingMarks;
     std::size_t pos = span.begin;
     std::string comment;
     std::vector<VariationSpan> nested;
@@ -279,6 +292,7 @@ bool VariationBuilder::ReadLine(MoveNode& anchor, const Position& before, const 
                 BuildInto(none, before, nested, comment, created);
             }
             leading += comment;
+            leadingMarks = times.marks;
         } else {
             if (!nested.empty()) BuildInto(*last, beforeLast, nested, comment, created);
             if (lastCreated) {
@@ -292,14 +306,18 @@ bool VariationBuilder::ReadLine(MoveNode& anchor, const Position& before, const 
                 // Text that deeper lines following this move left on it comes after.
                 std::string own = last->Comment.Str();
                 last->Comment = "";
-                AppendComment(*last, comment);
-                AppendComment(*last, own);
+                AppendComment(*last, comment, messages_);
+                AppendComment(*last, own, messages_);
                 clocks_.Apply(*last, times);
             } else {
                 // A move that was there before keeps its comment; what this line says of it
                 // comes after.
-                AppendComment(*last, comment);
+                AppendComment(*last, comment, messages_);
             }
+            // Marks written before the line's first move are that move's, as its comment.
+            AddMarks(*last, leadingMarks);
+            leadingMarks = {};
+            AddMarks(*last, times.marks);
         }
         if (!token) return true;
 

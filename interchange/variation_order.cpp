@@ -37,6 +37,21 @@ void SortChildren(MoveNode& parent) {
 
 }  // namespace
 
+void PutContinuationsFirst(MoveNode& root) {
+    MoveNode* const rootNode = &root;
+    WalkPostOrder(rootNode, [rootNode](MoveNode& n) {
+        if (&n != rootNode) n.VariationSpan = n.IsGameMove ? -1 : 0;
+        if (!n.IsGameMove || n.FirstChild == nullptr) return;
+        MoveNode* const main = NextGameChild(n);
+        if (main == nullptr || main == n.FirstChild) return;
+        std::vector<MoveNode*> ring{main};
+        ForEachChild(n, [&ring, main](MoveNode& child) {
+            if (&child != main) ring.push_back(&child);
+        });
+        Relink(n, ring);
+    });
+}
+
 void OrderVariations(MoveNode& root) {
     MoveNode* const rootNode = &root;
     WalkPostOrder(rootNode, [rootNode](MoveNode& n) {

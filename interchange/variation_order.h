@@ -21,6 +21,12 @@ namespace qor {
 // Safe on a game line of any length (no recursion per level).
 void OrderVariations(MoveNode& root);
 
+// The order the score pane and the PGN show, written into the tree: in every ring the move
+// that continues the line (a game move's game child, else FirstChild) comes first, the
+// others after it as they stood from FirstChild. VariationSpan -1 for game moves, 0 for
+// the others, as OrderVariations sets them; no recursion per level.
+void PutContinuationsFirst(MoveNode& root);
+
 // The children of a node in ring order from FirstChild.
 template <typename Visit>
 void ForEachChild(const MoveNode& node, Visit&& visit) {

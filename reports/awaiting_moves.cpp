@@ -96,7 +96,7 @@ std::optional<AwaitingRow> AwaitingRowFor(const GameLineSummary& game, const fs:
     return row;
 }
 
-AwaitingReport GamesAwaiting(const fs::path& folder, Platform& platform) {
+AwaitingReport GamesAwaiting(const fs::path& folder, Platform& platform, AwaitingOrder order) {
     AwaitingReport report;
     report.folder = folder;
     const Date today = platform.Today();
@@ -120,18 +120,51 @@ AwaitingReport GamesAwaiting(const fs::path& folder, Platform& platform) {
             if (!row) return;
             if (row->plies > 0 && row->shortMove.empty())
                 row->shortMove = ShortFormByFullLoad(file);
+            row->server = ReadServerRecord(file);
             (row->side == AwaitingSide::MyMove ? report.myMove : report.theirMove)
                 .push_back(std::move(*row));
         },
         &platform);
+    SortAwaiting(report, order, today);
+    return report;
+}
+
+void SortAwaiting(AwaitingReport& report, AwaitingOrder order, Date today) {
     auto longestFirst = [](const AwaitingRow& a, const AwaitingRow& b) {
         if (a.days.has_value() != b.days.has_value()) return a.days.has_value();
         if (a.days && *a.days != *b.days) return *a.days > *b.days;
         return a.file < b.file;
     };
-    std::sort(report.myMove.begin(), report.myMove.end(), longestFirst);
-    std::sort(report.theirMove.begin(), report.theirMove.end(), longestFirst);
-    return report;
+    auto clock = [order, today](const AwaitingRow& row) -> std::optional<long> {
+        if (!row.server) return std::nullopt;
+        return order == AwaitingOrder::TimePerMove ? MinutesPerMoveLeft(*row.server, today)
+                                                   : MyMinutesNow(*row.server, today);
+    };
+    auto order_ = [&](const AwaitingRow& a, const AwaitingRow& b) {
+        if (order != AwaitingOrder::LongestWait) {
+            const std::optional<long> left = clock(a), right = clock(b);
+            if (left.has_value() != right.has_value()) return left.has_value();
+            if (left && *left != *right) return *left < *right;
+        }
+        return longestFirst(a, b);
+    };
+    std::sort(report.myMove.begin(), report.myMove.end(), order_);
+    std::sort(report.theirMove.begin(), report.theirMove.end(), order_);
+}
+
+AwaitingClocks ClocksOf(const AwaitingRow& row, Date today) {
+    AwaitingClocks clocks;
+    if (!row.server) return clocks;
+    const ServerGameRecord& r = *row.server;
+    const std::optional<long> mine = MyMinutesNow(r, today);
+    clocks.runsShort = TimeRunsShort(r, today);
+    if (mine) clocks.mine = ClockText(mine) + (clocks.runsShort ? " !" : "");
+    if (r.opponentMinutes) clocks.theirs = ClockText(r.opponentMinutes);
+    clocks.timeControl = r.timeControl;
+    const std::optional<int> rating = r.hasWhite ? r.blackElo : r.whiteElo;
+    if (rating) clocks.rating = std::to_string(*rating);
+    clocks.message = r.message;
+    return clocks;
 }
 
 std::string LastMoveText(const AwaitingRow& row, bool shortAlgebraic) {

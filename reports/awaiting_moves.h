@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "platform/platform.h"
 #include "storage/game_line_summary.h"
+#include "storage/server_game_record.h"
 
 namespace qor {
 
@@ -34,7 +35,14 @@ struct AwaitingRow {
     WaitingSince source = WaitingSince::FileChanged;
     std::optional<Date> since;  // none when no date could be found at all
     std::optional<long> days;   // days from `since` to today
+    // What the server said at the last fetch of a server game (the record beside its file).
+    std::optional<ServerGameRecord> server;
 };
+
+// The order of each section: by my time left on the server (least first), by my time per
+// move left until the next time control, or by the days waited (longest first). Under the
+// first two, games without a server clock follow in the order of the days waited.
+enum class AwaitingOrder { MyTimeLeft, TimePerMove, LongestWait };
 
 struct AwaitingReport {
     std::filesystem::path folder;        // the folder read
@@ -62,7 +70,24 @@ std::optional<AwaitingRow> AwaitingRowFor(const GameLineSummary& game,
 // gives today, the files' change times and handles pending window messages between files.
 // A file written before short forms were stored is read in full for the short form of its
 // last move (and left as it is).
-AwaitingReport GamesAwaiting(const std::filesystem::path& folder, Platform& platform);
+AwaitingReport GamesAwaiting(const std::filesystem::path& folder, Platform& platform,
+                             AwaitingOrder order = AwaitingOrder::MyTimeLeft);
+
+// Sorts both sections again (today counts the server clocks on).
+void SortAwaiting(AwaitingReport& report, AwaitingOrder order, Date today);
+
+// The server columns of a row: my time left today ("3d 4h", with " !" when it runs out
+// within five days), the opponent's, the time control, the opponent's rating and the last
+// message; all empty for a game without a server record.
+struct AwaitingClocks {
+    std::string mine;
+    std::string theirs;
+    std::string timeControl;
+    std::string rating;
+    std::string message;
+    bool runsShort = false;
+};
+AwaitingClocks ClocksOf(const AwaitingRow& row, Date today);
 
 // The last move as "12. e4" or "12... e5" in the given notation (short or long form, piece
 // letters of the game's move language); empty before the first move. Without a stored

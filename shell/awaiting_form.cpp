@@ -1,5 +1,6 @@
 #include "shell/awaiting_form.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,13 +20,27 @@ namespace qor {
 
 namespace {
 
-enum Column { kDays, kSince, kOpponent, kEvent, kLastMove, kFile, kColumns };
+enum Column {
+    kDays,
+    kSince,
+    kOpponent,
+    kEvent,
+    kLastMove,
+    kFile,
+    kMyTime,
+    kTheirTime,
+    kTimeControl,
+    kRating,
+    kMessage,
+    kColumns
+};
 
 QTableWidget* Table(QWidget* parent, const char* name, const QString& sinceTitle) {
     auto* table = new QTableWidget(0, kColumns, parent);
     table->setObjectName(name);
-    table->setHorizontalHeaderLabels(
-        {"Days", sinceTitle, "Opponent", "Event", "Last move", "File"});
+    table->setHorizontalHeaderLabels({"Days", sinceTitle, "Opponent", "Event", "Last move", "File",
+                                      "My time", "Their time", "Time control", "Rating",
+                                      "Message"});
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(20);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -37,6 +52,7 @@ QTableWidget* Table(QWidget* parent, const char* name, const QString& sinceTitle
     table->setColumnWidth(kOpponent, 160);
     table->setColumnWidth(kEvent, 160);
     table->setColumnWidth(kLastMove, 100);
+    table->setColumnWidth(kFile, 140);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setToolTip("Double click or Enter opens the game at its last move");
     return table;
@@ -93,6 +109,17 @@ TAwaitingForm::TAwaitingForm(QWidget* parent, Session& session,
     unreadable_->setObjectName("Unreadable");
     unreadable_->setStyleSheet("color: red");
     unreadable_->hide();
+    sort_ = new QComboBox(this);
+    sort_->setObjectName("Sort");
+    sort_->addItems({"My time left", "Time per move left", "Longest wait"});
+    sort_->setToolTip(
+        "Server games by their clocks as the last fetch left them; the others "
+        "by the days waited");
+    connect(sort_, &QComboBox::currentIndexChanged, this, [this] {
+        SortAwaiting(report_, Order(), session_.platform.Today());
+        Fill(myMove_, report_.myMove);
+        Fill(theirMove_, report_.theirMove);
+    });
     auto* refresh = new QPushButton("&Refresh", this);
     refresh->setObjectName("Refresh");
     refresh->setAutoDefault(false);
@@ -104,6 +131,9 @@ TAwaitingForm::TAwaitingForm(QWidget* parent, Session& session,
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(unreadable_, 1);
+    buttons->addStretch();
+    buttons->addWidget(new QLabel("Sort by:", this));
+    buttons->addWidget(sort_);
     buttons->addWidget(refresh);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -112,7 +142,18 @@ TAwaitingForm::TAwaitingForm(QWidget* parent, Session& session,
     layout->addWidget(theirMoveTitle_);
     layout->addWidget(theirMove_, 2);
     layout->addLayout(buttons);
-    resize(760, 520);
+    resize(1000, 520);
+}
+
+AwaitingOrder TAwaitingForm::Order() const {
+    switch (sort_->currentIndex()) {
+        case 1:
+            return AwaitingOrder::TimePerMove;
+        case 2:
+            return AwaitingOrder::LongestWait;
+        default:
+            return AwaitingOrder::MyTimeLeft;
+    }
 }
 
 void TAwaitingForm::Execute() {
@@ -121,11 +162,17 @@ void TAwaitingForm::Execute() {
 }
 
 void TAwaitingForm::Refresh() {
-    report_ = GamesAwaiting(PathFromName(session_.app.startDirectory.Str()), session_.platform);
-    myMoveTitle_->setText(
-        QString("My move: %1, the longest wait first").arg(report_.myMove.size()));
-    theirMoveTitle_->setText(QString("Their move: %1, the longest wait for a reply first")
-                                 .arg(report_.theirMove.size()));
+    report_ =
+        GamesAwaiting(PathFromName(session_.app.startDirectory.Str()), session_.platform, Order());
+    const bool byWait = Order() == AwaitingOrder::LongestWait;
+    myMoveTitle_->setText(QString("My move: %1, %2")
+                              .arg(report_.myMove.size())
+                              .arg(byWait ? "the longest wait first"
+                                          : "server games by my clock, then the longest wait"));
+    theirMoveTitle_->setText(QString("Their move: %1, %2")
+                                 .arg(report_.theirMove.size())
+                                 .arg(byWait ? "the longest wait for a reply first"
+                                             : "server games by my clock, then the longest wait"));
     Fill(myMove_, report_.myMove);
     Fill(theirMove_, report_.theirMove);
     if (report_.messages.empty()) {
@@ -164,7 +211,22 @@ void TAwaitingForm::Fill(QTableWidget* table, const std::vector<AwaitingRow>& ro
         const bool below = !relative.empty() && *relative.begin() != "..";
         SetCell(table, at, kFile, FromPathText((below ? relative : row.file).string()));
         table->item(at, kFile)->setToolTip(FromPathText(row.file.string()));
+        const AwaitingClocks clocks = ClocksOf(row, session_.platform.Today());
+        SetCell(table, at, kMyTime, QString::fromStdString(clocks.mine),
+                Qt::AlignRight | Qt::AlignVCenter);
+        if (clocks.runsShort) {
+            table->item(at, kMyTime)->setForeground(Qt::red);
+            table->item(at, kMyTime)->setToolTip("My time runs out within 5 days");
+        }
+        SetCell(table, at, kTheirTime, QString::fromStdString(clocks.theirs),
+                Qt::AlignRight | Qt::AlignVCenter);
+        SetCell(table, at, kTimeControl, FromCp1252(clocks.timeControl));
+        SetCell(table, at, kRating, QString::fromStdString(clocks.rating));
+        SetCell(table, at, kMessage, FromCp1252(clocks.message));
+        table->item(at, kMessage)->setToolTip(FromCp1252(clocks.message));
     }
+    for (const int column : {kMyTime, kTheirTime, kTimeControl, kRating})
+        table->resizeColumnToContents(column);
 }
 
 void TAwaitingForm::OpenRow(AwaitingSide side, int row) {

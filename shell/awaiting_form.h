@@ -9,6 +9,7 @@
 
 #include "reports/awaiting_moves.h"
 
+class QComboBox;
 class QLabel;
 class QTableWidget;
 
@@ -37,6 +38,7 @@ class TAwaitingForm final : public QDialog {
 
   private:
     void Fill(QTableWidget* table, const std::vector<AwaitingRow>& rows);
+    AwaitingOrder Order() const;
 
     Session& session_;
     std::function<bool(const std::filesystem::path&)> openGame_;
@@ -46,6 +48,7 @@ class TAwaitingForm final : public QDialog {
     QLabel* theirMoveTitle_;
     QTableWidget* theirMove_;
     QLabel* unreadable_;
+    QComboBox* sort_;
 };
 
 }  // namespace qor

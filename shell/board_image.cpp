@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "shell/board_marks.h"
 #include "shell/board_pictures.h"
 #include "shell/vector_pieces.h"
 
@@ -49,13 +50,17 @@ QImage BoardImage::PictureAt(double devicePixelRatio) const {
     if (!display_) return {};
     const int square = std::max(1, static_cast<int>(std::lround(width() * devicePixelRatio / 8)));
     QImage picture = ComposeBoard(*display_, pictures_, vectorFace_ ? &vector_ : nullptr, square);
+    PaintBoardMarks(picture, *display_, square);
     picture.setDevicePixelRatio(devicePixelRatio);
     return picture;
 }
 
 QImage BoardImage::DesignPicture() const {
     if (!display_) return {};
-    return ComposeBoard(*display_, pictures_, vectorFace_ ? &vector_ : nullptr, kSquareSize);
+    QImage picture =
+        ComposeBoard(*display_, pictures_, vectorFace_ ? &vector_ : nullptr, kSquareSize);
+    PaintBoardMarks(picture, *display_, kSquareSize);
+    return picture;
 }
 
 void BoardImage::Recompose(double devicePixelRatio) {

@@ -197,6 +197,8 @@ class TChess final : public QMainWindow, public View {
     void LibHitClick();
     void ShowLibraryHits();
     void BindTextCommands();
+    // Ctrl+0 to Ctrl+6: the current move's glyph; true when the key was one of them.
+    bool HandleGlyphKey(QKeyEvent* event);
     void BuildScorePane();
     void BindScoreCommands();
     void ShowScorePaneAtStart();

@@ -131,6 +131,7 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
             lastKey_ = key;
             // A move is typed on the board; letters go to the comment only while it has the
             // focus.
+            if (HandleGlyphKey(key)) return true;
             if (widget == board_ && HandleTypedKey(key)) return true;
             return HandleKey(key);
         }

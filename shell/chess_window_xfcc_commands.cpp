@@ -3,6 +3,7 @@
 
 #include "shell/chess_window.h"
 #include "shell/logic/xfcc_commands.h"
+#include "shell/qt_platform.h"
 #include "shell/text_codec.h"
 #include "shell/xfcc_forms.h"
 #include "storage/file_commands.h"
@@ -41,10 +42,12 @@ void TChess::BindXfccCommands() {
         ApplyMenuState();
     });
     On(Command::SendMove, [this] {
+        TSendMoveForm confirmation(this);
         SendMoveCommand(
             session_, *gameTexts_,
             [this](const ServerAccount& account) { return ServerPassword(account); },
-            xfcc::TransportOptions{}, WaitCursorSignal());
+            xfcc::TransportOptions{}, ProgressWork(this),
+            [&confirmation](const SendDialogState& state) { return confirmation.Choose(state); });
         ApplyMenuState();
     });
 }

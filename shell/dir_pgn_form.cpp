@@ -74,6 +74,10 @@ TDirPGNForm::TDirPGNForm(QWidget* parent, Session& session) : QDialog(parent), d
     variations_ = Box(this, "Variations", kVariationsCaption);
     variations_->setChecked(dialog_.Variations());
     connect(variations_, &QCheckBox::toggled, this, [this](bool on) { dialog_.SetVariations(on); });
+    noMoveComments_ = Box(this, "NoMoveComments", kNoMoveCommentsCaption);
+    noMoveComments_->setChecked(dialog_.LeaveOutMoveComments());
+    connect(noMoveComments_, &QCheckBox::toggled, this,
+            [this](bool on) { dialog_.SetLeaveOutMoveComments(on); });
 
     resetSelected_ = Button(this, "ResetSelected", kSelectAllCaption);
     connect(resetSelected_, &QPushButton::clicked, this, [this] {
@@ -99,6 +103,7 @@ TDirPGNForm::TDirPGNForm(QWidget* parent, Session& session) : QDialog(parent), d
     boxes->addWidget(completed_);
     boxes->addWidget(noComment_);
     boxes->addWidget(variations_);
+    boxes->addWidget(noMoveComments_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(resetSelected_);
     buttons->addWidget(writePgn_);

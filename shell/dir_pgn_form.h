@@ -43,6 +43,7 @@ class TDirPGNForm final : public QDialog {
     QCheckBox* completed_;
     QCheckBox* noComment_;
     QCheckBox* variations_;
+    QCheckBox* noMoveComments_;
     QPushButton* resetSelected_;
     QPushButton* writePgn_;
 };

@@ -1,5 +1,7 @@
 #include "shell/engine_panel.h"
 
+#include <QCheckBox>
+
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -79,6 +81,11 @@ TEnginePanel::TEnginePanel(QWidget* parent, Session& session)
     settings->addRow("Threads:", threads_);
     settings->addRow("Hash:", hash_);
     settings->addRow("Lines:", lineCount_);
+    finishedServerGames_ =
+        new QCheckBox("Also on finished server games whose rules allow no engines", this);
+    finishedServerGames_->setObjectName("EngineFinishedServerGames");
+    finishedServerGames_->setChecked(chosen.finishedServerGames);
+    settings->addRow(finishedServerGames_);
     layout->addLayout(settings);
 
     connect(start_, &QPushButton::clicked, this, &TEnginePanel::StartClick);
@@ -87,6 +94,7 @@ TEnginePanel::TEnginePanel(QWidget* parent, Session& session)
     connect(path_, &QLineEdit::editingFinished, this, &TEnginePanel::SettingChanged);
     for (QSpinBox* box : {threads_, hash_, lineCount_})
         connect(box, &QSpinBox::valueChanged, this, &TEnginePanel::SettingChanged);
+    connect(finishedServerGames_, &QCheckBox::toggled, this, &TEnginePanel::SettingChanged);
 
     timer_ = new QTimer(this);
     timer_->setInterval(kTickMs);
@@ -119,6 +127,7 @@ void TEnginePanel::SettingChanged() {
     wanted.threads = threads_->value();
     wanted.hashMb = hash_->value();
     wanted.lines = lineCount_->value();
+    wanted.finishedServerGames = finishedServerGames_->isChecked();
     if (wanted == session_.settings.engine) return;
     session_.settings.engine = wanted;
     analysis_.SettingsChanged();

@@ -10,6 +10,7 @@
 
 #include "shell/logic/engine_analysis.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -51,6 +52,7 @@ class TEnginePanel final : public QDialog {
     QSpinBox* threads_;
     QSpinBox* hash_;
     QSpinBox* lineCount_;
+    QCheckBox* finishedServerGames_;
     QTimer* timer_;
     std::unique_ptr<QSocketNotifier> notifier_;
     int watched_ = -1;

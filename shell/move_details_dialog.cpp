@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "shell/logic/key_map.h"
+#include "shell/logic/move_glyphs.h"
 #include "shell/text_codec.h"
 
 namespace qor {
@@ -90,6 +91,13 @@ TMoveDetails::TMoveDetails(QWidget* parent, Session& session, GameTextClipboard&
         totals_->setText(FromCp1252(form_.totals));
         ShowClipboardState();
     });
+    glyph_ = new QComboBox(this);
+    glyph_->setObjectName("Glyph");
+    for (std::string_view choice : kMoveGlyphChoices)
+        glyph_->addItem(FromCp1252(choice));
+    connect(glyph_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!showing_ && index >= 0) form_.glyph = index;
+    });
     daysLabel_ = new QLabel("Days taken", this);
     daysLabel_->setObjectName("DaysLabel");
     daysLabel_->setBuddy(days_);
@@ -160,6 +168,10 @@ TMoveDetails::TMoveDetails(QWidget* parent, Session& session, GameTextClipboard&
     grid->addWidget(days_, 2, 1);
     grid->addWidget(dayPanel, 2, 2, 1, 2);
     grid->addWidget(totals_, 2, 4, 1, 2);
+    auto* glyphLabel = new QLabel("&Glyph", this);
+    glyphLabel->setBuddy(glyph_);
+    grid->addWidget(glyphLabel, 3, 0);
+    grid->addWidget(glyph_, 3, 1, 1, 2);
 
     auto* clipRow = new QHBoxLayout;
     clipRow->addWidget(clipSet_);
@@ -194,6 +206,9 @@ void TMoveDetails::Show() {
     received_->setText(FromCp1252(form_.received));
     sent_->setText(FromCp1252(form_.sent));
     days_->setText(FromCp1252(form_.days));
+    glyph_->setCurrentIndex(form_.glyph);
+    // The start position takes no move glyph.
+    glyph_->setEnabled(form_.node != nullptr && form_.node->Parent != nullptr);
     totals_->setText(FromCp1252(form_.totals));
     totals_->setEnabled(form_.totalsEnabled);
     daysLabel_->setEnabled(form_.totalsEnabled);

@@ -4,6 +4,7 @@
 // move_details.h); the window shows the form and reports what the user does.
 #pragma once
 
+#include <QComboBox>
 #include <QDialog>
 #include <optional>
 #include <string>
@@ -46,6 +47,7 @@ class TMoveDetails final : public QDialog {
     QLineEdit* received_ = nullptr;
     QLineEdit* sent_ = nullptr;
     QLineEdit* days_ = nullptr;
+    QComboBox* glyph_ = nullptr;
     QLabel* daysLabel_ = nullptr;
     QLabel* prevRec_ = nullptr;
     QLabel* prevRecTxt_ = nullptr;

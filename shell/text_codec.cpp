@@ -1,5 +1,6 @@
 #include "shell/text_codec.h"
 
+#include "core/character_folding.h"
 #include "core/text_encoding.h"
 
 namespace qor {
@@ -10,9 +11,14 @@ char16_t Decode(unsigned char byte) {
     return static_cast<char16_t>(UnicodeOfWindows1252(byte));
 }
 
-char Encode(char16_t unit) {
-    const std::optional<unsigned char> byte = Windows1252OfUnicode(unit);
-    return byte ? static_cast<char>(*byte) : '?';
+// The character's Windows-1252 byte, else its closest form there (Đ as D), else "?".
+void Encode(std::string& out, char16_t unit) {
+    const std::optional<std::string_view> form = Windows1252FormOf(unit);
+    if (form) {
+        out += *form;
+    } else {
+        out += '?';
+    }
 }
 
 }  // namespace
@@ -31,7 +37,11 @@ std::string ToCp1252(const QString& text) {
         const QChar c = text[i];
         // A character outside the basic plane is one "?", not two.
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-        result.push_back(c.isSurrogate() ? '?' : Encode(c.unicode()));
+        if (c.isSurrogate()) {
+            result.push_back('?');
+        } else {
+            Encode(result, c.unicode());
+        }
     }
     return result;
 }

@@ -14,7 +14,8 @@ namespace qor {
 // of the same value, so every byte survives a round trip. The rest is Latin-1.
 QString FromCp1252(std::string_view text);
 
-// The inverse; a character the code page cannot hold becomes "?".
+// The inverse; a character the code page cannot hold is folded to its closest form there (Đ
+// as D, ő as ö), and one without any form becomes "?".
 std::string ToCp1252(const QString& text);
 
 }  // namespace qor

@@ -1,19 +1,26 @@
 #include "shell/xfcc_forms.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "shell/logic/settings_file.h"
 #include "shell/logic/xfcc_commands.h"
+#include "shell/qt_platform.h"
 #include "shell/text_codec.h"
 
 namespace qor {
@@ -27,14 +34,117 @@ std::string CellText(const QTableWidget* grid, int row, int column) {
 
 }  // namespace
 
-std::function<void(bool)> WaitCursorSignal() {
-    return [](bool busy) {
-        if (busy) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        } else {
-            QApplication::restoreOverrideCursor();
-        }
+ServerWork ProgressWork(QWidget* parent) {
+    return [parent](const std::string& note, const ServerJob& job) {
+        std::atomic<bool> cancel{false};
+        QProgressDialog progress(FromCp1252(note), "Cancel", 0, 0, parent);
+        progress.setObjectName("ServerProgress");
+        progress.setWindowTitle("Correspondence server");
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setMinimumDuration(0);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        QObject::connect(&progress, &QProgressDialog::canceled, &progress,
+                         [&cancel] { cancel = true; });
+        QEventLoop loop;
+        // The job touches no widget: it talks to the server and writes files, nothing else.
+        std::thread worker([&] {
+            job(cancel);
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        });
+        progress.show();
+        loop.exec();
+        worker.join();
     };
+}
+
+TSendMoveForm::TSendMoveForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("TSendMoveForm");
+    setWindowTitle("Send move");
+    auto* layout = new QVBoxLayout(this);
+    opponentMessage_ = new QLabel(this);
+    opponentMessage_->setObjectName("OpponentMessage");
+    opponentMessage_->setWordWrap(true);
+    layout->addWidget(opponentMessage_);
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addWidget(new QLabel("Message to the opponent:", this));
+    message_ = new QLineEdit(this);
+    message_->setObjectName("Message");
+    // Kept as the comment of the move with its prefix, within the comment's width.
+    message_->setMaxLength(
+        static_cast<int>(decltype(MoveNode::Comment)::Capacity() - xfcc::kMessagePrefix.size()));
+    messageRow->addWidget(message_, 1);
+    layout->addLayout(messageRow);
+    offerDraw_ = new QCheckBox("&Offer a draw with the move", this);
+    offerDraw_->setObjectName("OfferDraw");
+    acceptDraw_ = new QCheckBox("&Accept the opponent's draw offer (no move)", this);
+    acceptDraw_->setObjectName("AcceptDraw");
+    claimDraw_ = new QCheckBox("&Claim a draw (third repetition or 50 moves)", this);
+    claimDraw_->setObjectName("ClaimDraw");
+    resign_ = new QCheckBox("&Resign the game (no move)", this);
+    resign_->setObjectName("Resign");
+    for (QCheckBox* box : {offerDraw_, acceptDraw_, claimDraw_, resign_}) {
+        layout->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, &TSendMoveForm::UpdateQuestion);
+    }
+    connect(message_, &QLineEdit::textChanged, this, &TSendMoveForm::UpdateQuestion);
+    question_ = new QLabel(this);
+    question_->setObjectName("Question");
+    question_->setWordWrap(true);
+    question_->setMinimumHeight(48);
+    QFont bold = question_->font();
+    bold.setBold(true);
+    question_->setFont(bold);
+    layout->addWidget(question_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    ok_->setText("&Send");
+    ok_->setObjectName("SendButton");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(560, 300);
+}
+
+void TSendMoveForm::Prepare(const SendDialogState& state) {
+    state_ = state;
+    opponentMessage_->setText(state.opponentMessage.empty()
+                                  ? QString("No message from the opponent.")
+                                  : "The opponent's message: " + FromCp1252(state.opponentMessage));
+    for (QCheckBox* box : {offerDraw_, acceptDraw_, claimDraw_, resign_})
+        box->setChecked(false);
+    message_->clear();
+    acceptDraw_->setEnabled(state.drawOffered);
+    acceptDraw_->setToolTip(state.drawOffered ? "The server shows a draw offer to you"
+                                              : "The server shows no draw offer");
+    offerDraw_->setEnabled(!state.move.empty());
+    UpdateQuestion();
+}
+
+xfcc::SendChoice TSendMoveForm::Choice() const {
+    xfcc::SendChoice choice;
+    choice.message = CleanAccountField(ToCp1252(message_->text()));
+    if (!choice.message.empty()) choice.messageUtf8 = message_->text().trimmed().toStdString();
+    choice.offerDraw = offerDraw_->isChecked();
+    choice.acceptDraw = acceptDraw_->isChecked() && acceptDraw_->isEnabled();
+    choice.claimDraw = claimDraw_->isChecked();
+    choice.resign = resign_->isChecked();
+    return choice;
+}
+
+void TSendMoveForm::UpdateQuestion() {
+    if (!state_.preview) return;
+    const xfcc::PlanOutcome planned = state_.preview(Choice());
+    question_->setText(FromCp1252(planned.plan ? planned.plan->question : planned.refusal));
+    question_->setStyleSheet(planned.plan ? QString() : QString("color: red"));
+    ok_->setEnabled(planned.plan.has_value());
+}
+
+std::optional<xfcc::SendChoice> TSendMoveForm::Choose(const SendDialogState& state) {
+    Prepare(state);
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    return Choice();
 }
 
 TServerAccountsForm::TServerAccountsForm(QWidget* parent, Session& session,
@@ -184,20 +294,30 @@ TFetchGamesForm::TFetchGamesForm(
     layout->addLayout(top);
     connect(fetch, &QPushButton::clicked, this, &TFetchGamesForm::Fetch);
 
-    grid_ = new QTableWidget(0, 6, this);
+    top->addWidget(new QLabel("Sort by:", this));
+    sort_ = new QComboBox(this);
+    sort_->setObjectName("Sort");
+    sort_->addItems({"My time left", "Time per move left"});
+    top->addWidget(sort_);
+    connect(sort_, &QComboBox::currentIndexChanged, this, &TFetchGamesForm::ShowRows);
+
+    grid_ = new QTableWidget(0, 10, this);
     grid_->setObjectName("GamesGrid");
-    grid_->setHorizontalHeaderLabels({"Game", "File", "Players", "To move", "Time left", "Done"});
+    grid_->setHorizontalHeaderLabels({"Game", "File", "Players", "To move", "My time", "Their time",
+                                      "Time control", "Rating", "Message", "Done"});
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setColumnWidth(2, 220);
+    grid_->setWordWrap(false);
     layout->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (row < 0 || row >= static_cast<int>(files_.size())) return;
         accept();
         openGame_(files_[row]);
     });
-    layout->addWidget(new QLabel("Double-click a game to open it.", this));
+    layout->addWidget(new QLabel(
+        "Double-click a game to open it. My time in red with \"!\": it runs out within 5 days.",
+        this));
 
     messages_ = new QPlainTextEdit(this);
     messages_->setObjectName("Messages");
@@ -207,7 +327,8 @@ TFetchGamesForm::TFetchGamesForm(
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(820, 460);
+    resize(1000, 460);
+    work_ = ProgressWork(this);
 }
 
 void TFetchGamesForm::Execute() {
@@ -232,24 +353,12 @@ void TFetchGamesForm::Fetch() {
     const ServerAccount account = session_.settings.serverAccounts[index];
     const std::optional<std::string> password = password_(account);
     if (!password) return;
-    const XfccFetchResult result = FetchGamesCommand(session_, account, *password,
-                                                     xfcc::TransportOptions{}, WaitCursorSignal());
+    const XfccFetchResult result =
+        FetchGamesCommand(session_, account, *password, xfcc::TransportOptions{}, work_);
     if (!result.ran) return;
-    grid_->setRowCount(0);
-    files_.clear();
-    const std::filesystem::path folder =
-        xfcc::ServerFolder(session_.app.startDirectory.Str(), account.name);
-    for (const xfcc::FetchRow& row : result.outcome.rows) {
-        const int at = grid_->rowCount();
-        grid_->insertRow(at);
-        const QStringList cells{
-            QString::fromStdString(row.gameId),   QString::fromStdString(row.file),
-            QString::fromStdString(row.players),  row.myTurn ? "my move" : "opponent's move",
-            QString::fromStdString(row.timeLeft), QString::fromStdString(row.state)};
-        for (int column = 0; column < cells.size(); ++column)
-            grid_->setItem(at, column, new QTableWidgetItem(cells[column]));
-        files_.push_back((folder / row.file).string());
-    }
+    rows_ = result.outcome.rows;
+    folder_ = xfcc::ServerFolder(session_.app.startDirectory.Str(), account.name);
+    ShowRows();
     QString text;
     for (const std::string& message : result.outcome.messages)
         text += FromCp1252(message) + "\n";
@@ -258,6 +367,53 @@ void TFetchGamesForm::Fetch() {
                FromCp1252(account.name) +
                (result.reloadedOpenGame ? "; the open game was read again." : ".");
     messages_->setPlainText(text);
+}
+
+void TFetchGamesForm::ShowRows() {
+    const Date today = session_.platform.Today();
+    const bool perMove = sort_->currentIndex() == 1;
+    std::vector<const xfcc::FetchRow*> order;
+    for (const xfcc::FetchRow& row : rows_)
+        order.push_back(&row);
+    auto key = [&](const xfcc::FetchRow* row) {
+        const std::optional<long> minutes =
+            perMove ? MinutesPerMoveLeft(row->record, today) : MyMinutesNow(row->record, today);
+        return minutes.value_or(std::numeric_limits<long>::max());
+    };
+    std::stable_sort(
+        order.begin(), order.end(),
+        [&](const xfcc::FetchRow* a, const xfcc::FetchRow* b) { return key(a) < key(b); });
+    grid_->setRowCount(0);
+    files_.clear();
+    for (const xfcc::FetchRow* row : order) {
+        const ServerGameRecord& r = row->record;
+        const int at = grid_->rowCount();
+        grid_->insertRow(at);
+        const std::optional<long> mine = MyMinutesNow(r, today);
+        const bool runsShort = TimeRunsShort(r, today);
+        const std::optional<int> rating = r.hasWhite ? r.blackElo : r.whiteElo;
+        const QStringList cells{
+            QString::fromStdString(row->gameId),
+            FromPathText(row->file),
+            QString::fromStdString(row->players),
+            row->myTurn ? "my move" : "opponent's move",
+            mine ? QString::fromStdString(ClockText(mine)) + (runsShort ? " !" : "") : QString(),
+            r.opponentMinutes ? QString::fromStdString(ClockText(r.opponentMinutes)) : QString(),
+            FromCp1252(r.timeControl),
+            rating ? QString::number(*rating) : QString(),
+            FromCp1252(r.message),
+            QString::fromStdString(row->state)};
+        for (int column = 0; column < cells.size(); ++column)
+            grid_->setItem(at, column, new QTableWidgetItem(cells[column]));
+        if (runsShort) {
+            grid_->item(at, 4)->setForeground(Qt::red);
+            grid_->item(at, 4)->setToolTip("My time runs out within 5 days");
+        }
+        if (!r.message.empty()) grid_->item(at, 8)->setToolTip(FromCp1252(r.message));
+        files_.push_back((folder_ / row->file).string());
+    }
+    // Every column as wide as its widest cell, so that no time left is cut.
+    grid_->resizeColumnsToContents();
 }
 
 }  // namespace qor

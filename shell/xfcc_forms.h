@@ -10,19 +10,50 @@
 #include <vector>
 
 #include "core/session.h"
+#include "shell/logic/xfcc_commands.h"
 
 #include "xfcc/password_store.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace qor {
 
-// The wait cursor while the logic talks to a server.
-std::function<void(bool)> WaitCursorSignal();
+// Runs a server exchange off the window's thread under a progress note ("ServerProgress")
+// with Cancel; the window repaints and answers meanwhile, and the call returns when the job
+// has ended (at once after Cancel, as the transport gives up within a second).
+ServerWork ProgressWork(QWidget* parent);
+
+// The confirmation of Send move: what will be sent, in words, with a box for a message to
+// the opponent and the choices a server allows (offer a draw with the move, accept the
+// opponent's offer when the server shows one, claim a draw, resign). OK is offered only
+// for a choice that can be sent.
+class TSendMoveForm final : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TSendMoveForm(QWidget* parent);
+    std::optional<xfcc::SendChoice> Choose(const SendDialogState& state);
+    // Shows the dialog filled from the state, without running it (the tests, screenshots).
+    void Prepare(const SendDialogState& state);
+    xfcc::SendChoice Choice() const;
+    void UpdateQuestion();
+
+  private:
+    SendDialogState state_;
+    QLabel* question_;
+    QLabel* opponentMessage_;
+    QLineEdit* message_;
+    QCheckBox* offerDraw_;
+    QCheckBox* acceptDraw_;
+    QCheckBox* claimDraw_;
+    QCheckBox* resign_;
+    QPushButton* ok_;
+};
 
 class TServerAccountsForm final : public QDialog {
     Q_OBJECT
@@ -60,9 +91,17 @@ class TFetchGamesForm final : public QDialog {
     void Execute();
     void Load();
     void Fetch();
+    // The rows again in the order the sort box names (my time left, time per move left).
+    void ShowRows();
+    // The runner of the exchange (the progress note; the tests may give their own).
+    void SetWork(ServerWork work) { work_ = std::move(work); }
 
   private:
     Session& session_;
+    ServerWork work_;
+    QComboBox* sort_;
+    std::vector<xfcc::FetchRow> rows_;
+    std::filesystem::path folder_;
     std::function<std::optional<std::string>(const ServerAccount&)> password_;
     std::function<void(const std::string&)> openGame_;
     QComboBox* server_;

@@ -15,6 +15,7 @@
 
 #include "core/position.h"
 #include "core/refresh.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "storage/dictionaries.h"
 #include "storage/eqor.h"
@@ -497,7 +498,18 @@ class GameLoader {
         if (!fields.Next(value)) throw missing("the Sent date");
         node.Sent = value;
         if (!fields.Next(value)) throw missing("the comment");
-        node.Comment = value;
+        node.Marks = {};
+        if (!value.empty() && value[0] == '[') {
+            // Control characters read as blanks, as the comment keeps them, before the
+            // commands are looked for: the file written next time reads the same.
+            std::string field(value);
+            for (char& c : field) {
+                if (static_cast<unsigned char>(c) < 32) c = ' ';
+            }
+            node.Comment = SplitCommentField(field, node.Marks);
+        } else {
+            node.Comment = value;
+        }
         node.DaysTaken = -1;
         node.IsMate = 0;
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "storage/game_file.h"
 #include "storage/recent_files.h"
@@ -109,7 +110,14 @@ class NodeLine {
         }
         *at_++ = node.IsGameMove ? 'T' : 'F';
         *at_++ = kFieldSeparator;
-        for (std::string_view field : {node.Received.View(), node.Sent.View(), node.Comment.View(),
+        // The marks go before the comment as commands; most moves have none.
+        std::string withMarks;
+        std::string_view comment = node.Comment.View();
+        if (!node.Marks.Empty()) {
+            withMarks = CommentField(node.Marks, comment);
+            comment = withMarks;
+        }
+        for (std::string_view field : {node.Received.View(), node.Sent.View(), comment,
                                        node.LongMove.View(), node.ShortMove.View()}) {
             Field(field);
             *at_++ = kFieldSeparator;
@@ -135,10 +143,10 @@ class NodeLine {
     }
 
     // Four numbers and the days of 11 characters at most, the flag, five fields at their
-    // widths, ten separators, the line end.
+    // widths, the mark commands, ten separators, the line end.
     char chars_[5 * 11 + 1 + decltype(MoveNode::Received)::Capacity() +
                 decltype(MoveNode::Sent)::Capacity() + decltype(MoveNode::Comment)::Capacity() +
-                decltype(MoveNode::LongMove)::Capacity() +
+                kMostMarkCommands + decltype(MoveNode::LongMove)::Capacity() +
                 decltype(MoveNode::ShortMove)::Capacity() + 10 + 2];
     char* at_ = chars_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/commands.h"
+#include "storage/server_game_record.h"
 #include "storage_test_support.h"
 #include "support/qor_run.h"
 
@@ -51,6 +52,54 @@ TEST(AwaitingCommand, PrintsBothSectionsLongestWaitFirst) {
                            a.string() + "\n" +
                            "their-move\t21\t2026-12-01\tJones\tCup \xc3\xa9t\xc3\xa9\tNf3\t" +
                            c.string() + "\n");
+}
+
+// A server record beside a game file: my clock at the fetch on 20 December, my move.
+void WriteRecord(const std::filesystem::path& file, long myDays, const char* control, int plies,
+                 const char* message = "") {
+    ServerGameRecord record;
+    record.server = "ICCF";
+    record.gameId = file.stem().string();
+    record.fetched = Date{2026, 12, 20};
+    record.myTurn = true;
+    record.hasWhite = true;
+    record.myMinutes = myDays * 24 * 60;
+    record.opponentMinutes = 7L * 24 * 60 + 60;
+    record.timeControl = control;
+    record.blackElo = 2200;
+    record.plies = plies;
+    record.message = message;
+    ASSERT_TRUE(WriteServerRecord(file, record));
+}
+
+TEST(AwaitingCommand, ServerGamesComeByMyClockAndShowIt) {
+    ScratchFolder folder;
+    const auto a = folder / "a.qor";  // no server: longest wait, after the server games
+    const auto b = folder / "b.qor";
+    const auto c = folder / "c.qor";
+    WriteGame(a, PlayedAs::White, {"e4", "e5"}, "2026.11.01", "");
+    WriteGame(b, PlayedAs::White, {"d4", "d5"}, "2026.12.20", "");
+    WriteGame(c, PlayedAs::White, {"c4", "c5"}, "2026.12.20", "");
+    WriteRecord(b, 20, "10/50d", 2);           // 18 days left on the 22nd, 9 moves to the control
+    WriteRecord(c, 6, "10/50d", 17, "Draw?");  // 4 days left, one move to make: short
+    const auto rows = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args{"awaiting", folder.path().string(), "--today", "2026-12-22"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const QorRun run = Qor(args);
+        EXPECT_EQ(run.status, kExitOk) << run.err;
+        std::string files;
+        for (std::size_t at = 0; (at = run.out.find(".qor", at)) != std::string::npos; at += 4)
+            files += run.out[at - 1];
+        return std::make_pair(files, run.out);
+    };
+    EXPECT_EQ(rows({}).first, "cba");
+    EXPECT_EQ(rows({"--sort", "per-move"}).first, "bca");  // 2 days a move against 4
+    EXPECT_EQ(rows({"--sort", "wait"}).first, "abc");
+    const std::string clocks = rows({"--clocks"}).second;
+    EXPECT_NE(clocks.find(c.string() + "\t4d !\t7d 1h\t10/50d\t2200\tDraw?\n"), std::string::npos)
+        << clocks;
+    EXPECT_NE(clocks.find(a.string() + "\t\t\t\t\t\n"), std::string::npos) << clocks;
+    EXPECT_NE(Qor({"awaiting", folder.path().string(), "--sort", "age"}).status, kExitOk);
 }
 
 TEST(AwaitingCommand, NamesUnreadableFilesAndRefusesWhatItCannotRun) {

@@ -10,12 +10,13 @@ TEST(EngineSettingsLines, WrittenOnlyWhenChosenAndReadBack) {
     Settings settings;
     EXPECT_EQ(SettingsLines(settings, "").size(), 10u);
 
-    settings.engine = {"/opt/engines/stockfish 16", 4, 256, 2};
+    settings.engine = {"/opt/engines/stockfish 16", 4, 256, 2, true};
     const std::vector<std::string> lines = SettingsLines(settings, "");
-    ASSERT_EQ(lines.size(), 14u);
+    ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 10, lines.end()),
               (std::vector<std::string>{"EnginePath=/opt/engines/stockfish 16", "EngineThreads=4",
-                                        "EngineHash=256", "EngineLines=2"}));
+                                        "EngineHash=256", "EngineLines=2",
+                                        "EngineFinishedServerGames=1"}));
     Settings back;
     PathText games;
     ApplySettingsLines(lines, back, games);

@@ -7,6 +7,7 @@
 #include "core/refresh.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
+#include "shell/logic/board_display.h"
 #include "shell/logic/import_commands.h"
 #include "storage/text_file.h"
 
@@ -109,6 +110,19 @@ TEST_F(ImportCommands, TheGridListsTheGamesUnderTitlesAndIsSearched) {
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_FALSE(SearchListing(session, grid, "Smith", 2));
     EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"Not found"});
+}
+
+// The comment before the first move belongs to the start position: the comment box shows it
+// there.
+TEST_F(ImportCommands, ThePreGameCommentIsShownAtTheStart) {
+    platform.clipboard = "[Event \"Study\"]\n{Chapter 1. Read 2. first}\n1. e4 {Best} e5 *";
+    ASSERT_TRUE(ImportClipboardCommand(session));
+    GoToStart(session);
+    std::optional<BoardDisplay> display = ComputeBoardDisplay(session);
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->comment, "Chapter 1. Read 2. first");
+    ASSERT_EQ(session.app.rootNode->FirstChild->ShortMove, " e4");
+    EXPECT_EQ(session.app.rootNode->FirstChild->Comment, "Best");
 }
 
 TEST_F(ImportCommands, TheSelectionGoesIntoANewFolderBelowTheStartFolder) {

@@ -178,7 +178,7 @@ TEST_F(GameTextTest, UnknownResultEndsTheMovetextByTheSideThatMovedLast) {
     const struct {
         int plies;
         std::string end;
-    } cases[] = {{40, " 21.*"}, {39, " 20.Ng1 *"}, {1, "1.Nf3 *"}, {2, "Nf6 2.*"}};
+    } cases[] = {{40, " 20.Ng1 Ng8 *"}, {39, " 20.Ng1 *"}, {1, "1.Nf3 *"}, {2, "1.Nf3 Nf6 *"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plies);
         NewGame(session, false);
@@ -258,7 +258,7 @@ TEST_F(GameTextTest, CommentBracesBecomeParenthesesInTheMoveLists) {
     } cases[] = {
         {TextStyle::Newlines, false, "1.\te4 {best (by far)}\te5  {forced}"},
         {TextStyle::Semicolons, false, "1. e4 {best (by far)}, e5  {forced};  "},
-        {TextStyle::Newlines, true, "1.e4 {best (by far)} e5  {forced} 2.*"},
+        {TextStyle::Newlines, true, "1.e4 {best (by far)} e5  {forced} *"},
     };
     for (const auto& c : cases) {
         const auto lines = RenderLines(c.style, c.pgn, true);
@@ -350,7 +350,7 @@ TEST_F(GameTextTest, SetUpGameGetsItsFenAndStartsWithBlacksMove) {
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[9], "[SetUp \"1\"]");
     EXPECT_EQ(lines[10], "[FEN \"4k3/8/8/8/8/8/P7/4K2R b K - 0 1\"]");
-    EXPECT_EQ(MoveText(), (std::vector<std::string>{"1... Kd7 2.O-O Ke6 3.*"}));
+    EXPECT_EQ(MoveText(), (std::vector<std::string>{"1... Kd7 2.O-O Ke6 *"}));
     // The other layouts count the first move as White's.
     EXPECT_EQ(RenderLines(TextStyle::Newlines)[0], "1.\tKd7\tO-O");
 }
@@ -384,7 +384,7 @@ TEST_F(GameTextTest, PlainVariationListingExample) {
               (std::vector<std::string>{"", "", "", "1. e4", "... e5; ( c5 2 Nf3 )", "2. Nf3"}));
 }
 
-TEST_F(GameTextTest, VariationListingNestsAndOrdersByLength) {
+TEST_F(GameTextTest, VariationListingNestsInTheTreesOrder) {
     // 1.e4 e5 (1...c5 2.Nf3 d6 3.d4) (1...e6 2.d4) (1...d5) 2.Nf3 (2.f4 exf4) and a move past
     // the game's end.
     PlayLine(session, {"e4", "e5", "Nf3"});
@@ -408,10 +408,9 @@ TEST_F(GameTextTest, VariationListingNestsAndOrdersByLength) {
     EXPECT_EQ(lines, (std::vector<std::string>{"", "", "", "1. e4",
                                                "... e5; ( d5 ) ( e6 d4 ) ( c5 Nf3 d6 d4 )",
                                                "2. Nf3 ( f4 exf4 )", " ( Nc6 )"}));
-    // The order stays in the tree: game move first, then by length.
+    // The order stays in the tree: game move first, then the others as they stood.
     EXPECT_TRUE(e4.FirstChild->IsGameMove);
     EXPECT_EQ(e4.FirstChild->NextSibling->ShortMove.View(), " d5");
-    EXPECT_EQ(e4.FirstChild->NextSibling->BranchIndex, 1);
 }
 
 TEST_F(GameTextTest, HtmlPageWithAppletCalls) {

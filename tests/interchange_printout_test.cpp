@@ -167,6 +167,25 @@ TEST_F(PrintoutTest, TheCommentPrintsAsLinesOf85Characters) {
     }
 }
 
+// Long texts fit the page: a name or event past its row's width and a comment past its three
+// lines end with the mark "…" where they are cut, and only there.
+TEST_F(PrintoutTest, LongTextsEndWithTheMarkWhereTheyAreCut) {
+    session.header.White = std::string(64, 'w');
+    session.header.Black = std::string(65, 'b');
+    session.header.Tournament = std::string(300, 't');
+    session.header.Comment = std::string(255, 'c') + "more";
+    const std::vector<std::string> calls = Print();
+    auto printed = [&calls](const std::string& text) {
+        return std::any_of(calls.begin(), calls.end(),
+                           [&text](const std::string& call) { return call.ends_with(" " + text); });
+    };
+    EXPECT_TRUE(printed(std::string(64, 'w')));
+    EXPECT_TRUE(printed(std::string(63, 'b') + "\x85"));
+    EXPECT_TRUE(printed(std::string(63, 't') + "\x85"));
+    EXPECT_TRUE(printed(std::string(85, 'c')));
+    EXPECT_TRUE(printed(std::string(84, 'c') + "\x85"));
+}
+
 TEST_F(PrintoutTest, AGameWithoutMovesPrintsTheHeaderAndTheCommentOnly) {
     session.header.Comment = "Not started";
     texts.ecoCode = "A00";

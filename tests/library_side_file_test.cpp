@@ -317,5 +317,32 @@ TEST_F(LibrarySideFile, ABuildCutOffAtAnyStepLeavesALibraryThatLoads) {
     }
 }
 
+// A switch cut off after the marker, in a folder where it cannot be finished (here the old
+// game list's name is taken by a folder, so the rename fails): the load reads the new files
+// where they stand, and a build says what is in the way.
+TEST_F(LibrarySideFile, ASwitchThatCannotBeFinishedIsReadWhereItStands) {
+    StartGame(session, {"e4", "e5", "Nf3", "Nf6"});
+    SaveAs(session, folder / "four.qor", GameResult::WhiteWin, PlayedAs::White);
+    ASSERT_EQ(Build(), "");
+    const std::string newHits = HitsAfterLoad();
+    for (std::string_view name : {"LibFile1.dat", "LibFile2.dat", "LibHash.dat"})
+        fs::rename(File(name), File(std::string(name) + ".new"));
+    WriteBytes(File(kLibrarySwitchMarker), "");
+    fs::create_directories(File("LibFile1.dat") / "in the way");
+
+    EXPECT_EQ(HitsAfterLoad(), newHits);
+    EXPECT_TRUE(library.HasHashes());
+    EXPECT_TRUE(fs::exists(File(kLibrarySwitchMarker)));
+    const std::string failure = Build();
+    EXPECT_EQ(failure.rfind("Cannot create " + File("LibFile1.dat").string() + ": ", 0), 0u)
+        << failure;
+    EXPECT_EQ(HitsAfterLoad(), newHits);
+
+    fs::remove_all(File("LibFile1.dat"));
+    EXPECT_EQ(HitsAfterLoad(), newHits);
+    EXPECT_FALSE(fs::exists(File(kLibrarySwitchMarker)));
+    EXPECT_FALSE(fs::exists(File("LibFile1.dat.new")));
+}
+
 }  // namespace
 }  // namespace qor

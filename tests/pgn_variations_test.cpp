@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "1. e4 {[%eval 0.3]} e5 {[%ccsnt 2026.13.01]} 2. Nf3 {[%clk soon]}",
                     {"", "", ""},
                     {-1, -1, -1},
-                    {"%eval 0.3", "%ccsnt 2026.13.01", "%clk soon"}}),
+                    {"[%eval 0.3]", "[%ccsnt 2026.13.01]", "[%clk soon]"}}),
     [](const ::testing::TestParamInfo<CommandCase>& param) { return param.param.name; });
 
 TEST(PgnDates, ReadTheFormsOfSentDates) {
@@ -309,11 +309,11 @@ TEST(PgnVariationText, WritesTheTreeAsStandardPgn) {
     const ImportOutcome outcome = WithVariations(kNested);
     EXPECT_EQ(Movetext(Pgn(outcome.game->session, true, true, false)),
               "1.e4 {King's pawn} (1.d4 {Queen's pawn} 1...d5 (1...Nf6 2.c4 {Indian})\r\n"
-              "2.c4) (1.c4) 1...e5 2.Nf3 (2.f4 exf4 (2...d5 {counter}) 3.Nf3)\r\n"
-              "2...Nc6 3.*\r\n\r\n\r\n");
+              "2.c4) (1.c4 $1) 1...e5 2.Nf3 (2.f4 exf4 (2...d5 {counter}) 3.Nf3)\r\n"
+              "2...Nc6 *\r\n\r\n\r\n");
     // The game line alone, as ever, without the option.
     EXPECT_EQ(Movetext(Pgn(outcome.game->session, false, false, false)),
-              "1.e4 e5 2.Nf3 Nc6 3.*\r\n\r\n\r\n");
+              "1.e4 e5 2.Nf3 Nc6 *\r\n\r\n\r\n");
 }
 
 TEST(PgnVariationText, ReadsBackToTheSameTree) {
@@ -362,12 +362,12 @@ TEST(PgnVariationCommands, ImportAndExportKeepTheVariationsThroughGameFiles) {
     const QorRun imported = Qor({"import", (folder / "games.pgn").string(),
                                  (folder / "games").string(), "--variations", "--jobs", "1"});
     EXPECT_EQ(imported.status, 0) << imported.err;
-    const QorRun exported =
-        Qor({"export", (folder / "games").string(), (folder / "out.pgn").string(), "--variations"});
+    const QorRun exported = Qor({"export", (folder / "games").string(),
+                                 (folder / "out.pgn").string(), "--variations", "--no-comments"});
     EXPECT_EQ(exported.status, 0) << exported.err;
     const std::string text = ReadBytes(folder / "out.pgn");
-    EXPECT_NE(text.find("1.e4 (1.d4 d5 (1...Nf6 2.c4) 2.c4) (1.c4) 1...e5 2.Nf3 (2.f4 exf4\r\n"
-                        "(2...d5) 3.Nf3) 2...Nc6 3.*\r\n"),
+    EXPECT_NE(text.find("1.e4 (1.d4 d5 (1...Nf6 2.c4) 2.c4) (1.c4 $1) 1...e5 2.Nf3 (2.f4\r\n"
+                        "exf4 (2...d5) 3.Nf3) 2...Nc6 *\r\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("1.d4 (1.e4 e5 (1...c5)) 1...d5 (1...Nf6) 2.c4\r\n1-0\r\n"),

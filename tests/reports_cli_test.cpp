@@ -103,7 +103,8 @@ TEST(Windows1252FromUtf8, ConvertsWhatTheCodePageHoldsAndMarksTheRest) {
         {"plain", "plain"},
         {"M\xC3\xBCller", "M\xFCller"},
         {"\xE2\x82\xAC 5", "\x80 5"},                      // the euro sign has a place
-        {"\xC4\x90or\xC4\x91\x65vi\xC4\x87", "?or?evi?"},  // Đorđević has not
+        {"\xC4\x90or\xC4\x91\x65vi\xC4\x87", "Dordevic"},  // Đorđević is folded
+        {"\xD0\x96", "?"},                                 // Ж has no form at all
         {"\xFF\xC3", "??"},                                // bytes that are not UTF-8
     };
     for (const auto& [utf8, expected] : cases)

@@ -53,7 +53,7 @@ TEST_F(ClipboardDialogTest, EachTextButtonCopiesItsTextAndEnablesSaveClipboard) 
         std::string line;  // a line the copied text holds
         bool toEmail;
     } cases[] = {
-        {ClipboardButton::Pgn, "1.e4 e5  {solid} 2.*", true},
+        {ClipboardButton::Pgn, "1.e4 e5  {solid} *", true},
         {ClipboardButton::Newlines, "1.\te4\te5", true},
         {ClipboardButton::Semicolons, "1. e4, e5;  ", true},
         {ClipboardButton::Correspondence, "1.\te4\te5", true},

@@ -3,13 +3,17 @@
 // engine with a message that leaves the game as it was.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "core/refresh.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
 #include "shell/logic/engine_analysis.h"
+#include "storage/server_game_record.h"
 #include "support/fake_engine.h"
 #include "support/played_moves.h"
 
@@ -84,6 +88,43 @@ TEST_F(EngineAnalysisTest, FollowsTheBoardInTheUsersNotation) {
     state = analysis.State();
     EXPECT_FALSE(state.running);
     EXPECT_EQ(state.rows.size(), 2u);
+}
+
+TEST_F(EngineAnalysisTest, AServerGameThatAllowsNoEnginesIsNotAnalysed) {
+    UseEngine("by-position", kByPosition);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qor-engine-rules-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ServerGameRecord strict;
+    strict.server = "ICCF";
+    strict.gameId = "101";
+    strict.noEngines = true;
+    strict.result = "Ongoing";
+    ASSERT_TRUE(WriteServerRecord(folder / "101.qor", strict));
+
+    // Analysing a free game, then the server's game is open: the engine stops at once.
+    analysis.Start();
+    ASSERT_FALSE(TickUntil(HasRows).rows.empty());
+    session.app.gameFileName = (folder / "101.qor").string();
+    PlayMoves(session, {"e4"});
+    EnginePanelState state = TickUntil(Failed);
+    EXPECT_EQ(state.status,
+              "Not analysed: ICCF allows no engines in game 101 while it is in progress");
+    EXPECT_FALSE(state.running);
+    analysis.Start();
+    EXPECT_TRUE(analysis.State().failed);
+    EXPECT_FALSE(analysis.State().running);
+
+    // Finished: still refused, unless the settings allow engines on finished games.
+    session.header.Result = GameResult::Draw;
+    analysis.Start();
+    EXPECT_NE(analysis.State().status.find("finished server games"), std::string::npos);
+    session.settings.engine.finishedServerGames = true;
+    analysis.Start();
+    state = TickUntil(HasRows);
+    EXPECT_FALSE(state.failed) << state.status;
+    EXPECT_FALSE(state.rows.empty());
+    std::filesystem::remove_all(folder);
 }
 
 // When the panel's engine ends (the panel closed, the window with it), the processes the

@@ -144,6 +144,45 @@ TEST_F(WriterTest, ControlCharactersInTextsCannotBreakTheLayout) {
     EXPECT_NE(text.find(std::string("A B") + FS), std::string::npos);
 }
 
+// Long texts are written whole, each between its separators, so that a reader which cuts a
+// field on assignment still finds every other field; read back they are whole again.
+TEST_F(WriterTest, LongTextsAreWrittenWholeBetweenTheirSeparators) {
+    Play(session, "e4");
+    const std::string comment(4096, 'c');
+    session.app.currentNode->Comment = comment;
+    session.header.White = std::string(4096, 'w');
+    session.header.Tournament = std::string(5000, 't');
+    session.header.Comment = std::string(4096, 'g');
+    ASSERT_TRUE(WriteGame(session, Name("long.qor")));
+    const std::string text = ReadBytes(folder / "long.qor");
+    const std::vector<std::string_view> lines = SplitLines(text);
+    ASSERT_GE(lines.size(), 4u);
+    std::vector<std::string_view> header;
+    for (std::string_view rest = lines[0];;) {
+        const std::size_t at = rest.find(FS);
+        header.push_back(rest.substr(0, at));
+        if (at == std::string_view::npos) break;
+        rest.remove_prefix(at + 1);
+    }
+    ASSERT_EQ(header.size(), 8u);
+    EXPECT_EQ(header[0], std::string(4096, 'w'));
+    EXPECT_EQ(header[2], std::string(5000, 't'));
+    EXPECT_EQ(header[6], std::string(4096, 'g'));
+    EXPECT_EQ(header[7], "U-");
+    const std::string_view move = lines[2];
+    EXPECT_EQ(std::count(move.begin(), move.end(), FS), 10);
+    EXPECT_NE(move.find(std::string(1, FS) + comment + FS + " e2-e4" + FS), std::string::npos);
+
+    HeadlessPlatform reader;
+    Session back(reader);
+    back.app.gameFileName = Name("long.qor");
+    ASSERT_TRUE(LoadGame(back, false));
+    EXPECT_EQ(back.app.rootNode->FirstChild->Comment.Str(), comment);
+    EXPECT_EQ(back.header.White, session.header.White);
+    EXPECT_EQ(back.header.Tournament, session.header.Tournament);
+    EXPECT_EQ(back.header.Comment, session.header.Comment);
+}
+
 TEST_F(WriterTest, SavingReplacesTheFileAndLeavesNothingElseBehind) {
     WriteBytes(folder / "game.qor", "old contents");
     ASSERT_TRUE(WriteGame(session, Name("game.qor")));

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
+#include "core/refresh.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/separate_game.h"
 #include "shell/logic/settings_file.h"
 #include "storage/game_file.h"
+#include "storage/scan_game_files.h"
 #include "storage_test_support.h"
 #include "support/played_moves.h"
+#include "xfcc/draw_claim.h"
 #include "xfcc/fetch_games.h"
+#include "xfcc/folder_lock.h"
 #include "xfcc/send_move.h"
 #include "xfcc/server_line.h"
 
@@ -153,6 +159,23 @@ TEST_F(XfccFetchTest, NewMovesExtendTheGameLineAndKeepVariationsAndComments) {
     EXPECT_EQ(nodes[2]->Received.Str(), "");
 }
 
+// The server's glyphs come with the moves new to the file; a move already there keeps its
+// own.
+TEST_F(XfccFetchTest, NewMovesBringTheirGlyphs) {
+    const auto file = WriteLocal("mine.qor", "xfcc:ICCF:9", {"e4", "e5"},
+                                 [](Session& s) { s.app.currentNode->Marks.AddNag(2); });
+    const xfcc::FetchOutcome outcome =
+        xfcc::BringInGames(account_, {Game("9", "1.e4 e5!? 2.Nf3 $1 Nc6?! $14 *")}, options_);
+    ASSERT_EQ(outcome.rows.size(), 1u);
+    EXPECT_EQ(outcome.rows[0].state, "2 moves added");
+    auto local = Load(file);
+    const auto nodes = xfcc::GameLineNodes(local->session);
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(NagTokens(nodes[1]->Marks), " $2");
+    EXPECT_EQ(NagTokens(nodes[2]->Marks), " $1");
+    EXPECT_EQ(NagTokens(nodes[3]->Marks), " $6 $14");
+}
+
 TEST_F(XfccFetchTest, ServerLineThatContradictsTheLocalOneLeavesTheFileAlone) {
     const auto file = WriteLocal("mine.qor", "xfcc:ICCF:9", {"e4", "e5", "Nf3"});
     const std::string before = ReadBytes(file);
@@ -204,10 +227,188 @@ TEST_F(XfccFetchTest, FinishedGameTakesTheServersResult) {
     EXPECT_EQ(Load(file)->session.header.Result, GameResult::WhiteWin);
 }
 
+TEST_F(XfccFetchTest, OpponentsMessageIsKeptAfterMyCommentOnceOnly) {
+    const auto file = WriteLocal("mine.qor", "xfcc:ICCF:9", {"e4", "e5", "Nf3"}, [](Session& s) {
+        xfcc::GameLineNodes(s)[1]->Comment = "expected";
+    });
+    // My move is not sent yet; the message came with the opponent's 1... e5.
+    xfcc::ServerGame game = Game("9", "1.e4 e5");
+    game.myTurn = true;
+    game.message = "Hello,\r\ndraw? \xC3\xA9";  // UTF-8 with a line break
+    for (int fetch = 0; fetch < 2; ++fetch) {
+        const xfcc::FetchOutcome outcome = xfcc::BringInGames(account_, {game}, options_);
+        ASSERT_EQ(outcome.rows.size(), 1u);
+        EXPECT_EQ(outcome.rows[0].state,
+                  fetch == 0 ? "message added, move to send" : "up to date, move to send");
+        EXPECT_EQ(outcome.rows[0].record.message, "Hello,  draw? \xE9");
+        auto local = Load(file);
+        const auto nodes = xfcc::GameLineNodes(local->session);
+        EXPECT_EQ(nodes[1]->Comment.Str(), "expected Message: Hello,  draw? \xE9");
+        EXPECT_EQ(nodes[2]->Comment.Str(), "");
+    }
+
+    // With a new move the new message goes with it; a long one is cut to the comment's width.
+    game.moves = "1.e4 e5 2.Nf3 Nc6";
+    constexpr std::size_t kWidth = decltype(MoveNode::Comment)::Capacity();
+    game.message = std::string(kWidth + 100, 'x');
+    const xfcc::FetchOutcome outcome = xfcc::BringInGames(account_, {game}, options_);
+    EXPECT_EQ(outcome.rows[0].state, "1 move added");
+    auto local = Load(file);
+    const auto nodes = xfcc::GameLineNodes(local->session);
+    EXPECT_EQ(nodes[3]->Comment.Str(), "Message: " + std::string(kWidth - 9, 'x'));
+    EXPECT_EQ(nodes[1]->Comment.Str(), "expected Message: Hello,  draw? \xE9");
+}
+
+TEST(XfccCommentWithMessage, AppendsOnceWithinTheWidth) {
+    struct Case {
+        const char* name;
+        const char* comment;
+        const char* message;
+        std::size_t width;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"Empty", "", "hi", 128, "Message: hi"},
+             Case{"AfterMine", "good move  ", "hi", 128, "good move Message: hi"},
+             Case{"AlreadyThere", "good move Message: hi", "hi", 128, "good move Message: hi"},
+             Case{"NoMessage", "mine", "", 128, "mine"},
+             Case{"Cut", "abc", "hello", 12, "abc Message:"},
+             Case{"CutBeforeKeptTheStart", "abc Message:", "hello", 12, "abc Message:"},
+         })
+        EXPECT_EQ(xfcc::CommentWithMessage(c.comment, c.message, c.width), c.expected) << c.name;
+}
+
+TEST_F(XfccFetchTest, ServerStatusIsKeptBesideTheGameFile) {
+    xfcc::ServerGame game = Game("33", "1.d4 Nf6 2.c4", false);
+    game.myTurn = true;
+    game.daysPlayer = 4;
+    game.hoursPlayer = 2;
+    game.daysOpponent = 30;
+    game.timeControl = "10/50d";
+    game.whiteElo = 2301;
+    game.blackElo = 2240;
+    game.eventDate = "2026-11-01";
+    game.gameLink = "https://example.org/33";
+    game.noEngines = true;
+    game.noDatabases = true;
+    game.drawOffered = true;
+    options_.today = Date{2027, 1, 4};
+    const xfcc::FetchOutcome outcome = xfcc::BringInGames(account_, {game}, options_);
+    ASSERT_EQ(outcome.rows.size(), 1u);
+    const std::optional<ServerGameRecord> kept = ReadServerRecord(folder_ / "ICCF" / "33.qor");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, outcome.rows[0].record);
+    EXPECT_EQ(kept->server, "ICCF");
+    EXPECT_EQ(kept->opponent, "Me, Myself");  // I play Black here
+    EXPECT_EQ(kept->fetched, (Date{2027, 1, 4}));
+    EXPECT_EQ(kept->myMinutes, 4 * 24 * 60 + 120);
+    EXPECT_EQ(kept->opponentMinutes, 30 * 24 * 60);
+    EXPECT_EQ(kept->timeControl, "10/50d");
+    EXPECT_EQ(kept->whiteElo, 2301);
+    EXPECT_EQ(kept->blackElo, 2240);
+    EXPECT_EQ(kept->link, "https://example.org/33");
+    EXPECT_TRUE(kept->noEngines);
+    EXPECT_FALSE(kept->noBooks);
+    EXPECT_TRUE(kept->noDatabases);
+    EXPECT_TRUE(kept->drawOffered);
+    EXPECT_EQ(kept->lastMove, "2. c4");
+    EXPECT_EQ(kept->plies, 3);
+    // What fits the game file's header goes there too.
+    EXPECT_EQ(Load(folder_ / "ICCF" / "33.qor")->session.header.StartDate.Str(), "2026-11-01");
+
+    // The same again rewrites nothing.
+    const std::filesystem::path recordFile = folder_ / "ICCF" / "33.xfcc";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(recordFile, old);
+    xfcc::BringInGames(account_, {game}, options_);
+    EXPECT_EQ(std::filesystem::last_write_time(recordFile), old);
+
+    // My own draw offer stands until the opponent has moved.
+    ServerGameRecord offered = *kept;
+    offered.myDrawOffer = true;
+    offered.myTurn = false;
+    ASSERT_TRUE(WriteServerRecord(folder_ / "ICCF" / "33.qor", offered));
+    game.myTurn = false;
+    xfcc::BringInGames(account_, {game}, options_);
+    EXPECT_TRUE(ReadServerRecord(folder_ / "ICCF" / "33.qor")->myDrawOffer);
+    game.moves = "1.d4 Nf6 2.c4 e6";  // answered with a move
+
+    game.myTurn = true;
+    xfcc::BringInGames(account_, {game}, options_);
+    EXPECT_FALSE(ReadServerRecord(folder_ / "ICCF" / "33.qor")->myDrawOffer);
+}
+
+TEST_F(XfccFetchTest, AReplyThatRepeatsAnIdIsRefusedNamingIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> ids;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"Twice",
+                  {"5", "6", "5"},
+                  "ICCF: the server's reply lists the game 5 more than once"},
+             // Stored alike in the game file's reference, so one file would stand for both.
+             Case{"AlikeWhenStored",
+                  {"a\nb", "a b"},
+                  "ICCF: the server's reply lists the game a b and the game a\\nb, which a game "
+                  "file cannot tell apart"},
+         }) {
+        std::vector<xfcc::ServerGame> games;
+        for (const std::string& id : c.ids)
+            games.push_back(Game(id, "1.e4"));
+        const xfcc::FetchOutcome outcome = xfcc::BringInGames(account_, games, options_);
+        EXPECT_TRUE(outcome.failed) << c.name;
+        ASSERT_EQ(outcome.messages.size(), 1u) << c.name;
+        EXPECT_EQ(outcome.messages[0].substr(0, std::string_view(c.message).size()), c.message)
+            << outcome.messages[0];
+        EXPECT_NE(outcome.messages[0].find("nothing was brought in"), std::string::npos);
+        EXPECT_TRUE(outcome.rows.empty());
+        EXPECT_TRUE(FilesWithExtension(folder_ / "ICCF", ".qor").empty()) << c.name;
+    }
+}
+
+TEST_F(XfccFetchTest, AnIdWithAControlCharacterIsFoundAgain) {
+    const xfcc::ServerGame game = Game("a\nb", "1.e4");
+    for (int fetch = 0; fetch < 3; ++fetch) {
+        const xfcc::FetchOutcome outcome = xfcc::BringInGames(account_, {game}, options_);
+        ASSERT_EQ(outcome.rows.size(), 1u);
+        EXPECT_EQ(outcome.rows[0].state, fetch == 0 ? "new game" : "up to date");
+    }
+    EXPECT_EQ(FilesWithExtension(folder_ / "ICCF", ".qor").size(), 1u);
+}
+
+TEST_F(XfccFetchTest, AFetchWaitsForAnotherIntoTheSameFolder) {
+    std::filesystem::create_directories(folder_ / "ICCF");
+    const xfcc::FolderLock first(folder_ / "ICCF", 0);
+    ASSERT_TRUE(first.Held()) << first.Problem();
+    const xfcc::FolderLock second(folder_ / "ICCF", 50);
+    EXPECT_FALSE(second.Held());
+    EXPECT_NE(second.Problem().find("another fetch into"), std::string::npos) << second.Problem();
+    // A link planted as the lock file is not followed.
+    std::filesystem::create_directories(folder_ / "LSS");
+    std::filesystem::create_symlink(folder_ / "elsewhere",
+                                    folder_ / "LSS" / xfcc::FolderLock::kFileName);
+    const xfcc::FolderLock linked(folder_ / "LSS", 0);
+    EXPECT_FALSE(linked.Held());
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "elsewhere"));
+}
+
 TEST_F(XfccFetchTest, ServerNamesBecomeSafeFolderNames) {
     EXPECT_EQ(xfcc::ServerFolder("/s", "ICCF"), std::filesystem::path("/s/ICCF"));
     EXPECT_EQ(xfcc::ServerFolder("/s", "../up"), std::filesystem::path("/s/_.._up"));
     EXPECT_EQ(xfcc::ServerFolder("/s", ""), std::filesystem::path("/s/_"));
+}
+
+// What goes with the move: "offer", "accept", "claim", "resign", joined by "+".
+xfcc::SendChoice With(std::string_view what, const char* message = "") {
+    xfcc::SendChoice choice;
+    choice.offerDraw = what.find("offer") != std::string_view::npos;
+    choice.acceptDraw = what.find("accept") != std::string_view::npos;
+    choice.claimDraw = what.find("claim") != std::string_view::npos;
+    choice.resign = what.find("resign") != std::string_view::npos;
+    choice.message = message;
+    return choice;
 }
 
 // Planning a move to send, before the server is asked.
@@ -218,6 +419,8 @@ struct PlanCase {
     std::vector<std::string_view> moves;
     const char* sent;
     const char* expected;  // the question, or the start of the refusal
+    xfcc::SendChoice choice = {};
+    GameResult result = GameResult::Unknown;
 };
 
 class XfccPlanTest : public ::testing::TestWithParam<PlanCase> {};
@@ -231,10 +434,23 @@ TEST_P(XfccPlanTest, ChecksTheGameBeforeAsking) {
     for (std::string_view move : c.moves)
         PlayMoves(game.session, {move});
     if (*c.sent != '\0') game.session.app.currentNode->Sent = c.sent;
+    game.session.header.Result = c.result;
     const std::vector<xfcc::Account> accounts{{"ICCF", "http://x/", "me"}};
-    const xfcc::PlanOutcome outcome = xfcc::PlanSend(game.session, accounts);
+    const MoveNode* before = game.session.app.currentNode;
+    const xfcc::PlanOutcome outcome = xfcc::PlanSend(game.session, accounts, c.choice);
     const std::string said = outcome.plan ? outcome.plan->question : outcome.refusal;
     EXPECT_EQ(said.substr(0, std::string_view(c.expected).size()), c.expected) << said;
+    EXPECT_EQ(game.session.app.currentNode, before);  // a claim's check puts the board back
+    if (!outcome.plan) return;
+    // The request carries exactly the flags chosen; a resignation, an acceptance and a claim
+    // without a move of mine waiting carry no move.
+    const xfcc::MoveRequest& request = outcome.plan->request;
+    EXPECT_EQ(request.offerDraw, c.choice.offerDraw);
+    EXPECT_EQ(request.acceptDraw, c.choice.acceptDraw);
+    EXPECT_EQ(request.claimDraw, c.choice.claimDraw);
+    EXPECT_EQ(request.resign, c.choice.resign);
+    EXPECT_EQ(request.move.empty(), outcome.plan->node == nullptr);
+    EXPECT_EQ(outcome.plan->secondQuestion.empty(), !c.choice.resign);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -276,13 +492,109 @@ INSTANTIATE_TEST_SUITE_P(
                  PlayedAs::Neither,
                  {"e4"},
                  "",
-                 "The last game move (1. e4) is not yours"},
+                 "\"I played\" is neither White nor Black in this game"},
         PlanCase{"AlreadySent",
                  "xfcc:ICCF:77",
                  PlayedAs::White,
                  {"e4"},
                  "21 Dec",
-                 "The last game move (1. e4) was sent already (21 Dec)"}),
+                 "The last game move (1. e4) was sent already (21 Dec)"},
+        PlanCase{"OfferWithTheMoveAndAMessage",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "Send to ICCF, game 77: move 2. Nf3, offering a draw, with the message "
+                 "\"Peace?\"?",
+                 With("offer", "Peace?")},
+        PlanCase{"OfferWithoutAMove",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5"},
+                 "",
+                 "The last game move (1... e5) is not yours; a draw is offered with a move of "
+                 "yours",
+                 With("offer")},
+        PlanCase{"ResignWithoutAMove",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5"},
+                 "",
+                 "Resign ICCF, game 77 (no move is sent)? The game is then lost.",
+                 With("resign")},
+        PlanCase{"ResignLeavesAnUnsentMoveAside",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "Resign ICCF, game 77 (no move is sent)",
+                 With("resign")},
+        PlanCase{"ResignWhenItIsTheirMove",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4"},
+                 "21 Dec",
+                 "It is not your move in this game",
+                 With("resign")},
+        PlanCase{"AcceptWithoutAMove",
+                 "xfcc:ICCF:77",
+                 PlayedAs::Black,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "Accept the draw offered in ICCF, game 77 (no move is sent)?",
+                 With("accept")},
+        PlanCase{"ClaimWithoutGround",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "No draw can be claimed after 2. Nf3",
+                 With("claim")},
+        PlanCase{"ClaimTheThirdRepetitionOnTheBoard",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1", "Ng8"},
+                 "",
+                 "Claim a draw in ICCF, game 77 (the same position for the third time; no "
+                 "move is sent)?",
+                 With("claim")},
+        PlanCase{"ClaimWithTheRepeatingMove",
+                 "xfcc:ICCF:77",
+                 PlayedAs::Black,
+                 {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1", "Ng8"},
+                 "",
+                 "Send to ICCF, game 77: move 4... Ng8, claiming a draw (the same position "
+                 "for the third time)?",
+                 With("claim")},
+        PlanCase{"ClaimAfterOnlyTwoRepetitions",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6"},
+                 "",
+                 "No draw can be claimed in this position",
+                 With("claim")},
+        PlanCase{"ResignAndOffer",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "A resignation goes alone",
+                 With("resign+offer")},
+        PlanCase{"OfferAndClaim",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "Choose one",
+                 With("offer+claim")},
+        PlanCase{"FinishedGame",
+                 "xfcc:ICCF:77",
+                 PlayedAs::White,
+                 {"e4", "e5", "Nf3"},
+                 "",
+                 "The game is finished (a draw)",
+                 With("resign"),
+                 GameResult::Draw}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(XfccSendCheck, ServerMustWaitForTheMoveAfterTheSameMoves) {
@@ -317,6 +629,25 @@ TEST(XfccSendCheck, ServerMustWaitForTheMoveAfterTheSameMoves) {
             EXPECT_NE(problem.find(c.problem), std::string::npos) << c.moves << ": " << problem;
         }
     }
+}
+
+TEST(XfccDrawClaim, FiftyMovesWithoutAPawnMoveOrCapture) {
+    SeparateGame game;
+    RebuildLegalMoves(game.session);
+    PlayMoves(game.session, {"e4", "e5"});
+    // The knights' walk repeats positions as well; the count of 50 moves is checked first
+    // and named.
+    for (int round = 0; round < 12; ++round)
+        PlayMoves(game.session, {"Nf3", "Nf6", "Ng1", "Ng8"});
+    ASSERT_TRUE(xfcc::DrawClaimGround(game.session));
+    PlayMoves(game.session, {"Nc3", "Nc6", "Nb1", "Nb8"});
+    PlayMoves(game.session, {"Nf3"});
+    EXPECT_EQ(HalfMoveClockAt(game.session.app.currentNode), 53);
+    for (int round = 0; round < 11; ++round)
+        PlayMoves(game.session, {"Nc6", "Ng1", "Nb8", "Nf3"});
+    PlayMoves(game.session, {"Nc6", "Ng1", "Nb8"});
+    EXPECT_GE(HalfMoveClockAt(game.session.app.currentNode), 100);
+    EXPECT_EQ(xfcc::DrawClaimGround(game.session), "50 moves without a pawn move or a capture");
 }
 
 TEST(XfccGameReference, ReadsServerAndId) {

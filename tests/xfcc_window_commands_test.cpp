@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/game_tree.h"
+#include "interchange/separate_game.h"
 #include "platform/headless_platform.h"
 #include "shell/logic/xfcc_commands.h"
 #include "storage/file_commands.h"
@@ -103,24 +104,37 @@ TEST_F(XfccWindowCommandsTest, NoSendsNothingAndYesSendsAndStampsAsF8) {
     EXPECT_FALSE(Sent());
     EXPECT_TRUE(LastMove().Sent.View().empty());
 
-    // Busy for each of the two exchanges; the question comes between them.
-    std::vector<bool> busy;
-    std::vector<std::size_t> questionsWhenBusy;
+    // Each of the two exchanges goes through the runner; the question comes between them,
+    // never while one runs.
+    std::vector<std::string> notes;
+    std::vector<std::size_t> questionsBefore, questionsAfter;
     platform_.QueueAnswer(Answer::Yes);
-    EXPECT_TRUE(SendMoveCommand(session_, texts_, password_, {}, [&](bool on) {
-        busy.push_back(on);
-        if (on) questionsWhenBusy.push_back(platform_.questions.size());
-    }));
-    EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false}));
-    ASSERT_EQ(questionsWhenBusy.size(), 2u);
-    EXPECT_EQ(questionsWhenBusy[1], questionsWhenBusy[0] + 1);
+    const ServerWork work = [&](const std::string& note, const ServerJob& job) {
+        notes.push_back(note);
+        questionsBefore.push_back(platform_.questions.size());
+        const std::atomic<bool> cancel{false};
+        job(cancel);
+        questionsAfter.push_back(platform_.questions.size());
+    };
+    EXPECT_TRUE(SendMoveCommand(session_, texts_, password_, {}, work));
+    EXPECT_EQ(notes, (std::vector<std::string>{"Asking ICCF for game 7...", "Sending to ICCF..."}));
+    EXPECT_EQ(questionsBefore, questionsAfter);
+    ASSERT_EQ(questionsBefore.size(), 2u);
+    EXPECT_EQ(questionsBefore[1], questionsBefore[0] + 1);
     EXPECT_TRUE(Sent());
     EXPECT_FALSE(LastMove().Sent.View().empty());
     EXPECT_EQ(session_.app.currentNode, &LastMove());
     ASSERT_EQ(texts_.stamped.size(), 1u);  // the game text of F8, after the stamp
     EXPECT_EQ(texts_.stamped[0], LastMove().Sent.Str());
     EXPECT_TRUE(texts_.pgn);
-    EXPECT_TRUE(session_.app.modified);
+    // Saved as soon as the server took it, and said so.
+    EXPECT_FALSE(session_.app.modified);
+    EXPECT_EQ(platform_.messages.back().text, "Sent");
+    SeparateGame saved;
+    saved.session.app.refreshSuspended = false;
+    saved.session.app.gameFileName = file_.string();
+    ASSERT_TRUE(LoadGame(saved.session, false));
+    EXPECT_FALSE(xfcc::GameLineNodes(saved.session).back()->Sent.View().empty());
 }
 
 TEST_F(XfccWindowCommandsTest, RefusedMoveOrCancelledPasswordChangesNothing) {
@@ -140,6 +154,112 @@ TEST_F(XfccWindowCommandsTest, RefusedMoveOrCancelledPasswordChangesNothing) {
     const PasswordSource cancelled = [](const ServerAccount&) { return std::nullopt; };
     EXPECT_FALSE(SendMoveCommand(session_, texts_, cancelled, {}));
     EXPECT_EQ(server_->RequestLog(), "");
+}
+
+TEST_F(XfccWindowCommandsTest, TheConfirmationOffersWhatTheServerAllowsAndNamesTheChoice) {
+    server_->SetScenario(R"({"password": "pw", "games": [{"id": "7", "white": "Me",
+        "black": "Otto", "myTurn": true, "hasWhite": true, "moves": "1.e4 e5",
+        "drawOffered": true, "message": "Draw?"}]})");
+    std::optional<SendDialogState> shown;
+    std::vector<std::string> previews;
+    xfcc::SendChoice choice;
+    choice.offerDraw = true;
+    choice.message = "Let us see";
+    const SendChooser chooser = [&](const SendDialogState& state) {
+        shown = state;
+        for (const char* what : {"", "offer", "accept", "resign"}) {
+            xfcc::SendChoice c;
+            c.offerDraw = std::string_view(what) == "offer";
+            c.acceptDraw = std::string_view(what) == "accept";
+            c.resign = std::string_view(what) == "resign";
+            const xfcc::PlanOutcome planned = state.preview(c);
+            previews.push_back(planned.plan ? planned.plan->question : planned.refusal);
+        }
+        return std::optional<xfcc::SendChoice>(choice);
+    };
+    EXPECT_TRUE(SendMoveCommand(session_, texts_, password_, {}, {}, chooser));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->move, "2. Nf3");
+    EXPECT_TRUE(shown->drawOffered);
+    EXPECT_EQ(shown->opponentMessage, "Draw?");
+    EXPECT_EQ(previews, (std::vector<std::string>{
+                            "Send to ICCF, game 7: move 2. Nf3?",
+                            "Send to ICCF, game 7: move 2. Nf3, offering a draw?",
+                            "Accept the draw offered in ICCF, game 7 (no move is sent)?",
+                            "Resign ICCF, game 7 (no move is sent)? The game is then lost."}));
+    const std::string log = server_->RequestLog();
+    EXPECT_NE(log.find("<offerDraw>true</offerDraw>"), std::string::npos) << log;
+    EXPECT_NE(log.find("<myMessage>Let us see</myMessage>"), std::string::npos);
+    EXPECT_EQ(LastMove().Comment.Str(), "Message: Let us see");
+    EXPECT_EQ(platform_.messages.back().text, "Sent with a draw offer (and the message)");
+    EXPECT_FALSE(session_.app.modified);
+}
+
+TEST_F(XfccWindowCommandsTest, AResignationIsAskedTwiceAndEntersTheResult) {
+    server_->SetScenario(R"({"password": "pw", "games": [{"id": "7", "white": "Me",
+        "black": "Otto", "myTurn": true, "hasWhite": true, "moves": "1.e4 e5"}]})");
+    xfcc::SendChoice resign;
+    resign.resign = true;
+    const SendChooser chooser = [&resign](const SendDialogState&) {
+        return std::optional<xfcc::SendChoice>(resign);
+    };
+    platform_.QueueAnswer(Answer::No);
+    EXPECT_FALSE(SendMoveCommand(session_, texts_, password_, {}, {}, chooser));
+    EXPECT_EQ(platform_.questions.back().text,
+              "Really resign ICCF, game 7? This cannot be undone.");
+    EXPECT_FALSE(Sent());
+    EXPECT_EQ(session_.header.Result, GameResult::Unknown);
+
+    platform_.QueueAnswer(Answer::Yes);
+    EXPECT_TRUE(SendMoveCommand(session_, texts_, password_, {}, {}, chooser));
+    EXPECT_NE(server_->RequestLog().find("<resign>true</resign>"), std::string::npos);
+    EXPECT_NE(server_->RequestLog().find("<myMove></myMove>"), std::string::npos);
+    EXPECT_EQ(session_.header.Result, GameResult::BlackWin);
+    EXPECT_TRUE(LastMove().Sent.View().empty());  // my unsent move stays as it was
+    EXPECT_EQ(platform_.messages.back().text, "Resigned: 0-1 entered as the result");
+    SeparateGame saved;
+    saved.session.app.gameFileName = file_.string();
+    ASSERT_TRUE(LoadGame(saved.session, false));
+    EXPECT_EQ(saved.session.header.Result, GameResult::BlackWin);
+}
+
+TEST_F(XfccWindowCommandsTest, CancelledConfirmationOrRefusedChoiceSendsNothing) {
+    const SendChooser cancel = [](const SendDialogState&) {
+        return std::optional<xfcc::SendChoice>();
+    };
+    EXPECT_FALSE(SendMoveCommand(session_, texts_, password_, {}, {}, cancel));
+    // An acceptance when the server shows no offer.
+    const SendChooser accept = [](const SendDialogState& state) {
+        EXPECT_FALSE(state.drawOffered);
+        xfcc::SendChoice choice;
+        choice.acceptDraw = true;
+        return std::optional<xfcc::SendChoice>(choice);
+    };
+    EXPECT_FALSE(SendMoveCommand(session_, texts_, password_, {}, {}, accept));
+    EXPECT_NE(platform_.messages.back().text.find("the server shows no draw offer"),
+              std::string::npos)
+        << platform_.messages.back().text;
+    EXPECT_FALSE(Sent());
+    EXPECT_TRUE(LastMove().Sent.View().empty());
+}
+
+TEST_F(XfccWindowCommandsTest, ACancelledExchangeSendsNothingAndChangesNothing) {
+    // The user cancels while the move is on its way: the transport gives up at once.
+    int exchanges = 0;
+    platform_.QueueAnswer(Answer::Yes);
+    const ServerWork cancelSending = [&exchanges](const std::string&, const ServerJob& job) {
+        const std::atomic<bool> cancel{++exchanges == 2};
+        job(cancel);
+    };
+    session_.app.modified = false;
+    EXPECT_FALSE(SendMoveCommand(session_, texts_, password_, {}, cancelSending));
+    EXPECT_EQ(exchanges, 2);
+    EXPECT_FALSE(Sent());
+    EXPECT_TRUE(LastMove().Sent.View().empty());
+    EXPECT_FALSE(session_.app.modified);
+    EXPECT_NE(platform_.messages.back().text.find("cancelled"), std::string::npos)
+        << platform_.messages.back().text;
+    EXPECT_NE(platform_.messages.back().text.find("fetch the game to see"), std::string::npos);
 }
 
 TEST_F(XfccWindowCommandsTest, FetchReadsTheOpenGameAgainWhenItsFileChanged) {

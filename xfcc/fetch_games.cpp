@@ -1,5 +1,6 @@
 #include "xfcc/fetch_games.h"
 
+#include <algorithm>
 #include <map>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage/text_file.h"
+#include "xfcc/folder_lock.h"
 #include "xfcc/server_line.h"
 
 namespace qor::xfcc {
@@ -59,6 +61,87 @@ std::string TimeLeft(const ServerGame& game) {
     return text;
 }
 
+std::optional<long> Minutes(const std::optional<int>& days, const std::optional<int>& hours,
+                            const std::optional<int>& minutes) {
+    if (!days && !hours && !minutes) return std::nullopt;
+    auto part = [](const std::optional<int>& value) {
+        return value ? std::clamp<long>(*value, 0, 100L * 366 * 24 * 60) : 0L;
+    };
+    return std::min(part(days) * 24 * 60 + part(hours) * 60 + part(minutes), 100L * 366 * 24 * 60);
+}
+
+// An id as a message shows it: control characters written as \n, \t or \xHH.
+std::string ShownId(const std::string& id) {
+    std::string shown;
+    for (const char c : Text1252(id)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (byte < 32) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+// The opponent's message as one line of the program's text.
+std::string MessageText(const std::string& utf8) {
+    std::string text = Text1252(utf8);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+    const auto last = text.find_last_not_of(' ');
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+// The opponent's last game move among the first plies the server has, or none before
+// their first.
+MoveNode* OpponentsLastMove(const Session& session, PlayedAs me, std::size_t plies) {
+    const std::vector<MoveNode*> line = GameLineNodes(session);
+    for (std::size_t k = std::min(plies, line.size()); k-- > 0;) {
+        const bool whiteMove = k % 2 == 0;
+        if (whiteMove != (me == PlayedAs::White)) return line[k];
+    }
+    return nullptr;
+}
+
+ServerGameRecord RecordOf(const Account& account, const ServerGame& game, const ServerLine& server,
+                          const FetchOptions& options,
+                          const std::optional<ServerGameRecord>& before) {
+    ServerGameRecord record;
+    record.server = account.name;
+    record.gameId = Text1252(game.id);
+    record.opponent = Text1252(game.hasWhite ? game.black : game.white);
+    record.fetched = options.today;
+    record.myTurn = game.myTurn;
+    record.hasWhite = game.hasWhite;
+    record.myMinutes = Minutes(game.daysPlayer, game.hoursPlayer, game.minutesPlayer);
+    record.opponentMinutes = Minutes(game.daysOpponent, game.hoursOpponent, game.minutesOpponent);
+    record.timeControl = Text1252(game.timeControl);
+    record.whiteElo = game.whiteElo;
+    record.blackElo = game.blackElo;
+    record.eventDate = Text1252(game.eventDate);
+    record.noEngines = game.noEngines;
+    record.noBooks = game.noOpeningBooks;
+    record.noDatabases = game.noDatabases;
+    record.noTablebases = game.noTablebases;
+    record.link = Text1252(game.gameLink);
+    record.drawOffered = game.drawOffered;
+    record.message = MessageText(game.message);
+    record.plies = static_cast<int>(server.moves.size());
+    record.result = Text1252(game.result);
+    // My own offer stands until the opponent has answered it with a move.
+    if (before && !game.myTurn && before->plies == record.plies)
+        record.myDrawOffer = before->myDrawOffer;
+    return record;
+}
+
 GameResult ResultOf(const std::string& result) {
     if (result.rfind("WhiteWin", 0) == 0) return GameResult::WhiteWin;
     if (result.rfind("BlackWin", 0) == 0) return GameResult::BlackWin;
@@ -97,8 +180,9 @@ std::filesystem::path NewGameFile(const std::filesystem::path& folder, const std
 
 // Plays the server's moves past the end of the local game line; false (nothing changed
 // that matters) when a move is not legal here, which the comparison has ruled out.
-bool ExtendGameLine(Session& session, const std::vector<std::string>& server, std::size_t from,
-                    PlayedAs me, const std::string& receivedStamp) {
+bool ExtendGameLine(Session& session, const ServerLine& serverLine, std::size_t from, PlayedAs me,
+                    const std::string& receivedStamp) {
+    const std::vector<std::string>& server = serverLine.moves;
     std::vector<MoveNode*> line = GameLineNodes(session);
     GoToNode(session, line.empty() ? *session.app.rootNode : *line.back(), false);
     MoveNode* last = nullptr;
@@ -113,12 +197,22 @@ bool ExtendGameLine(Session& session, const std::vector<std::string>& server, st
         if (entry == nullptr) return false;
         AddOrFollowMove(session, *entry);
         last = session.app.currentNode;
+        // A move new to the file takes the server's glyphs with it; a move already there
+        // keeps what the user gave it.
+        if (last->Marks.Empty() && i < serverLine.marks.size()) last->Marks = serverLine.marks[i];
         const bool whiteMove = i % 2 == 0;
         const bool opponents = whiteMove != (me == PlayedAs::White);
         if (opponents && last->Received.View().empty()) last->Received = receivedStamp;
     }
     if (last != nullptr) MarkGameToHere(session, *last);
     return true;
+}
+
+// The game's last move in the record as "12. Nf3".
+std::string LastMoveOf(const Session& session) {
+    const std::vector<MoveNode*> line = GameLineNodes(session);
+    if (line.empty()) return {};
+    return NumberedMove(static_cast<int>(line.size()), SanOf(*line.back()));
 }
 
 std::string MovesAdded(std::size_t count) {
@@ -140,6 +234,30 @@ std::string GameReference(const std::string& accountName, const std::string& gam
     return "xfcc:" + accountName + ":" + gameId;
 }
 
+std::string StoredReference(const std::string& reference) {
+    const FixedText<decltype(GameHeader::MyRef)::Capacity()> field(reference);
+    const std::string_view text = field.View();
+    const auto last = text.find_last_not_of(' ');
+    if (last == std::string_view::npos) return text.empty() ? std::string() : std::string(" ");
+    return std::string(text.substr(0, last + 1));
+}
+
+std::string CommentWithMessage(std::string_view comment, std::string_view message,
+                               std::size_t width) {
+    if (message.empty()) return std::string(comment);
+    const std::string entry = std::string(kMessagePrefix) + std::string(message);
+    // A comment cut to its width keeps only the message's start; that start is enough.
+    const std::string start = entry.substr(0, std::min<std::size_t>(entry.size(), 40));
+    if (comment.find(start) != std::string_view::npos) return std::string(comment);
+    std::string text(comment);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    if (!text.empty()) text += ' ';
+    text += entry;
+    if (text.size() > width) text.resize(width);
+    return text;
+}
+
 FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>& games,
                           const FetchOptions& options) {
     FetchOutcome outcome;
@@ -150,6 +268,28 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         outcome.failed = true;
         outcome.messages.push_back("Cannot make the folder " + folder.string() + ": " +
                                    error.message());
+        return outcome;
+    }
+    // One id twice would make a file for each: the reply is refused whole.
+    std::map<std::string, std::string> seen;  // stored reference -> id
+    for (const ServerGame& game : games) {
+        const std::string stored = StoredReference(GameReference(account.name, Text1252(game.id)));
+        if (const auto [at, added] = seen.emplace(stored, game.id); !added) {
+            outcome.failed = true;
+            outcome.messages.push_back(
+                account.name + ": the server's reply lists the game " + ShownId(game.id) +
+                (at->second == game.id ? " more than once"
+                                       : " and the game " + ShownId(at->second) +
+                                             ", which a game file cannot tell apart") +
+                "; nothing was brought in");
+            return outcome;
+        }
+    }
+    // A second fetch into the folder waits here, then finds the files this one made.
+    const FolderLock lock(folder, 30000);
+    if (!lock.Held()) {
+        outcome.failed = true;
+        outcome.messages.push_back(account.name + ": " + lock.Problem());
         return outcome;
     }
     const auto files = FilesByReference(folder);
@@ -178,9 +318,10 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         Session& session = local.session;
         session.app.refreshSuspended = false;
         std::filesystem::path file;
-        const bool known = files.contains(CutTo(reference, 64));
+        const auto found = files.find(StoredReference(reference));
+        const bool known = found != files.end();
         if (known) {
-            file = files.at(CutTo(reference, 64));
+            file = found->second;
             session.app.gameFileName = file.string();
             if (file.string().size() > decltype(AppState::gameFileName)::Capacity() ||
                 !LoadGame(session, false)) {
@@ -193,6 +334,8 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
             FillNewHeader(session.header, account, game);
         }
         row.file = file.filename().string();
+        const std::optional<ServerGameRecord> recordBefore = ReadServerRecord(file);
+        row.record = RecordOf(account, game, server, options, recordBefore);
 
         const std::vector<MoveNode*> line = GameLineNodes(session);
         if (const int at = FirstDifference(line, server.moves); at >= 0) {
@@ -204,26 +347,47 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         const PlayedAs me = game.hasWhite ? PlayedAs::White : PlayedAs::Black;
         const std::size_t added =
             server.moves.size() > line.size() ? server.moves.size() - line.size() : 0;
-        if (added > 0 &&
-            !ExtendGameLine(session, server.moves, line.size(), me, options.receivedStamp)) {
+        if (added > 0 && !ExtendGameLine(session, server, line.size(), me, options.receivedStamp)) {
             fail("differs", "the server's moves do not fit " + row.file + "; left alone");
             continue;
+        }
+        // The opponent's message goes with their last move, after any comment of mine.
+        bool messageAdded = false;
+        if (!row.record.message.empty()) {
+            if (MoveNode* theirs = OpponentsLastMove(session, me, server.moves.size())) {
+                const std::string comment =
+                    CommentWithMessage(theirs->Comment.View(), row.record.message,
+                                       decltype(MoveNode::Comment)::Capacity());
+                if (comment != theirs->Comment.View()) {
+                    theirs->Comment = comment;
+                    messageAdded = true;
+                }
+            }
         }
         const GameResult result = ResultOf(game.result);
         const bool resultChanged =
             result != GameResult::Unknown && session.header.Result == GameResult::Unknown;
         if (resultChanged) session.header.Result = result;
 
-        if (!known || added > 0 || resultChanged) {
+        if (!known || added > 0 || resultChanged || messageAdded) {
             if (!WriteGame(session, file.string())) {
                 fail("not saved", "the game file " + row.file + " cannot be written");
                 continue;
             }
             row.written = true;
         }
+        row.record.lastMove = LastMoveOf(session);
+        // Written only when the server said something new: a fetch that finds nothing new
+        // rewrites nothing.
+        if (std::error_code why; (!recordBefore || !(*recordBefore == row.record)) &&
+                                 !WriteServerRecord(file, row.record, &why))
+            outcome.messages.push_back(
+                label + ": the server's clocks and rules could not be kept in " +
+                ServerRecordPath(file).filename().string() + " (" + why.message() + ")");
         row.state = !known          ? "new game"
                     : added > 0     ? MovesAdded(added)
                     : resultChanged ? "result entered"
+                    : messageAdded  ? "message added"
                                     : "up to date";
         if (line.size() > server.moves.size() && row.myTurn) row.state += ", move to send";
         if (result != GameResult::Unknown)

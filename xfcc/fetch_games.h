@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/server_game_record.h"
 #include "xfcc/xfcc_client.h"
 
 namespace qor::xfcc {
@@ -24,6 +25,9 @@ struct FetchRow {
     std::string timeLeft;  // "12 days 3 hours", empty when the server gives none
     std::string state;     // "new game", "2 moves added", "up to date", "differs", ...
     bool written = false;  // the game file was written
+    // What the server says of the game besides its moves (clocks, ratings, rules, offers,
+    // the opponent's message), as kept beside the game file; Windows-1252.
+    ServerGameRecord record;
 };
 
 struct FetchOutcome {
@@ -37,8 +41,22 @@ struct FetchOutcome {
 struct FetchOptions {
     std::filesystem::path startFolder;  // the server's folder lies below it
     std::string receivedStamp;          // the text new opponent moves get as Received
+    std::optional<Date> today;          // the day the server records are dated
     TransportOptions transport;
 };
+
+// The prefix of an opponent's message kept as the comment of the move it came with.
+inline constexpr std::string_view kMessagePrefix = "Message: ";
+
+// A message appended to a comment (after a blank) and cut to the comment's width; the
+// comment itself when it holds the message already (a server repeats it on every fetch).
+std::string CommentWithMessage(std::string_view comment, std::string_view message,
+                               std::size_t width);
+
+// My Reference as a game file keeps it: control characters made blanks, cut to the field's
+// width, trailing blanks gone. Ids are compared in this form, so that one found once is
+// found again.
+std::string StoredReference(const std::string& reference);
 
 // The folder of a server's games: the account name, with characters a folder name cannot
 // hold replaced by "_".

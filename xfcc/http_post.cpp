@@ -25,6 +25,11 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
     return bytes;
 }
 
+int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel->load() ? 1 : 0;  // non-zero makes libcurl stop
+}
+
 void StartCurl() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -63,6 +68,8 @@ std::string TransferError(CURLcode code, std::string_view url, const TransportOp
         case CURLE_SSL_CACERT_BADFILE:
             text = "the secure connection failed";
             break;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return kCancelledError;
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT:
             text = "the address is not an http or https address";
@@ -108,6 +115,18 @@ HttpReply PostSoap(std::string_view url, std::string_view soapAction, std::strin
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "QOR Chess");
     if (!options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
+    if (options.cancel != nullptr) {
+        if (options.cancel->load()) {
+            curl_slist_free_all(headers);
+            curl_easy_cleanup(curl);
+            reply.error = kCancelledError;
+            return reply;
+        }
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA,
+                         const_cast<std::atomic<bool>*>(options.cancel));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);

@@ -1,6 +1,7 @@
 // One HTTP or HTTPS POST through libcurl, with time limits and a cap on the reply's size.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,13 @@ struct TransportOptions {
     std::size_t maxReplyBytes = 32u << 20;
     // A certificate file to trust besides the system's (a test server's own); empty for none.
     std::string caFile;
+    // Set from another thread to give up the exchange (the window's Cancel); checked about
+    // every second while waiting. The error then says it was cancelled.
+    const std::atomic<bool>* cancel = nullptr;
 };
+
+// The error of an exchange given up through TransportOptions::cancel.
+inline constexpr const char* kCancelledError = "cancelled; the server's answer was not awaited";
 
 struct HttpReply {
     long status = 0;  // the HTTP status, 0 when no answer came

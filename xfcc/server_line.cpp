@@ -33,8 +33,10 @@ ServerLine ReadServerLine(std::string_view movetext) {
             outcome.messages.empty() ? "the moves cannot be read" : outcome.messages.back();
         return line;
     }
-    for (const MoveNode* node : GameLineNodes(outcome.game->session))
+    for (const MoveNode* node : GameLineNodes(outcome.game->session)) {
         line.moves.push_back(ComparableMove(node->LongMove.View()));
+        line.marks.push_back(node->Marks);
+    }
     return line;
 }
 

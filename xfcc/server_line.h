@@ -18,6 +18,7 @@ std::string ComparableMove(std::string_view longForm);
 
 struct ServerLine {
     std::vector<std::string> moves;  // comparable long forms
+    std::vector<MoveMarks> marks;    // the glyphs, arrows and squares of each move
     std::string error;               // the importer's message when the text cannot be read
 };
 

@@ -24,6 +24,14 @@ struct ServerGame {
     std::string moves;   // PGN movetext, may be empty
     std::string result;  // "Ongoing", "WhiteWins", "BlackWins", "Draw", ... ; may be empty
     std::string message;
+    // What servers add about the game; empty or none when a server leaves it out.
+    std::string timeControl;  // "10/50d", "30d+1d"
+    std::optional<int> whiteElo, blackElo;
+    std::string gameLink;  // the server's page of the game
+    bool noEngines = false;
+    bool noOpeningBooks = false;
+    bool noDatabases = false;
+    bool noTablebases = false;
 };
 
 // Errors are messages of the program: Windows-1252 text, like every message it shows.

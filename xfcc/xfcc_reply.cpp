@@ -130,6 +130,14 @@ GamesReply ParseGamesReply(std::string_view bytes) {
         game.moves = Trimmed(TextOf(node, "moves"));
         game.result = Trimmed(TextOf(node, "result"));
         game.message = Trimmed(TextOf(node, "message"));
+        game.timeControl = Trimmed(TextOf(node, "timeControl"));
+        game.whiteElo = NumberOf(node, "whiteElo");
+        game.blackElo = NumberOf(node, "blackElo");
+        game.gameLink = Trimmed(TextOf(node, "gameLink"));
+        game.noEngines = FlagOf(node, "noEngines");
+        game.noOpeningBooks = FlagOf(node, "noOpeningBooks");
+        game.noDatabases = FlagOf(node, "noDatabases");
+        game.noTablebases = FlagOf(node, "noTablebases");
         reply.games.push_back(std::move(game));
     }
     return reply;

@@ -4,12 +4,16 @@
 #include <limits>
 
 #include "core/notation.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/variation_order.h"
 
 namespace qor {
 
 namespace {
+
+// Branch digits a variation row shows at most.
+constexpr int kMostPathDigits = 40;
 
 char BranchDigit(int index) {
     if (index >= 0 && index <= 9) return char('0' + index);
@@ -60,9 +64,10 @@ class DocumentBuilder {
         struct Step {
             MoveNode* node;  // nullptr: one more half-move (the game line ends, variations go on)
             bool withSiblings;
+            int depth = 1;  // of a variation move: the variation moves from it up to the game
         };
         if (first == nullptr) return;
-        std::vector<Step> pending{{first, true}};
+        std::vector<Step> pending{{first, true, 1}};
         while (!pending.empty()) {
             const Step step = pending.back();
             pending.pop_back();
@@ -71,10 +76,10 @@ class DocumentBuilder {
                 continue;
             }
             MoveNode& node = *step.node;
-            AddRow(node);
+            AddRow(node, step.depth);
             // Pushed in reverse of the order in which they run.
             if (node.IsGameMove == 1 && node.FirstChild != nullptr) {
-                pending.push_back({node.FirstChild, true});
+                pending.push_back({node.FirstChild, true, 1});
                 if (node.FirstChild->IsGameMove == 0) pending.push_back({nullptr, false});
             }
             if (step.withSiblings) {
@@ -82,14 +87,14 @@ class DocumentBuilder {
                 for (MoveNode* s = node.NextSibling; s != nullptr && s != &node; s = s->NextSibling)
                     later.push_back(s);
                 for (auto it = later.rbegin(); it != later.rend(); ++it)
-                    pending.push_back({*it, false});
+                    pending.push_back({*it, false, step.depth});
             }
             if (node.IsGameMove == 0 && node.FirstChild != nullptr)
-                pending.push_back({node.FirstChild, true});
+                pending.push_back({node.FirstChild, true, step.depth + 1});
         }
     }
 
-    void AddRow(MoveNode& node) {
+    void AddRow(MoveNode& node, int depth) {
         if (node.IsGameMove == 0 && !options_.variations) return;
         const int row = int(document_.rows.size());
         if (&node == target_) document_.currentRow = row;
@@ -98,7 +103,7 @@ class DocumentBuilder {
         if (node.IsGameMove == 1) {
             GameMoveCells(node, cells);
         } else {
-            VariationCells(node, row, cells);
+            VariationCells(node, row, depth, cells);
         }
         document_.rows.push_back(std::move(cells));
         document_.rowNodes.push_back(&node);
@@ -121,10 +126,10 @@ class DocumentBuilder {
         const bool black = halfMoves_ % 2 == 0;
         const long number = (halfMoves_ + 1) / 2;
         if (black) {
-            cells[4] = "    " + DisplayText(session_, node);
+            cells[4] = "    " + DisplayText(session_, node) + MoveGlyphText(node.Marks);
         } else {
             cells[3] = std::to_string(number) + ".";
-            cells[4] = DisplayText(session_, node);
+            cells[4] = DisplayText(session_, node) + MoveGlyphText(node.Marks);
         }
         if (options_.elapsedDays) {
             const int days = node.DaysTaken < 0 ? 0 : node.DaysTaken;
@@ -136,21 +141,25 @@ class DocumentBuilder {
         if (options_.comments) cells[6] = node.Comment.Str();
     }
 
-    void VariationCells(const MoveNode& node, int row, DocumentRow& cells) {
+    void VariationCells(const MoveNode& node, int row, int depth, DocumentRow& cells) {
         if (document_.firstRowBeyondGame == kNoRowBeyondGame && node.Parent != nullptr &&
             node.Parent->IsGameMove == 1 && node.Parent->FirstChild == &node)
             document_.firstRowBeyondGame = row;
-        std::string path = "? ";
-        int depth = 0;
-        for (const MoveNode* n = &node; n != nullptr && n->IsGameMove == 0; n = n->Parent) {
-            path.insert(path.begin() + 1, BranchDigit(n->BranchIndex));
-            ++depth;
-        }
-        cells[4] = path;
+        // The branch digits from the game line down; a deep variation shows its last ones
+        // after "...", so that a row costs the same at any depth.
+        std::string digits;
+        const MoveNode* n = &node;
+        for (int level = 0; n != nullptr && n->IsGameMove == 0 && level < kMostPathDigits;
+             n = n->Parent, ++level)
+            digits += BranchDigit(n->BranchIndex);
+        std::reverse(digits.begin(), digits.end());
+        if (depth > kMostPathDigits) digits.insert(0, "...");
+        cells[4] = "?" + digits + " ";
         const long h = depth + halfMoves_;
         cells[3] = (h % 2 == 1 ? "b" : "w") + std::to_string(h / 2);
         cells[6] = (depth > 12 ? std::string("...") : std::string(std::size_t(depth), '_')) +
-                   DisplayText(session_, node) + "     " + node.Comment.Str();
+                   DisplayText(session_, node) + MoveGlyphText(node.Marks) + "     " +
+                   node.Comment.Str();
     }
 
     Session& session_;

@@ -3,6 +3,7 @@
 #include "core/fatal_error.h"
 #include "core/notation.h"
 #include "core/refresh.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 
 namespace qor {
@@ -112,6 +113,7 @@ std::optional<BoardDisplay> ComputeBoardDisplay(Session& session) {
     const MoveNode* current = app.currentNode;
     if (current != nullptr && current != app.rootNode) {
         display.nextMove = "After " + DisplayText(session, *current) +
+                           MoveGlyphText(current->Marks) +
                            International(session, current->LongMove.View(),
                                          /*byBlack=*/toMove == Colour::White);
     }
@@ -121,6 +123,10 @@ std::optional<BoardDisplay> ComputeBoardDisplay(Session& session) {
 
     app.whiteAtBottom = WhiteAtBottom(app.viewSide, toMove);
     display.whiteAtBottom = app.whiteAtBottom;
+    if (current != nullptr && !app.setUpMode) {
+        display.arrows = current->Marks.arrows;
+        display.markedSquares = current->Marks.squares;
+    }
     for (int i = 0; i < 8; ++i) {
         const char file = static_cast<char>(app.whiteAtBottom ? 'a' + i : 'h' - i);
         const char rank = static_cast<char>(app.whiteAtBottom ? '1' + i : '8' - i);

@@ -81,6 +81,10 @@ struct BoardDisplay {
     // and the comment box takes the keyboard focus.
     std::vector<FrameRect> autoPlayFrame;
     bool focusComment = true;
+    // The arrows and coloured squares of the move shown ("Ga2a8,Re1e2", "Ga8"), drawn over
+    // the pieces (see ForEachMark).
+    std::string arrows;
+    std::string markedSquares;
 };
 
 // The redraw (TChess's Redraw). Sets app.whiteAtBottom. nullopt while refreshSuspended:

@@ -75,6 +75,7 @@ FolderExportOutcome DirPgnDialog::WriteTo(const std::filesystem::path& output) {
     request.output = output;
     request.suppressComment = suppressComment_;
     request.variations = variations_;
+    request.moveComments = !leaveOutMoveComments_;
     for (const ExportListItem& item : items_) {
         if (item.selected) request.names.push_back(item.name);
     }

@@ -21,6 +21,7 @@ inline constexpr std::string_view kMyGamesCaption = "My Games only";
 inline constexpr std::string_view kCompletedCaption = "Completed Games only";
 inline constexpr std::string_view kNoCommentCaption = "Suppress comments from [Site] PGN tag";
 inline constexpr std::string_view kVariationsCaption = "Write variations in brackets";
+inline constexpr std::string_view kNoMoveCommentsCaption = "Leave out the move comments";
 inline constexpr std::string_view kSelectAllCaption = "Select All in list";
 inline constexpr std::string_view kWritePgnCaption = "Write PGNs to file";
 inline constexpr std::string_view kDirPgnFilter = "PGN|*.PGN";
@@ -43,6 +44,9 @@ class DirPgnDialog {
     // The Variations box, clear at first: the variations too, each after the move it
     // replaces.
     void SetVariations(bool on) { variations_ = on; }
+    // The box that leaves the move comments out, clear at first.
+    void SetLeaveOutMoveComments(bool on) { leaveOutMoveComments_ = on; }
+    bool LeaveOutMoveComments() const { return leaveOutMoveComments_; }
 
     const std::filesystem::path& Folder() const { return folder_; }
     bool MyGamesOnly() const { return myGamesOnly_; }
@@ -76,6 +80,7 @@ class DirPgnDialog {
     bool completedOnly_ = false;
     bool suppressComment_ = true;
     bool variations_ = false;
+    bool leaveOutMoveComments_ = false;
     std::vector<ExportListItem> items_;
 };
 

@@ -1,5 +1,7 @@
 #include "shell/logic/engine_analysis.h"
 
+#include "storage/server_game_record.h"
+
 #include <algorithm>
 
 #include "engine/engine_path.h"
@@ -27,6 +29,8 @@ bool EngineAnalysis::Usable() const {
 }
 
 void EngineAnalysis::Start() {
+    if (Refused()) return;
+    problem_.clear();
     wanted_ = true;
     if (!Usable()) {
         problem_.clear();
@@ -50,6 +54,16 @@ void EngineAnalysis::Start() {
         }
     }
     FollowBoard(true);
+}
+
+bool EngineAnalysis::Refused() {
+    const std::optional<std::string> refusal = EngineRefusalFor(session_);
+    if (!refusal) return false;
+    problem_ = "Not analysed: " + *refusal;
+    wanted_ = false;
+    analysing_ = false;
+    if (client_) client_->Stop();
+    return true;
 }
 
 void EngineAnalysis::Stop() {
@@ -79,6 +93,8 @@ void EngineAnalysis::FollowBoard(bool always) {
     if (!app.gameActive || app.setUpMode || app.currentNode == nullptr) return;
     if (!always && analysing_ && app.currentNode == analysedNode_ && session_.position == analysed_)
         return;
+    // Another game may be open now, one whose server allows no engines.
+    if (Refused()) return;
     const engine::GamePath path = engine::PathToNode(session_, *app.currentNode);
     request_ = {path.startFen, path.moves, {}};
     analysed_ = path.position;

@@ -67,6 +67,9 @@ class EngineAnalysis {
 
   private:
     void FollowBoard(bool always);
+    // True (the engine stopped, the reason shown) when the open game's server allows no
+    // engines on it.
+    bool Refused();
     std::vector<engine::AnalysisLine> ShownLines() const;
     bool Usable() const;
 

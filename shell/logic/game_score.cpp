@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/notation.h"
+#include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 
@@ -157,6 +158,11 @@ class ScoreWriter {
         line.numberNext = false;
         if (&node == input_.current)
             score_.current = ScorePlace{score_.paragraphs.size() - 1, paragraph.runs.size() - 1};
+        // The position signs, then a mark for arrows or squares drawn on the board there.
+        if (const std::string signs = PositionSignText(node.Marks); !signs.empty())
+            Append(paragraph, signs, 0, bold, false);
+        if (node.Marks.DrawsAnything())
+            Append(paragraph, std::string(kDrawnMarksSign), 0, false, false);
         if (!node.Comment.empty()) Comment(line, node.Comment.Str());
     }
 
@@ -269,6 +275,7 @@ std::uint64_t ScoreFingerprint(const ScoreInput& input) {
         print.Add(input.notation.shortAlgebraic ? node->ShortMove.View() : node->LongMove.View());
         if (input.notation.internationalAsWell) print.Add(node->LongMove.View());
         print.Add(node->Comment.View());
+        print.Add(MarkCommands(node->Marks));
         pending.push_back(nullptr);
         const MoveNode* const first = node->FirstChild;
         if (first == nullptr) continue;
@@ -301,6 +308,7 @@ std::string ScoreMoveText(const MoveNode& node, const ScoreNotation& notation, b
         text += DisplayLetter(notation.language, c);
     }
     if (node.IsMate && !text.empty() && text.back() == '+') text.back() = '#';
+    text += MoveGlyphText(node.Marks);
     if (notation.internationalAsWell)
         text += " (" + InternationalDigits(node.LongMove.View(), byBlack) + ")";
     return text;

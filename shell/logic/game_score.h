@@ -21,6 +21,9 @@ namespace qor {
 inline constexpr std::string_view kGameScoreHint =
     "Click on a move to go to it; the arrow keys step through the score";
 
+// After a move whose arrows or coloured squares the board draws when it is shown.
+inline constexpr std::string_view kDrawnMarksSign = " \xBB";
+
 // How moves are written: the user's choice of short or long algebraic, the move language
 // and the numeric notation in parentheses ("&International (as well)").
 struct ScoreNotation {
@@ -87,7 +90,7 @@ std::uint64_t ScoreFingerprint(const ScoreInput& input);
 
 // One move as the score writes it: the stored form in the user's notation and letters,
 // without the blanks of the stored form ("Nf3+", "e8=Q", "O-O"), "#" for a check that was
-// found to be mate, then the numeric code when asked for.
+// found to be mate, its move glyphs ("Nf3!?"), then the numeric code when asked for.
 std::string ScoreMoveText(const MoveNode& node, const ScoreNotation& notation, bool byBlack);
 
 // The arrow keys in the score.

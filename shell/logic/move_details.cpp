@@ -8,6 +8,7 @@
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 #include "shell/logic/date_texts.h"
+#include "shell/logic/move_glyphs.h"
 
 namespace qor {
 
@@ -102,6 +103,7 @@ MoveDetailsForm PrepareMoveDetails(Session& session) {
     form.sent = node.Sent.Str();
     form.days = DaysBoxText(node.DaysTaken);
     form.pendingDays = node.DaysTaken;
+    form.glyph = MoveGlyphOf(node);
     form.daysTyped = !DaysFollowDates(node, session.header.StartDate.View());
     const int ply = session.position.PlyCount;
     const PlayedAs me = session.header.IPlayed;
@@ -233,8 +235,9 @@ std::string ConfirmMoveDetails(Session& session, MoveDetailsForm& form, GameText
     node.Received = form.received;
     node.Sent = form.sent;
     node.DaysTaken = std::int16_t(form.pendingDays);
+    const bool glyphChanged = PutMoveGlyph(node, form.glyph);
     // An edited date is a change of the game as much as a comment is.
-    if (changed) session.app.modified = true;
+    if (changed || glyphChanged) session.app.modified = true;
     texts.Put(session, ClipboardGameText::Correspondence, form.clipboardSet && form.addChecked);
     return node.Comment.Str();
 }

@@ -41,6 +41,7 @@ struct MoveDetailsForm {
     std::string received;
     std::string sent;
     std::string days;
+    int glyph = 0;  // the move glyph, 0 to 6 (kMoveGlyphChoices)
     // Totals and DaysLabel are enabled only at the last game move.
     bool totalsEnabled = false;
     std::string totals;

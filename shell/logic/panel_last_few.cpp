@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/notation.h"
+#include "game/comment_marks.h"
 #include "game/navigation.h"
 
 namespace qor {
@@ -12,7 +13,8 @@ std::vector<std::string> LastFewLines(const Session& session) {
     const MoveNode* node = session.app.currentNode;
     while (node != nullptr && node != session.app.rootNode &&
            static_cast<int>(lines.size()) < kLastFewLines) {
-        lines.push_back(MovePrefix(*node) + DisplayText(session, *node));
+        lines.push_back(MovePrefix(*node) + DisplayText(session, *node) +
+                        MoveGlyphText(node->Marks));
         node = node->Parent;
     }
     std::reverse(lines.begin(), lines.end());

@@ -1,6 +1,7 @@
 #include "shell/logic/print_commands.h"
 
 #include "core/notation.h"
+#include "game/comment_marks.h"
 #include "shell/logic/eco_form.h"
 #include "shell/logic/key_map.h"
 
@@ -13,7 +14,9 @@ PrintoutTexts PrintoutTextsOf(const Session& session) {
     texts.timeText = session.app.rootNode != nullptr
                          ? PrintTimeText(DaysTotals(*session.app.rootNode))
                          : PrintTimeText({});
-    texts.moveText = [&session](const MoveNode& node) { return DisplayText(session, node); };
+    texts.moveText = [&session](const MoveNode& node) {
+        return DisplayText(session, node) + MoveGlyphText(node.Marks);
+    };
     return texts;
 }
 

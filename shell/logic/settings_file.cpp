@@ -62,6 +62,7 @@ constexpr std::string_view kEnginePath = "EnginePath=";
 constexpr std::string_view kEngineThreads = "EngineThreads=";
 constexpr std::string_view kEngineHash = "EngineHash=";
 constexpr std::string_view kEngineLines = "EngineLines=";
+constexpr std::string_view kEngineFinishedServerGames = "EngineFinishedServerGames=";
 
 void EngineLines(const Settings::Engine& engine, std::vector<std::string>& lines) {
     const Settings::Engine defaults;
@@ -72,6 +73,7 @@ void EngineLines(const Settings::Engine& engine, std::vector<std::string>& lines
         lines.push_back(std::string(kEngineHash) + std::to_string(engine.hashMb));
     if (engine.lines != defaults.lines)
         lines.push_back(std::string(kEngineLines) + std::to_string(engine.lines));
+    if (engine.finishedServerGames) lines.push_back(std::string(kEngineFinishedServerGames) + "1");
 }
 
 // A whole number from low to high, or nothing.
@@ -96,6 +98,8 @@ void ApplyEngineLine(std::string_view line, Settings::Engine& engine) {
         engine.hashMb = NumberIn(*hash, 1, 1 << 20).value_or(engine.hashMb);
     } else if (const auto count = valueOf(kEngineLines)) {
         engine.lines = NumberIn(*count, 1, 3).value_or(engine.lines);
+    } else if (const auto finished = valueOf(kEngineFinishedServerGames)) {
+        engine.finishedServerGames = *finished == "1";
     }
 }
 

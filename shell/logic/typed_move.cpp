@@ -1,9 +1,14 @@
 #include "shell/logic/typed_move.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/notation.h"
 #include "core/refresh.h"
+#include "game/comment_marks.h"
 #include "interchange/move_token_reader.h"
 #include "shell/logic/move_entry.h"
+#include "shell/logic/move_glyphs.h"
 
 namespace qor {
 
@@ -17,6 +22,17 @@ bool IsMoveCharacter(char c) {
 // What may follow the move: check and mate signs and the annotator's marks.
 bool OnlyMarks(std::string_view rest) {
     return rest.find_first_not_of("+#!? ") == std::string_view::npos;
+}
+
+// The move glyph typed after the move ("Nf3!?" gives 5): 0 for none, nullopt for marks that
+// are none of the six.
+std::optional<int> TypedGlyph(std::string_view rest) {
+    std::string marks;
+    for (char c : rest) {
+        if (c == '!' || c == '?') marks += c;
+    }
+    if (marks.empty()) return 0;
+    return NagOfGlyph(marks);
 }
 
 std::string NotRecognised(std::string_view typed) {
@@ -41,7 +57,9 @@ TypedMoveResult PlayTypedMove(Session& session, TypedMove& typed, bool asVariati
         return TypedMoveResult::NoMove;
     const std::string text = typed.Text();
     const MoveTokenText read = ReadMoveToken(text, 0);
-    if (read.token.size() < 2 || !OnlyMarks(std::string_view(text).substr(read.next))) {
+    const std::string_view rest = std::string_view(text).substr(std::min(read.next, text.size()));
+    const std::optional<int> glyph = TypedGlyph(rest);
+    if (read.token.size() < 2 || !OnlyMarks(rest) || !glyph) {
         session.platform.ShowMessage(NotRecognised(text));
         return TypedMoveResult::Refused;
     }
@@ -68,6 +86,15 @@ TypedMoveResult PlayTypedMove(Session& session, TypedMove& typed, bool asVariati
     const std::string entry = app.legalMoves.longList.at(match.index);
     typed.Drop();
     PlayEntry(session, entry, asVariation);
+    // The glyph goes to the move played, new or followed.
+    MoveNode* played = app.currentNode;
+    std::string playedForm = entry.substr(2);
+    std::replace(playedForm.begin(), playedForm.end(), '#', '+');  // a mate shown as such
+    if (*glyph != 0 && played != nullptr && played->Parent != nullptr &&
+        played->LongMove.View() == playedForm) {
+        if (PutMoveGlyph(*played, *glyph)) app.modified = true;
+        session.view->Redraw();
+    }
     return TypedMoveResult::Played;
 }
 

@@ -36,9 +36,23 @@ mkdir "$work/lib"
 files=(LibFile1.dat LibFile2.dat LibHash.dat)
 query=(e3 e6)
 
+# Copies the library's files from one folder to another, a missing one made missing there too
+# (so that the script also runs against a program that writes only two files).
+copy_library() {
+    for f in "${files[@]}"; do
+        rm -f "$2/$f"
+        if [[ -e "$1/$f" ]]; then cp "$1/$f" "$2/$f"; fi
+    done
+}
+# True when the file is the same in both folders, or missing in both.
+same_file() {
+    if [[ ! -e "$1/$3" && ! -e "$2/$3" ]]; then return 0; fi
+    cmp -s "$1/$3" "$2/$3"
+}
+
 "$qor" library build "$work/lib" >/dev/null
 mkdir "$work/old"
-for f in "${files[@]}"; do cp "$work/lib/$f" "$work/old/$f"; done
+copy_library "$work/lib" "$work/old"
 "$qor" library find "$work/lib" "${query[@]}" >"$work/old/hits" 2>/dev/null
 
 # The new build sees a second folder of the same games.
@@ -47,18 +61,25 @@ start=$(date +%s%N)
 "$qor" library build "$work/lib" >/dev/null
 took=$((($(date +%s%N) - start) / 1000))  # microseconds
 mkdir "$work/new"
-for f in "${files[@]}"; do cp "$work/lib/$f" "$work/new/$f"; done
+copy_library "$work/lib" "$work/new"
 "$qor" library find "$work/lib" "${query[@]}" >"$work/new/hits" 2>/dev/null
 cmp -s "$work/old/hits" "$work/new/hits" && { echo "library_kill: old and new hits agree" >&2; exit 1; }
 
 failures=0 olds=0 news=0
 for ((k = 1; k <= kills; k++)); do
-    for f in "${files[@]}"; do cp "$work/old/$f" "$work/lib/$f"; done
+    copy_library "$work/old" "$work/lib"
     rm -f "$work/lib/"*.new "$work/lib/LibFiles.switch"
     "$qor" library build "$work/lib" >/dev/null 2>&1 &
     pid=$!
+    # Half the kills anywhere in the build, half in its last tenth, where the files are
+    # written and switched.
     delay=$((RANDOM * 32768 + RANDOM))
-    sleep "$(printf '0.%06d' $((delay % (took + took / 5 + 1))))"
+    if ((k % 2 == 0)); then
+        delay=$((delay % (took + took / 5 + 1)))
+    else
+        delay=$((took - took / 10 + delay % (took / 5 + 1)))
+    fi
+    sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 
@@ -71,7 +92,7 @@ for ((k = 1; k <= kills; k++)); do
         which=new
     fi
     for f in "${files[@]}"; do
-        [[ -n "$which" ]] && ! cmp -s "$work/lib/$f" "$work/$which/$f" && which=""
+        if [[ -n "$which" ]] && ! same_file "$work/lib" "$work/$which" "$f"; then which=""; fi
     done
     case "$which" in
         old) olds=$((olds + 1)) ;;
@@ -89,7 +110,7 @@ echo "library_kill: $kills kills of a build of ${took} us: $olds old, $news new,
 # what stays is the new library.
 rounds=$((kills / 5 + 1))
 for ((r = 1; r <= rounds; r++)); do
-    for f in "${files[@]}"; do cp "$work/old/$f" "$work/lib/$f"; done
+    copy_library "$work/old" "$work/lib"
     "$qor" library build "$work/lib" >/dev/null 2>&1 &
     first=$!
     "$qor" library build "$work/lib" >/dev/null 2>&1 &
@@ -104,7 +125,7 @@ for ((r = 1; r <= rounds; r++)); do
     fi
     wait "$first" "$second" || { failures=$((failures + 1)); echo "round $r: a build failed" >&2; }
     for f in "${files[@]}"; do
-        cmp -s "$work/lib/$f" "$work/new/$f" ||
+        same_file "$work/lib" "$work/new" "$f" ||
             { failures=$((failures + 1)); echo "round $r: $f is not the new one" >&2; }
     done
 done

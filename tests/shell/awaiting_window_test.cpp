@@ -1,6 +1,8 @@
 // The window of games awaiting a move, through its controls: both tables filled from the
 // games below the start folder, Enter on a row opens the game at its last move, and files
 // that cannot be read are named.
+#include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
@@ -12,6 +14,7 @@
 #include "shell/awaiting_form.h"
 #include "shell/logic/commands.h"
 #include "storage/game_file.h"
+#include "storage/server_game_record.h"
 #include "support/window_fixture.h"
 
 namespace qor::testing {
@@ -43,6 +46,13 @@ void WriteGame(const fs::path& file, std::initializer_list<std::string_view> mov
     writer.header.IPlayed = PlayedAs::White;
     fs::create_directories(file.parent_path());
     ASSERT_TRUE(qor::WriteGame(writer, file.string()));
+}
+
+void SaveScreenshot(QWidget* widget, const char* name) {
+    const QString folderName = QOR_SCREENSHOT_FOLDER;
+    QDir().mkpath(folderName);
+    const QString file = QDir(folderName).filePath(name);
+    ASSERT_TRUE(widget->grab().save(file)) << file.toStdString();
 }
 
 class AwaitingWindow : public WindowTest {
@@ -99,6 +109,52 @@ TEST_F(AwaitingWindow, TheInfoMenuItemShowsTheLongFormWhenShortAlgebraicIsOff) {
     ASSERT_EQ(Table("MyMove")->rowCount(), 1);
     EXPECT_EQ(Table("MyMove")->item(0, 4)->text(), "1... Ng8-f6");
     EXPECT_TRUE(Form()->findChild<QLabel*>("Unreadable")->isHidden());
+}
+
+TEST_F(AwaitingWindow, ServerGamesShowBothClocksAndComeByMyTimeLeft) {
+    platform.clock.date = {2027, 1, 4};
+    const fs::path games = folder.Path() / "ICCF";
+    WriteGame(games / "101.qor", {" e2-e4", " e7-e5"}, "2027.01.01", "", "Otto");
+    WriteGame(games / "102.qor", {" d2-d4", " d7-d5"}, "2027.01.03", "", "Anna");
+    WriteGame(folder.Path() / "games" / "email.qor", {" c2-c4", " c7-c5"}, "2026.12.01", "",
+              "Smith");
+    auto record = [](const char* id, long days, const char* message) {
+        ServerGameRecord r;
+        r.server = "ICCF";
+        r.gameId = id;
+        r.fetched = Date{2027, 1, 4};
+        r.myTurn = true;
+        r.hasWhite = true;
+        r.myMinutes = days * 24 * 60;
+        r.opponentMinutes = 25L * 24 * 60;
+        r.timeControl = "10/50d";
+        r.blackElo = 2180;
+        r.message = message;
+        r.plies = 2;
+        return r;
+    };
+    ASSERT_TRUE(WriteServerRecord(games / "101.qor", record("101", 33, "")));
+    ASSERT_TRUE(WriteServerRecord(games / "102.qor", record("102", 3, "Hello, draw?")));
+    ASSERT_NE(Form(), nullptr);
+    Form()->Refresh();
+    QTableWidget* mine = Table("MyMove");
+    ASSERT_EQ(mine->rowCount(), 3);
+    EXPECT_EQ(mine->item(0, 2)->text(), "Anna");  // 3 days left, marked
+    EXPECT_EQ(mine->item(0, 6)->text(), "3d !");
+    EXPECT_EQ(mine->item(0, 6)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(mine->item(0, 7)->text(), "25d");
+    EXPECT_EQ(mine->item(0, 8)->text(), "10/50d");
+    EXPECT_EQ(mine->item(0, 9)->text(), "2180");
+    EXPECT_EQ(mine->item(0, 10)->text(), "Hello, draw?");
+    EXPECT_EQ(mine->item(1, 2)->text(), "Otto");
+    EXPECT_EQ(mine->item(2, 2)->text(), "Smith");  // no server clock: after them
+    EXPECT_EQ(mine->item(2, 6)->text(), "");
+    Form()->resize(1100, 420);
+    SaveScreenshot(Form(), "awaiting-server-clocks.png");
+
+    Form()->findChild<QComboBox*>("Sort")->setCurrentIndex(2);  // the longest wait first
+    EXPECT_EQ(mine->item(0, 2)->text(), "Smith");
+    EXPECT_EQ(mine->item(1, 2)->text(), "Otto");
 }
 
 }  // namespace

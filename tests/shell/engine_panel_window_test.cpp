@@ -3,6 +3,7 @@
 // fault in its status while the board and the game stay as they were.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <functional>
 
 #include "shell/engine_panel.h"
+#include "storage/server_game_record.h"
 #include "support/window_fixture.h"
 #include "tests/support/fake_engine.h"
 
@@ -104,6 +106,40 @@ TEST_F(EnginePanelWindow, AnEngineThatEndsLeavesAMessageAndTheGame) {
     // The board still takes moves.
     Drag("d7", "d5");
     EXPECT_EQ(CurrentLongMove(), " d7-d5");
+}
+
+TEST_F(EnginePanelWindow, AServerGameWhoseRulesForbidEnginesIsRefusedWithTheReason) {
+    GetSession().settings.engine.path =
+        engines.Write("quick", {.onGo = "echo 'info depth 9 score cp 30 pv e2e4 e7e5'"});
+    NewGame();
+    Session& s = GetSession();
+    const std::filesystem::path file = folder.Path() / "ICCF" / "101.qor";
+    std::filesystem::create_directories(file.parent_path());
+    ServerGameRecord record;
+    record.server = "ICCF";
+    record.gameId = "101";
+    record.noEngines = true;
+    ASSERT_TRUE(WriteServerRecord(file, record));
+    s.app.gameFileName = file.string();
+    TEnginePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(In<QPushButton>(panel, "EngineStart"), Qt::LeftButton);
+    auto* status = In<QLabel>(panel, "EngineStatus");
+    EXPECT_TRUE(WaitFor([&] { return status->text().contains("allows no engines"); }))
+        << status->text().toStdString();
+    EXPECT_EQ(status->text(),
+              "Not analysed: ICCF allows no engines in game 101 while it is in progress");
+    EXPECT_EQ(In<QListWidget>(panel, "EngineLines")->count(), 0);
+
+    // The setting for finished games is the panel's, kept with the engine settings.
+    auto* finished = panel->findChild<QCheckBox*>("EngineFinishedServerGames");
+    ASSERT_NE(finished, nullptr);
+    finished->setChecked(true);
+    EXPECT_TRUE(s.settings.engine.finishedServerGames);
+    s.header.Result = GameResult::Draw;
+    QTest::mouseClick(In<QPushButton>(panel, "EngineStart"), Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return In<QListWidget>(panel, "EngineLines")->count() == 1; }))
+        << status->text().toStdString();
 }
 
 }  // namespace

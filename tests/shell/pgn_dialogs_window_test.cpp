@@ -381,15 +381,15 @@ TEST_F(DirPgnDialog, TheVariationsBoxWritesTheVariationsToo) {
     const fs::path output = folder.Path() / "export.pgn";
     platform.QueueSaveFile(output);
     QTest::mouseClick(form->findChild<QPushButton*>("WritePGN"), Qt::LeftButton);
-    EXPECT_NE(ReadText(output).find("1.e4 e5 2.*"), std::string::npos);
+    EXPECT_NE(ReadText(output).find("1.e4 e5 *"), std::string::npos);
 
     Click("Variations");
     platform.QueueSaveFile(output);
     QTest::mouseClick(form->findChild<QPushButton*>("WritePGN"), Qt::LeftButton);
     const std::string written = ReadText(output);
-    EXPECT_NE(written.find("1.e4 (1.d4 d5 (1...Nf6)) 1...e5 2.*"), std::string::npos) << written;
+    EXPECT_NE(written.find("1.e4 (1.d4 d5 (1...Nf6)) 1...e5 *"), std::string::npos) << written;
     // The games without variations are written as before.
-    EXPECT_NE(written.find("1.d4 d5 2.*"), std::string::npos) << written;
+    EXPECT_NE(written.find("1.d4 d5 *"), std::string::npos) << written;
 }
 
 TEST_F(DirPgnDialog, AFailedWriteSaysSoAndAFileThatDoesNotLoadIsNamed) {

@@ -37,8 +37,9 @@ TEST(ShellTextCodec, EveryByteSurvivesARoundTrip) {
     EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
 }
 
-TEST(ShellTextCodec, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-    EXPECT_EQ(ToCp1252(QString::fromUtf8("Ж♞ ok")), "?? ok");
+TEST(ShellTextCodec, CharactersOutsideTheCodePageAreFoldedOrBecomeQuestionMarks) {
+    EXPECT_EQ(ToCp1252(QString::fromUtf8("Ж♞ ok")), "?N ok");
+    EXPECT_EQ(ToCp1252(QString::fromUtf8("Đorđević – Benkő")), "Dordevic \x96 Benk\xf6");
     EXPECT_EQ(ToCp1252(QString::fromUtf8("a😀b")), "a?b");
 }
 

@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """A stand-in Xfcc server for the tests: GetMyGames and MakeAMove over HTTP or HTTPS on a
 loopback port chosen by the system. Each request reads the scenario file afresh, so a test
-sets the server's behaviour by rewriting it; every request body is appended to the log.
+sets the server's behaviour by rewriting it; every request body is appended to the log, the
+password in it replaced by "(hidden)".
+
+MakeAMove is checked as a server checks it, unless the scenario names a "move_result" to
+give: the password, the game's id, the turn, the move number, the flags (only "true" and
+"false" are booleans here), a draw to accept. Each refusal of the schema can so be had.
 
 usage: mock_server.py SCENARIO.json PORT_FILE LOG_FILE [CERT.pem KEY.pem]
 """
@@ -24,7 +29,9 @@ ENVELOPE = ('<?xml version="1.0" encoding="utf-8"?>'
 NS = 'http://www.bennedik.com/webservices/XfccBasic'
 FIELDS = ['id', 'white', 'black', 'event', 'site', 'myTurn', 'hasWhite', 'daysPlayer',
           'hoursPlayer', 'minutesPlayer', 'daysOpponent', 'hoursOpponent', 'minutesOpponent',
-          'moves', 'drawOffered', 'result', 'message', 'eventDate']
+          'moves', 'drawOffered', 'result', 'message', 'eventDate', 'timeControl', 'whiteElo',
+          'blackElo', 'gameLink', 'noEngines', 'noOpeningBooks', 'noDatabases', 'noTablebases']
+FLAGS = ['resign', 'acceptDraw', 'offerDraw', 'claimDraw']
 
 
 def value(text, name):
@@ -65,13 +72,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         length = int(self.headers.get('Content-Length', '0'))
         request = self.rfile.read(length).decode('utf-8')
+        logged = re.sub('<password>.*?</password>', '<password>(hidden)</password>', request,
+                        flags=re.S)
         with open(LOG_FILE, 'a', encoding='utf-8') as log:
-            log.write('SOAPAction: ' + self.headers.get('SOAPAction', '') + '\n' + request + '\n')
+            log.write('SOAPAction: ' + self.headers.get('SOAPAction', '') + '\n' + logged + '\n')
         with open(SCENARIO, encoding='utf-8') as source:
             scenario = json.load(source)
         mode = scenario.get('mode', 'valid')
         if mode == 'stall':
-            time.sleep(30)
+            time.sleep(scenario.get('seconds', 30))
             return
         if mode == 'redirect':
             self.send_response(301)
@@ -98,9 +107,48 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 '<GetMyGamesResponse xmlns="{}"><GetMyGamesResult>{}</GetMyGamesResult>'
                 '</GetMyGamesResponse>'.format(NS, games)))
         elif '<MakeAMove' in request:
-            self.answer_move(scenario.get('move_result', 'Success'))
+            self.answer_move(scenario.get('move_result') or self.judge_move(request, scenario))
         else:
             self.reply(500, fault('Unknown operation'))
+
+    def judge_move(self, request, scenario):
+        for flag in FLAGS:
+            if value(request, flag) not in ('true', 'false'):
+                return 'ServerError'
+        flags = {flag: value(request, flag) == 'true' for flag in FLAGS}
+        games = {str(game.get('id')): game for game in scenario.get('games', [])}
+        game = games.get(value(request, 'gameId') or '')
+        if game is None:
+            return 'InvalidGameID'
+        if game.get('result', 'Ongoing') != 'Ongoing':
+            return 'NotYourGame'
+        if scenario.get('on_leave'):
+            return 'YouAreOnLeave'
+        if scenario.get('lost_on_time'):
+            return 'LostOnTime'
+        if not game.get('myTurn'):
+            return 'NotYourTurn'
+        if flags['acceptDraw'] and not game.get('drawOffered'):
+            return 'NoDrawWasOffered'
+        tokens = re.sub(r'\d+\.(?:\.\.)?', ' ', game.get('moves', '')).split()
+        plies = len([token for token in tokens if token[0].isalpha()])
+        try:
+            number = int(value(request, 'movecount') or '')
+        except ValueError:
+            return 'InvalidMoveNumber'
+        if number != plies // 2 + 1:
+            return 'InvalidMoveNumber'
+        move = value(request, 'myMove') or ''
+        if not move and not (flags['resign'] or flags['acceptDraw'] or flags['claimDraw']):
+            return 'InvalidMoveFormat'
+        if move and not re.fullmatch(r'(?:[KQRBN]?[a-h]?[1-8]?x?[a-h][1-8](?:=[QRBN])?|O-O(?:-O)?)[+#]?',
+                                     move):
+            return 'InvalidMoveFormat'
+        if move in scenario.get('illegal', []):
+            return 'InvalidMove'
+        if move in scenario.get('ambiguous', []):
+            return 'MoveIsAmbiguous'
+        return 'Success'
 
     def answer_move(self, result):
         self.reply(200, ENVELOPE.format(
