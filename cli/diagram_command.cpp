@@ -61,6 +61,8 @@ int RunDiagram(const Arguments& args, CommandIo& io) {
     const auto table = bytes ? ReadTranslationTable(*bytes) : std::nullopt;
     if (!table) {
         io.err << kTranslationFileFailed << "\n";
+        if (const std::error_code reason = UnreadableReason(PathFromName(traFile)))
+            io.err << ReadFailureText(traFile, reason) << "\n";
         return kExitRefused;
     }
     FigurineOptions options;

@@ -13,6 +13,7 @@
 #include "interchange/folder_export.h"
 #include "library/eco_classify.h"
 #include "library/eco_table.h"
+#include "storage/scan_game_files.h"
 
 namespace qor::cli {
 
@@ -85,12 +86,16 @@ int RunExport(const Arguments& args, CommandIo& io) {
     for (const std::string& name : outcome.unreadable)
         io.err << Utf8FromWindows1252(name)
                << ": Cannot restore from this file - absent or corrupt?\n";
+    // Entries named like game files that are none: named, so that a game is never lost unseen.
+    const auto odd = OddGameEntries(request.folder);
+    for (const auto& [entry, what] : odd)
+        io.err << Utf8FromWindows1252(entry.filename().string()) << ": " << what << "\n";
     if (!outcome.written) {
         io.err << outcome.message << ": " << WriteProblem(outcome.reason) << "\n";
         return kExitRefused;
     }
     io.out << "exported " << outcome.games << (outcome.games == 1 ? " game" : " games") << "\n";
-    return outcome.unreadable.empty() ? kExitOk : kExitSomeFileFailed;
+    return outcome.unreadable.empty() && odd.empty() ? kExitOk : kExitSomeFileFailed;
 }
 
 const CommandRegistration kExport{{

@@ -12,14 +12,6 @@ namespace qor::cli {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
-
 std::string ReadProblem(std::string_view name) {
     if (name.size() > decltype(AppState::gameFileName)::Capacity()) return "path too long";
     const fs::path path = PathFromName(name);
@@ -28,9 +20,8 @@ std::string ReadProblem(std::string_view name) {
     if (error == std::errc::filename_too_long) return "path too long";
     if (status.type() == fs::file_type::not_found) return "no such file";
     if (status.type() == fs::file_type::directory) return "is a folder";
-    errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return WriteProblem(std::error_code(errno, std::generic_category()));
+    // Opened as the reader opens it: a named pipe is named, never waited on.
+    if (const std::error_code reason = UnreadableReason(path)) return WriteProblem(reason);
     return "not a game file";
 }
 

@@ -10,6 +10,10 @@
 
 namespace qor::cli {
 
+// Why a PGN file lists no games (empty, binary, or UTF-16 without its byte order mark).
+inline constexpr std::string_view kNoPgnGames =
+    "no PGN games in it (each game begins with an [Event tag)";
+
 // The reason a game file did not load: "path too long", "no such file", "is a folder", the
 // system's reason when it cannot be opened, and otherwise "not a game file" (the file is
 // there and readable, but empty, binary or damaged).

@@ -8,6 +8,7 @@
 #include "core/fatal_error.h"
 #include "interchange/genius_file.h"
 #include "storage/game_file.h"
+#include "storage/text_file.h"
 
 namespace qor::cli {
 
@@ -40,6 +41,7 @@ int Export(const std::string& from, const std::string& to, CommandIo& io) {
     const GeniusExportOutcome outcome = ExportGeniusFile(session, to);
     if (!outcome.written) {
         io.err << outcome.message << "\n";
+        if (outcome.reason) io.err << WriteFailureText(to, outcome.reason) << "\n";
         return kExitRefused;
     }
     io.out << "exported " << outcome.moves << (outcome.moves == 1 ? " move" : " moves") << "\n";

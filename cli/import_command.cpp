@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "cli/file_problems.h"
 #include "cli/progress_line.h"
 #include "cli/text_output.h"
 #include "interchange/range_import.h"
+#include "storage/text_file.h"
 
 namespace qor::cli {
 
@@ -58,6 +60,7 @@ int RunImport(const Arguments& args, CommandIo& io) {
     std::vector<std::string> positional;
     std::optional<int> from;
     std::optional<int> to;
+    bool resume = false;
     RangeImportRequest request;
     request.threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -76,6 +79,8 @@ int RunImport(const Arguments& args, CommandIo& io) {
             const std::optional<MoveLanguage> language = LanguageArgument(args[++i]);
             if (!language) return UsageError("import", "unknown language " + args[i], io);
             request.options.language = *language;
+        } else if (arg == "--resume") {
+            resume = true;
         } else if (arg == "--variations") {
             request.options.variations = true;
         } else if (arg == "--include-in-library") {
@@ -90,21 +95,46 @@ int RunImport(const Arguments& args, CommandIo& io) {
 
     const std::optional<PgnFile> file = PgnFile::Read(positional[0]);
     if (!file) {
-        io.err << "Cannot read " << positional[0] << "\n";
+        io.err << ReadFailureText(positional[0], UnreadableReason(positional[0])) << "\n";
         return kExitRefused;
     }
     const int count = static_cast<int>(file->Games().size());
+    if (count == 0) {
+        io.err << positional[0] << ": " << kNoPgnGames << "\n";
+        return kExitRefused;
+    }
     request.folder = positional[1];
+    request.source = positional[0];
     request.from = from.value_or(1);
     request.to = to.value_or(count);
-
+    if (resume) {
+        const std::optional<InterruptedImport> interrupted = FindInterruptedImport(request.folder);
+        if (!interrupted) {
+            io.err << request.folder.string() << " holds no import that did not finish\n";
+            return kExitRefused;
+        }
+        std::error_code error;
+        if (!std::filesystem::equivalent(interrupted->source, request.source, error)) {
+            io.err << InterruptedImportText(request.folder, *interrupted) << ", not of "
+                   << request.source.string() << "\n";
+            return kExitRefused;
+        }
+        const unsigned threads = request.threads;
+        request = ResumeRequest(request.folder, *interrupted);
+        request.threads = threads;
+    }
     ProgressLine progress(io, "games imported", std::max(0, request.to - request.from + 1));
     request.done = &progress.Done();
     const RangeImportOutcome outcome = ImportRange(*file, request);
     progress.Finish();
 
+    const std::string resumeCommand =
+        "qor import " + positional[0] + " " + positional[1] + " --resume";
     if (outcome.verdict != RangeImportVerdict::Done) {
-        io.err << Utf8FromWindows1252(outcome.message) << "\n";
+        io.err << Utf8FromWindows1252(outcome.message);
+        if (outcome.verdict == RangeImportVerdict::Interrupted)
+            io.err << ": " << resumeCommand << " imports the games not yet written";
+        io.err << "\n";
         return kExitRefused;
     }
     bool anyFailed = !outcome.unwritten.empty();
@@ -112,20 +142,27 @@ int RunImport(const Arguments& args, CommandIo& io) {
         io.err << ReportLine(report) << "\n";
         anyFailed = anyFailed || report.stopped;
     }
-    for (const std::string& name : outcome.unwritten)
-        io.err << "Cannot write " << (request.folder / name).string() << "\n";
+    for (const UnwrittenFile& unwritten : outcome.unwritten)
+        io.err << WriteFailureText(request.folder / unwritten.name, unwritten.reason) << "\n";
     if (!outcome.notImportedFile.empty())
         io.err << "the games not imported whole are in " << outcome.notImportedFile.string()
                << "\n";
-    io.out << "imported " << outcome.whole << " of " << (request.to - request.from + 1)
-           << " games\n";
+    if (std::filesystem::exists(request.folder / kImportMarkerName))
+        io.err << "once the cause is mended, " << resumeCommand
+               << " imports the games not yet written\n";
+    const int range = request.to - request.from + 1;
+    io.out << "imported " << outcome.whole + outcome.keptWhole << " of " << range << " games";
+    if (request.resume) io.out << " (" << outcome.kept << " written before the interruption)";
+    io.out << "\n";
+    // Not one game file written: the import did not happen.
+    if (outcome.games + outcome.kept == 0) return kExitRefused;
     return anyFailed ? kExitSomeGameFailed : kExitOk;
 }
 
 const CommandRegistration kImport{{
     .name = "import",
     .synopsis = "import FILE.pgn DIR [--from N] [--to M] [--language L] [--include-in-library] "
-                "[--jobs J] [--variations]",
+                "[--jobs J] [--variations] [--resume]",
     .summary = "Imports games of a PGN file into a new folder of game files.",
     .details =
         "Makes the folder DIR (it must not exist yet) and imports games N to M of the PGN\n"
@@ -146,10 +183,16 @@ const CommandRegistration kImport{{
         "says how many names and comments were folded.\n"
         "Each game that does not import whole keeps the moves read up to its fault and gets\n"
         "one line on stderr, \"game N (line L): message\"; the PGN texts of all such games\n"
-        "are written to DIR/not-imported.pgn, to be mended and imported again. The last line,\n"
-        "on stdout, is \"imported K of N games\" (K the games read to their end). The exit\n"
-        "status is 1 when a game did not import whole, 2 when nothing could be imported (an\n"
-        "unreadable file, a bad range, a folder that exists).\n"
+        "are written to DIR/not-imported.pgn, to be mended and imported again, together with\n"
+        "those whose game files could not be written (each named on stderr with the reason).\n"
+        "Each game file appears whole or not at all. While the import runs, DIR holds the\n"
+        "marker file .qor-import; an import that was cut off (killed, the machine off) or\n"
+        "could not write every game (a full disk) keeps it, and --resume with the same FILE\n"
+        "and DIR imports the games not yet written, with the range and options it was\n"
+        "started with. The last line, on stdout, is \"imported K of N games\" (K the games\n"
+        "read to their end and written). The exit status is 1 when a game did not import\n"
+        "whole or could not be written, 2 when nothing could be imported (an unreadable file,\n"
+        "a bad range, a folder that exists, not one game file written).\n"
         "Example: qor import lichess.pgn games --from 1 --to 500\n",
     .run = RunImport,
 }};

@@ -2,8 +2,10 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/file_problems.h"
 #include "cli/text_output.h"
 #include "interchange/pgn_listing.h"
+#include "storage/text_file.h"
 
 namespace qor::cli {
 
@@ -13,7 +15,12 @@ int RunList(const Arguments& args, CommandIo& io) {
     if (args.size() != 1) return UsageError("list", "one PGN file expected", io);
     const std::optional<PgnFile> file = PgnFile::Read(args[0]);
     if (!file) {
-        io.err << "Cannot read " << args[0] << "\n";
+        io.err << ReadFailureText(args[0], UnreadableReason(args[0])) << "\n";
+        return kExitRefused;
+    }
+    // An empty, binary or UTF-16 file without a BOM: said so, not an empty listing.
+    if (file->Games().empty()) {
+        io.err << args[0] << ": " << kNoPgnGames << "\n";
         return kExitRefused;
     }
     std::string out;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_stamp.h"
 #include "core/fixed_text.h"
 #include "core/game_records.h"
 #include "core/legal_move_list.h"
@@ -50,6 +51,8 @@ struct Square {
 
 struct AppState {
     PathText gameFileName;
+    // The game file as it was when it was loaded or saved; not known for a new game.
+    FileStamp gameFileStamp;
     PathText gamesDirectory;
     PathText startDirectory;
     MoveNode* rootNode = nullptr;
@@ -185,6 +188,9 @@ class Session {
     GameTree tree;
     GameHeader header;
     Settings settings;
+    // The settings file's lines as this program last read or wrote them: what differs from
+    // them in `settings` was changed here since, and wins when the file is written again.
+    std::vector<std::string> settingsOnDisk;
     SetUpState setUp;
     // Saves the open game (the Save command); installed by the game-file layer. Returns
     // false when nothing was saved.

@@ -11,8 +11,10 @@ constexpr std::array<std::string_view, 7> kMoveGlyphs = {"", "!", "?", "!!", "??
 constexpr std::array<std::string_view, 10> kPositionSigns = {
     "=", "=", "=", "~", "+=", "=+", "+/-", "-/+", "+-", "-+"};
 
+// Control characters (line ends, tabs) count as blanks, as the comment around a command
+// keeps them: a command read again from the comment reads the same.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || static_cast<unsigned char>(c) < 32;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -127,6 +129,7 @@ std::size_t GlyphLength(std::string_view text, std::size_t at) {
 
 std::string MoveGlyphText(const MoveMarks& marks) {
     std::string text;
+    if (marks.nags[0] == 0) return text;
     for (std::uint8_t nag : marks.nags) {
         if (IsMoveGlyph(nag)) text += NagText(nag);
     }
@@ -146,6 +149,7 @@ std::string PositionSignText(const MoveMarks& marks) {
 
 std::string NagTokens(const MoveMarks& marks) {
     std::string text;
+    if (marks.nags[0] == 0) return text;
     for (std::uint8_t nag : marks.nags) {
         if (nag == 0) break;
         text += " $";

@@ -145,7 +145,7 @@ MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOption
     int ply = pgn ? game.start.PlyCount % 2 : 0;
     int played = 0;
     SentDates sentDates(game.header->StartDate.View());
-    Position board = game.start;  // for PGN: before the move, so that a mate shows "#"
+    MateSigns mates(game.start);
     for (const MoveNode* node = NextGameChild(*game.root); node != nullptr;
          node = NextGameChild(*node), ++played) {
         ++ply;
@@ -156,7 +156,7 @@ MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOption
         std::string move;
         std::string international;
         if (pgn) {
-            move = PgnMovePlayed(board, *node) + NagTokens(node->Marks);
+            move = mates.Token(*node) + NagTokens(node->Marks);
         } else {
             move =
                 Translated(options.shortAlgebraic ? node->ShortMove.View() : node->LongMove.View(),

@@ -172,7 +172,7 @@ GeniusExportOutcome ExportGeniusFile(const Session& game, const std::filesystem:
         outcome.message = kGeniusSetUpRefused;
         return outcome;
     }
-    if (!ReplaceFileContents(file, *bytes)) {
+    if (!ReplaceFileContents(file, *bytes, std::nullopt, &outcome.reason)) {
         outcome.message = kGeniusExportFailed;
         return outcome;
     }

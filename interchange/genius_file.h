@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/move_matching.h"
@@ -52,7 +53,8 @@ std::optional<std::string> GeniusBytes(const Session& game);
 struct GeniusExportOutcome {
     bool written = false;
     int moves = 0;
-    std::string message;  // kGeniusSetUpRefused or kGeniusExportFailed when not written
+    std::string message;     // kGeniusSetUpRefused or kGeniusExportFailed when not written
+    std::error_code reason;  // with kGeniusExportFailed, the system's reason
 };
 
 // Writes the game line as a .gam file, through a temporary file and a rename, so that a

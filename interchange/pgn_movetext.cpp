@@ -30,23 +30,23 @@ std::string PgnToken(std::string_view stored) {
 
 class TreeWriter {
   public:
-    explicit TreeWriter(const TextOptions& options) : options_(options) {}
+    TreeWriter(const TextOptions& options, const Position& start)
+        : options_(options), mates_(start) {}
 
     // The line that starts with `node`, played at ply + 1; the alternatives of its first move
     // are listed only where that move is the main one of its parent. Each variation opened
     // is a frame of an explicit stack, so a nesting of any depth is written.
-    void WriteLine(const MoveNode* node, int ply, bool withAlternatives, SentDates dates,
-                   const Position& start) {
+    void WriteLine(const MoveNode* node, int ply, bool withAlternatives, SentDates dates) {
         std::vector<LineFrame> stack;
-        stack.push_back({node, ply, withAlternatives, dates, dates, true, nullptr, start, start});
+        stack.push_back({node, ply, withAlternatives, dates, dates, true, nullptr});
         while (!stack.empty()) {
             LineFrame& top = stack.back();
             if (top.nextAlternative != nullptr) {
                 const MoveNode* child = top.nextAlternative;
                 top.nextAlternative = NextAlternative(*child, top.node);
                 open_ = true;
-                LineFrame inner{child, top.ply - 1, false,      top.datesBefore, top.datesBefore,
-                                true,  nullptr,     top.before, top.before};
+                LineFrame inner{child,           top.ply - 1, false,  top.datesBefore,
+                                top.datesBefore, true,        nullptr};
                 stack.push_back(std::move(inner));  // invalidates top
                 continue;
             }
@@ -54,7 +54,6 @@ class TreeWriter {
                 // Past the move and its alternatives: on along the line.
                 top.withAlternatives = true;
                 top.node = top.node->IsGameMove ? NextGameChild(*top.node) : top.node->FirstChild;
-                top.before = top.after;
                 top.movesWritten = false;
             }
             if (top.node == nullptr) {
@@ -80,9 +79,7 @@ class TreeWriter {
         SentDates datesBefore;  // before node's move, for its alternatives
         bool numberNeeded;
         const MoveNode* nextAlternative;  // the next alternative to node to write
-        Position before;                  // before node's move
-        Position after;
-        bool movesWritten = false;  // node itself is written
+        bool movesWritten = false;        // node itself is written
     };
 
     // The sibling after `child` in its parent's ring that is not `main`; nullptr at the end.
@@ -106,8 +103,7 @@ class TreeWriter {
         } else if (frame.numberNeeded) {
             move = std::to_string(number) + "...";
         }
-        frame.after = frame.before;
-        Token(move + PgnMovePlayed(frame.after, *node) + NagTokens(node->Marks));
+        Token(move + mates_.Token(*node) + NagTokens(node->Marks));
         frame.datesBefore = frame.dates;
         const std::string comment = PgnCommentOf(*node, options_, frame.dates);
         frame.numberNeeded = !comment.empty();
@@ -134,18 +130,30 @@ class TreeWriter {
     }
 
     const TextOptions& options_;
+    MateSigns mates_;
     std::vector<std::string> lines_{std::string()};
     bool open_ = false;  // the next token opens a variation
 };
 
 }  // namespace
 
-std::string PgnMovePlayed(Position& position, const MoveNode& node) {
-    ApplyMove(position, DecodeLongMoveIn(position, "  " + node.LongMove.Str()), node.Id);
+std::string MateSigns::Token(const MoveNode& node) {
     std::string move = PgnMoveText(node);
-    // Only a check can be mate; the moves are counted for checks alone.
-    if (!move.empty() && move.back() == '+' && MoveChoice(position).size() == 0) move.back() = '#';
+    if (!move.empty() && move.back() == '+' && node.FirstChild == nullptr && IsMate(node))
+        move.back() = '#';
     return move;
+}
+
+bool MateSigns::IsMate(const MoveNode& node) {
+    std::vector<const MoveNode*> path;
+    for (const MoveNode* at = &node; at->Parent != nullptr; at = at->Parent)
+        path.push_back(at);
+    budget_ -= static_cast<long>(path.size());
+    if (budget_ < 0) return false;
+    Position position = start_;
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        ApplyMove(position, DecodeLongMoveIn(position, "  " + (*it)->LongMove.Str()), (*it)->Id);
+    return MoveChoice(position).size() == 0;
 }
 
 std::string PgnMoveText(const MoveNode& node) {
@@ -170,12 +178,14 @@ std::string PgnCommentOf(const MoveNode& node, const TextOptions& options, SentD
         }
         // The arrows and squares as the commands other programs read; the glyphs are
         // written as tokens after the move.
-        MoveMarks drawn = node.Marks;
-        drawn.nags = {};
         // After the text, as "%ccsnt": a reader drops the blank before a command, so the
         // text keeps its own blanks at either end.
-        if (const std::string commands = MarkCommands(drawn); !commands.empty())
+        if (node.Marks.DrawsAnything()) {
+            MoveMarks drawn = node.Marks;
+            drawn.nags = {};
+            const std::string commands = MarkCommands(drawn);
             comment = comment.empty() ? commands : comment + " " + commands;
+        }
     }
     if (options.ccsnt) {
         if (const std::optional<std::string> date = dates.Next(node)) {
@@ -190,11 +200,11 @@ std::string PgnCommentOf(const MoveNode& node, const TextOptions& options, SentD
 
 std::vector<std::string> PgnMovetextWithVariations(const GameText& game,
                                                    const TextOptions& options) {
-    TreeWriter writer(options);
+    TreeWriter writer(options, game.start);
     const MoveNode* first = NextGameChild(*game.root);
     if (first != nullptr)
         writer.WriteLine(first, game.start.PlyCount % 2, true,
-                         SentDates(game.header->StartDate.View()), game.start);
+                         SentDates(game.header->StartDate.View()));
     return writer.Lines();
 }
 

@@ -15,9 +15,20 @@ namespace qor {
 // comment, a variation or the end of the game), or the long form when nothing of it is left.
 std::string PgnMoveText(const MoveNode& node);
 
-// Plays the node's move on the position (the one before it) and gives its PGN token, "#"
-// in place of "+" where the check is mate.
-std::string PgnMovePlayed(Position& position, const MoveNode& node);
+// The PGN tokens of the moves of one game, "#" in place of "+" where a check is mate. Only a
+// check that ends its line can be mate; its position is played from the start, within a
+// budget of plies for the whole game, so that a hostile tree of many deep checking lines
+// costs no more than a few million plies (beyond it a check keeps its "+").
+class MateSigns {
+  public:
+    explicit MateSigns(const Position& start) : start_(start) {}
+    std::string Token(const MoveNode& node);
+
+  private:
+    bool IsMate(const MoveNode& node);
+    Position start_;
+    long budget_ = 4'000'000;
+};
 
 // Follows the dates along a line of the game, so that a Sent date written without its year
 // gets the year of the dates before it (the Received dates of the moves among them).

@@ -1,12 +1,13 @@
 #include "interchange/range_import.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -18,31 +19,18 @@ namespace qor {
 
 namespace {
 
-// New files in a new folder: nothing is there to be harmed, so they are written directly,
-// with one open, write and close each and no buffer of the C library in between.
-bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
-    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) return false;
-    bool written = true;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        const ssize_t n = ::write(out, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) done += static_cast<std::size_t>(n);
-    }
-    const bool closed = ::close(out) == 0;
-    if (written && closed) return true;
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return false;
+namespace fs = std::filesystem;
+
+std::error_code LastError() {
+    return errno != 0 ? std::error_code(errno, std::generic_category())
+                      : std::make_error_code(std::errc::io_error);
 }
 
 // The game texts with CR LF line ends, in UTF-8 as the export writes.
-std::string NotImportedText(const PgnFile& file, const std::vector<GameReport>& reports) {
+std::string NotImportedText(const PgnFile& file, const std::vector<int>& numbers) {
     std::string text;
-    for (const GameReport& report : reports) {
-        if (!report.stopped) continue;
-        std::string_view game = file.GameText(static_cast<std::size_t>(report.number - 1));
+    for (int number : numbers) {
+        std::string_view game = file.GameText(static_cast<std::size_t>(number - 1));
         while (!game.empty() && (game.back() == '\n' || game.back() == '\r' || game.back() == ' '))
             game.remove_suffix(1);
         for (std::string_view line : SplitLines(game)) {
@@ -54,34 +42,220 @@ std::string NotImportedText(const PgnFile& file, const std::vector<GameReport>& 
     return text;
 }
 
+char LanguageLetter(MoveLanguage language) {
+    switch (language) {
+        case MoveLanguage::Espanol:
+            return 'S';
+        case MoveLanguage::Francais:
+            return 'F';
+        case MoveLanguage::Deutsch:
+            return 'G';
+        case MoveLanguage::English:
+            break;
+    }
+    return 'E';
+}
+
+std::optional<MoveLanguage> LanguageOfLetter(std::string_view letter) {
+    if (letter == "E") return MoveLanguage::English;
+    if (letter == "S") return MoveLanguage::Espanol;
+    if (letter == "F") return MoveLanguage::Francais;
+    if (letter == "G") return MoveLanguage::Deutsch;
+    return std::nullopt;
+}
+
+constexpr std::string_view kMarkerTitle = "QOR Chess import";
+
+// The marker: a title line, then "name value" lines; "stopped N" lines are added as games that
+// did not import whole are written.
+std::string MarkerText(const RangeImportRequest& request) {
+    std::error_code error;
+    fs::path source = fs::absolute(request.source, error);
+    if (error) source = request.source;
+    std::string text = std::string(kMarkerTitle) + "\r\n";
+    text += "source " + source.string() + "\r\n";
+    text += "from " + std::to_string(request.from) + "\r\n";
+    text += "to " + std::to_string(request.to) + "\r\n";
+    text += std::string("language ") + LanguageLetter(request.options.language) + "\r\n";
+    text += std::string("yahoo ") + (request.options.yahoo ? "1" : "0") + "\r\n";
+    text += std::string("variations ") + (request.options.variations ? "1" : "0") + "\r\n";
+    text += std::string("exclude ") + (request.excludeFromLibrary ? "1" : "0") + "\r\n";
+    return text;
+}
+
+std::optional<int> Number(std::string_view text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != text.npos)
+        return std::nullopt;
+    return std::stoi(std::string(text));
+}
+
+std::optional<InterruptedImport> ParseMarker(std::string_view text) {
+    const std::vector<std::string_view> lines = SplitLines(text);
+    if (lines.empty() || lines[0] != kMarkerTitle) return std::nullopt;
+    InterruptedImport found;
+    int seen = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::size_t blank = lines[i].find(' ');
+        if (blank == std::string_view::npos) continue;  // a line cut off by a kill
+        const std::string_view name = lines[i].substr(0, blank);
+        const std::string_view value = lines[i].substr(blank + 1);
+        if (name == "source") {
+            found.source = PathFromName(value);
+            seen |= 1;
+        } else if (name == "from" || name == "to" || name == "stopped") {
+            const std::optional<int> number = Number(value);
+            if (!number) continue;
+            if (name == "from") found.from = *number, seen |= 2;
+            if (name == "to") found.to = *number, seen |= 4;
+            if (name == "stopped") found.stopped.push_back(*number);
+        } else if (name == "language") {
+            if (const auto language = LanguageOfLetter(value)) found.options.language = *language;
+        } else if (name == "yahoo") {
+            found.options.yahoo = value == "1";
+        } else if (name == "variations") {
+            found.options.variations = value == "1";
+        } else if (name == "exclude") {
+            found.excludeFromLibrary = value != "0";
+            seen |= 8;
+        }
+    }
+    // The last of the first lines is written before any game: without it the marker was cut
+    // off while it was made, and no game was written.
+    if (seen != 15 || found.from <= 0 || found.to < found.from) return std::nullopt;
+    std::sort(found.stopped.begin(), found.stopped.end());
+    found.stopped.erase(std::unique(found.stopped.begin(), found.stopped.end()),
+                        found.stopped.end());
+    return found;
+}
+
+// The marker file, open and locked for the whole import: a second import into the same folder
+// finds the lock and stays out.
+class Marker {
+  public:
+    Marker() = default;
+    Marker(const Marker&) = delete;
+    Marker& operator=(const Marker&) = delete;
+    ~Marker() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+
+    // Opens the marker of the folder and takes its lock; EWOULDBLOCK when another holds it.
+    std::error_code Open(const fs::path& file) {
+        errno = 0;
+        descriptor_ = ::open(file.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+        if (descriptor_ < 0) return LastError();
+        if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) return LastError();
+        return {};
+    }
+
+    // Records a game that did not import whole, before its file is written, so that a resume
+    // still puts its text into the file of games not imported whole.
+    void RecordStopped(int number) {
+        const std::string line = "stopped " + std::to_string(number) + "\r\n";
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (::write(descriptor_, line.data(), line.size()) < 0) {
+            // Only the list of not-imported texts of a later resume would lack the game.
+        }
+    }
+
+  private:
+    int descriptor_ = -1;
+    std::mutex mutex_;
+};
+
+// Makes the folder with its marker in it as one step: a hidden folder beside it is made and
+// given the marker, then renamed to the name asked for, never over a folder already there.
+// So the folder, when it exists, always holds a whole marker until the import ends.
+std::error_code MakeFolderWithMarker(const fs::path& folder, std::string_view marker) {
+    const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(folder, error)))
+        return std::make_error_code(std::errc::file_exists);
+    static std::atomic<unsigned> counter{0};
+    const fs::path building =
+        parent / ("." + folder.filename().string() + ".new-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(counter.fetch_add(1)));
+    errno = 0;
+    if (::mkdir(building.c_str(), 0777) != 0) {
+        // Its parent's reason, named as if it were the folder's own: that is where it failed.
+        return LastError();
+    }
+    error = WriteFileAtomically(building / kImportMarkerName, marker);
+    if (!error) {
+        errno = 0;
+        int renamed =
+            ::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE);
+        // A file system without the flag: the folder's absence was checked above.
+        if (renamed != 0 && errno == EINVAL) renamed = ::rename(building.c_str(), folder.c_str());
+        if (renamed != 0) error = LastError();
+    }
+    if (error) {
+        std::error_code ignored;
+        fs::remove_all(building, ignored);
+        return error;
+    }
+    return SyncFolder(parent);
+}
+
+// A killed import leaves the temporary files of the games it was writing.
+void RemoveTemporaryFiles(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.starts_with("~") && name.ends_with(".tmp") &&
+            fs::is_regular_file(it->symlink_status(ignored)))
+            fs::remove(it->path(), ignored);
+    }
+}
+
+bool IsWritten(const fs::path& file) {
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(file, error));
+}
+
 struct Worker {
     const PgnFile& file;
     const RangeImportRequest& request;
+    Marker& marker;
     std::atomic<int> next;
     std::mutex mutex;
     RangeImportOutcome& outcome;
+    std::vector<int> failed;  // the numbers of the games not written
 
     void Run() {
         std::vector<GameReport> reports;
-        std::vector<std::string> unwritten;
+        std::vector<UnwrittenFile> unwritten;
+        std::vector<int> unwrittenNumbers;
         int games = 0;
         int whole = 0;
         long long plies = 0;
+        AtomicWrite how;
+        how.links = LinkPolicy::Refuse;
+        // Each game file is new: the whole folder is made durable once at the end.
+        how.sync = false;
         for (int number = next++; number <= request.to; number = next++) {
+            const std::string name = RangeFileName(number, request.to);
+            const fs::path target = request.folder / name;
+            if (request.resume && IsWritten(target)) {
+                if (request.done != nullptr) ++*request.done;
+                continue;
+            }
             const std::size_t index = static_cast<std::size_t>(number - 1);
             ImportOutcome imported =
                 ImportMoveText(file.GameText(index), request.options, file.FoldedIn(index));
             Session& game = imported.game->session;
             game.header.ExcludedFromLibrary = request.excludeFromLibrary ? 1 : 0;
             game.app.moveLanguage = request.options.language;
-            const std::string name = RangeFileName(number, request.to);
-            if (WriteNewFile(request.folder / name, FormatGame(game))) {
-                ++games;
+            if (imported.stopped) marker.RecordStopped(number);
+            if (const std::error_code error = WriteFileAtomically(target, FormatGame(game), how)) {
+                unwritten.push_back({name, error});
+                unwrittenNumbers.push_back(number);
             } else {
-                unwritten.push_back(name);
+                ++games;
+                plies += imported.plies;
+                if (!imported.stopped) ++whole;
             }
-            plies += imported.plies;
-            if (!imported.stopped) ++whole;
             if (!imported.messages.empty()) {
                 reports.push_back({number, file.Games()[index].line, std::move(imported.messages),
                                    imported.stopped});
@@ -94,8 +268,16 @@ struct Worker {
         outcome.plies += plies;
         std::move(reports.begin(), reports.end(), std::back_inserter(outcome.reports));
         std::move(unwritten.begin(), unwritten.end(), std::back_inserter(outcome.unwritten));
+        failed.insert(failed.end(), unwrittenNumbers.begin(), unwrittenNumbers.end());
     }
 };
+
+RangeImportOutcome Refused(RangeImportVerdict verdict, std::string message) {
+    RangeImportOutcome outcome;
+    outcome.verdict = verdict;
+    outcome.message = std::move(message);
+    return outcome;
+}
 
 }  // namespace
 
@@ -108,23 +290,86 @@ std::string RangeFileName(int number, int last) {
     return name;
 }
 
-RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& request) {
-    RangeImportOutcome outcome;
-    const auto count = static_cast<long long>(file.Games().size());
-    if (request.from <= 0 || request.to < request.from || request.to > count) {
-        outcome.verdict = RangeImportVerdict::InvalidRange;
-        outcome.message = kInvalidRange;
-        return outcome;
-    }
+std::optional<InterruptedImport> FindInterruptedImport(const fs::path& folder) {
+    std::string bytes;
     std::error_code error;
-    if (!std::filesystem::create_directory(request.folder, error) || error) {
-        outcome.verdict = RangeImportVerdict::FolderNotMade;
-        outcome.message = "Could not create a new subdir/folder " + request.folder.string() +
-                          " : Already exists?";
-        return outcome;
+    const fs::path marker = folder / kImportMarkerName;
+    if (!fs::is_regular_file(fs::symlink_status(marker, error))) return std::nullopt;
+    if (!ReadWholeFileInto(marker, bytes)) return std::nullopt;
+    return ParseMarker(bytes);
+}
+
+RangeImportRequest ResumeRequest(const fs::path& folder, const InterruptedImport& interrupted) {
+    RangeImportRequest request;
+    request.folder = folder;
+    request.source = interrupted.source;
+    request.from = interrupted.from;
+    request.to = interrupted.to;
+    request.options = interrupted.options;
+    request.excludeFromLibrary = interrupted.excludeFromLibrary;
+    request.resume = true;
+    return request;
+}
+
+std::string InterruptedImportText(const fs::path& folder, const InterruptedImport& interrupted) {
+    return folder.string() + " holds an import of " + interrupted.source.string() +
+           " that did not finish";
+}
+
+RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& request) {
+    const auto count = static_cast<long long>(file.Games().size());
+    if (request.from <= 0 || request.to < request.from || request.to > count)
+        return Refused(RangeImportVerdict::InvalidRange, std::string(kInvalidRange));
+
+    const fs::path markerFile = request.folder / kImportMarkerName;
+    std::vector<int> stoppedBefore;
+    if (!request.resume) {
+        if (const std::error_code error =
+                MakeFolderWithMarker(request.folder, MarkerText(request))) {
+            if (error == std::errc::file_exists && FindInterruptedImport(request.folder)) {
+                return Refused(
+                    RangeImportVerdict::Interrupted,
+                    InterruptedImportText(request.folder, *FindInterruptedImport(request.folder)));
+            }
+            const std::string reason =
+                error == std::errc::file_exists ? "Already exists?" : error.message();
+            return Refused(
+                RangeImportVerdict::FolderNotMade,
+                "Could not create a new subdir/folder " + request.folder.string() + " : " + reason);
+        }
+    } else {
+        const std::optional<InterruptedImport> interrupted = FindInterruptedImport(request.folder);
+        if (!interrupted) {
+            return Refused(RangeImportVerdict::FolderNotMade,
+                           request.folder.string() + " holds no import that did not finish");
+        }
+        stoppedBefore = interrupted->stopped;
     }
 
-    Worker worker{file, request, {request.from}, {}, outcome};
+    RangeImportOutcome outcome;
+    Marker marker;
+    if (const std::error_code error = marker.Open(markerFile)) {
+        if (error == std::errc::operation_would_block ||
+            error == std::errc::resource_unavailable_try_again)
+            return Refused(RangeImportVerdict::Running,
+                           "An import into " + request.folder.string() + " is running");
+        return Refused(RangeImportVerdict::FolderNotMade,
+                       "Cannot open " + markerFile.string() + ": " + error.message());
+    }
+    if (request.resume) {
+        RemoveTemporaryFiles(request.folder);
+        for (int number = request.from; number <= request.to; ++number) {
+            if (IsWritten(request.folder / RangeFileName(number, request.to))) ++outcome.kept;
+        }
+        const auto stoppedKept =
+            std::count_if(stoppedBefore.begin(), stoppedBefore.end(), [&request](int number) {
+                return number >= request.from && number <= request.to &&
+                       IsWritten(request.folder / RangeFileName(number, request.to));
+            });
+        outcome.keptWhole = outcome.kept - static_cast<int>(stoppedKept);
+    }
+
+    Worker worker{file, request, marker, {request.from}, {}, outcome, {}};
     const unsigned threads = std::clamp<unsigned>(
         request.threads, 1, static_cast<unsigned>(request.to - request.from + 1));
     if (threads == 1) {
@@ -138,16 +383,48 @@ RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& re
     }
     std::sort(outcome.reports.begin(), outcome.reports.end(),
               [](const GameReport& a, const GameReport& b) { return a.number < b.number; });
-    std::sort(outcome.unwritten.begin(), outcome.unwritten.end());
+    std::sort(outcome.unwritten.begin(), outcome.unwritten.end(),
+              [](const UnwrittenFile& a, const UnwrittenFile& b) { return a.name < b.name; });
 
-    if (std::any_of(outcome.reports.begin(), outcome.reports.end(),
-                    [](const GameReport& r) { return r.stopped; })) {
-        outcome.notImportedFile = request.folder / kNotImportedFileName;
-        if (!WriteNewFile(outcome.notImportedFile, NotImportedText(file, outcome.reports))) {
-            outcome.unwritten.emplace_back(kNotImportedFileName);
-            outcome.notImportedFile.clear();
+    // The games kept for mending: those that stopped at a fault (in this run or the one it
+    // resumes) and those whose files could not be written.
+    std::vector<int> notImported = worker.failed;
+    for (const GameReport& report : outcome.reports) {
+        if (report.stopped) notImported.push_back(report.number);
+    }
+    for (int number : stoppedBefore) {
+        if (number >= request.from && number <= request.to) notImported.push_back(number);
+    }
+    std::sort(notImported.begin(), notImported.end());
+    notImported.erase(std::unique(notImported.begin(), notImported.end()), notImported.end());
+
+    // Every game file made durable with one sync of the file system, before the marker that
+    // says the import is unfinished goes.
+    std::error_code synced = SyncFileSystem(request.folder);
+    if (!notImported.empty()) {
+        const fs::path kept = request.folder / kNotImportedFileName;
+        AtomicWrite how;
+        how.links = LinkPolicy::Refuse;
+        if (const std::error_code error =
+                WriteFileAtomically(kept, NotImportedText(file, notImported), how)) {
+            outcome.unwritten.push_back({std::string(kNotImportedFileName), error});
+        } else {
+            outcome.notImportedFile = kept;
         }
     }
+    if (!synced) synced = SyncFolder(request.folder);
+    if (synced) {
+        // Without the sync the games may not survive a power cut: the marker stays, so that the
+        // import can be resumed.
+        outcome.unwritten.push_back({std::string(kImportMarkerName), synced});
+        return outcome;
+    }
+    // Games that could not be written (a full disk) can be written by a resume once the
+    // cause is gone: the marker stays for it.
+    if (!worker.failed.empty()) return outcome;
+    std::error_code ignored;
+    fs::remove(markerFile, ignored);
+    SyncFolder(request.folder);
     return outcome;
 }
 

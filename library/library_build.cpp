@@ -138,57 +138,67 @@ LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& re
         ++outcome.failures;
     };
 
-    ScanGameFiles(session, startPath, [&](const fs::path& file) {
-        const std::string path = file.string();
-        app.refreshSuspended = true;
-        NewGame(session, false);
-        ++processed;
-        // The reader takes the name from gameFileName, which holds what the system opens.
-        const bool fits = path.size() <= decltype(AppState::gameFileName)::Capacity();
-        app.gameFileName = path;
-        if (!fits) {
-            leaveOut(path, "its name is too long");
-        } else if (!LoadGame(session, false)) {
-            leaveOut(path, "it cannot be read");
-        } else if (session.header.ExcludedFromLibrary) {
-            outcome.memoLines.push_back({"Excluding " + path, false});
-        } else {
-            const std::string relative = file.lexically_relative(startPath).string();
-            const std::string text = MakeGameText(relative.empty() ? path : relative,
-                                                  session.header.Result, session.header.IPlayed);
-            gameEntries.clear();
-            gameHashes.clear();
-            bool played = text.size() <= kGameTextCapacity;
-            if (played) {
-                try {
-                    CollectGamePositions(session, outcome.gamesIncluded + 1, maxDepth, gameEntries,
-                                         &gameHashes);
-                } catch (const FatalError&) {
-                    played = false;
+    // Entries named like game files that are none are named, as files that cannot be read.
+    OddEntries odd;
+    odd.visitor = [&leaveOut](const fs::path& entry, std::string_view what) {
+        leaveOut(entry.string(), what);
+    };
+    ScanGameFiles(
+        session, startPath,
+        [&](const fs::path& file) {
+            const std::string path = file.string();
+            app.refreshSuspended = true;
+            NewGame(session, false);
+            ++processed;
+            // The reader takes the name from gameFileName, which holds what the system opens.
+            const bool fits = path.size() <= decltype(AppState::gameFileName)::Capacity();
+            app.gameFileName = path;
+            if (!fits) {
+                leaveOut(path, "its name is too long");
+            } else if (!LoadGame(session, false)) {
+                leaveOut(path, "it cannot be read");
+            } else if (session.header.ExcludedFromLibrary) {
+                outcome.memoLines.push_back({"Excluding " + path, false});
+            } else {
+                const std::string relative = file.lexically_relative(startPath).string();
+                const std::string text =
+                    MakeGameText(relative.empty() ? path : relative, session.header.Result,
+                                 session.header.IPlayed);
+                gameEntries.clear();
+                gameHashes.clear();
+                bool played = text.size() <= kGameTextCapacity;
+                if (played) {
+                    try {
+                        CollectGamePositions(session, outcome.gamesIncluded + 1, maxDepth,
+                                             gameEntries, &gameHashes);
+                    } catch (const FatalError&) {
+                        played = false;
+                    }
+                }
+                if (text.size() > kGameTextCapacity) {
+                    leaveOut(path, "its path is too long for the library");
+                } else if (!played) {
+                    leaveOut(path, "a stored move cannot be played");
+                } else {
+                    GameRecord record;
+                    record.text = text;
+                    const std::optional<DateTime> time =
+                        session.platform.FileModificationTime(file);
+                    record.modificationTime = time ? DosDateTime(*time) : 0;
+                    const auto bytes = EncodeGameRecord(record);
+                    games.append(bytes.data(), bytes.size());
+                    ++outcome.gamesIncluded;
+                    for (const LibraryEntry& entry : gameEntries)
+                        AppendPositionRecord(positions, entry);
+                    hashes.insert(hashes.end(), gameHashes.begin(), gameHashes.end());
+                    outcome.positions += static_cast<std::int64_t>(gameEntries.size());
                 }
             }
-            if (text.size() > kGameTextCapacity) {
-                leaveOut(path, "its path is too long for the library");
-            } else if (!played) {
-                leaveOut(path, "a stored move cannot be played");
-            } else {
-                GameRecord record;
-                record.text = text;
-                const std::optional<DateTime> time = session.platform.FileModificationTime(file);
-                record.modificationTime = time ? DosDateTime(*time) : 0;
-                const auto bytes = EncodeGameRecord(record);
-                games.append(bytes.data(), bytes.size());
-                ++outcome.gamesIncluded;
-                for (const LibraryEntry& entry : gameEntries)
-                    AppendPositionRecord(positions, entry);
-                hashes.insert(hashes.end(), gameHashes.begin(), gameHashes.end());
-                outcome.positions += static_cast<std::int64_t>(gameEntries.size());
-            }
-        }
-        app.modified = false;
-        if (request.gauge && outcome.filesFound != 0)
-            request.gauge(processed * 100 / outcome.filesFound);
-    });
+            app.modified = false;
+            if (request.gauge && outcome.filesFound != 0)
+                request.gauge(processed * 100 / outcome.filesFound);
+        },
+        &odd);
 
     app.refreshSuspended = false;
     NewGame(session, false);

@@ -18,6 +18,7 @@ Answer FirstButton(Buttons buttons) {
         case Buttons::YesNoCancel:
         case Buttons::YesNoCancelAll:
         case Buttons::YesNoHelp:
+        case Buttons::OverwriteSaveAsCancel:
             return Answer::Yes;
     }
     return Answer::Ok;

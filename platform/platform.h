@@ -20,7 +20,17 @@ namespace qor {
 enum class MessageKind { Plain, Information, Warning, Error, Confirmation, Announcement };
 
 // YesNoHelp: Help opens the help at the topic of the window the question stands over.
-enum class Buttons { Ok, Yes, YesNo, YesNoCancel, OkCancel, YesNoCancelAll, YesNoHelp };
+// OverwriteSaveAsCancel: "Overwrite" answers Yes, "Save as..." No.
+enum class Buttons {
+    Ok,
+    Yes,
+    YesNo,
+    YesNoCancel,
+    OkCancel,
+    YesNoCancelAll,
+    YesNoHelp,
+    OverwriteSaveAsCancel
+};
 
 enum class Answer { Ok, Yes, No, Cancel, All, Help };
 

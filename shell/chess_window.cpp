@@ -160,7 +160,12 @@ void TChess::RunCommand(Command command, int recentNumber) {
     // A No to the command's save question allowed this command, and no later one, to
     // replace the game.
     session_.app.saveDeclined = false;
-    if (!closing_) ApplyWindowState();
+    if (!closing_) {
+        ApplyWindowState();
+        // Written when they change, so that another window on the same folder sees them and
+        // a crash loses none.
+        WriteSettingsIfChanged(session_);
+    }
 }
 
 void TChess::SetGameDetailsEditor(GameDetailsEditor* editor) {

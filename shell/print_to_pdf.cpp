@@ -1,6 +1,9 @@
 #include "shell/print_to_pdf.h"
 
+#include <stdlib.h>
+
 #include <QFile>
+#include <cerrno>
 #include <ostream>
 
 #include "platform/headless_platform.h"
@@ -12,6 +15,7 @@
 #include "shell/qt_platform.h"
 #include "shell/text_codec.h"
 #include "storage/game_file.h"
+#include "storage/text_file.h"
 
 namespace qor {
 
@@ -90,14 +94,38 @@ int PrintGameToPdf(const std::vector<std::string>& arguments,
         if (const auto display = ComputeBoardDisplay(session))
             board = BitmapOf(ComposeBoard(*display, pictures));
     }
-    printer.SetPdfFile(QFile::decodeName(QByteArray::fromStdString(pdf)));
+    // The printout is made in a folder of its own and checked before it goes where it was
+    // asked to, through a temporary file and a rename like every file written: a full disk,
+    // a file that cannot be written into (/proc/version) or a printout cut short leaves no
+    // empty or half PDF behind, and is told.
+    std::string scratchName =
+        (std::filesystem::temp_directory_path() / "qor-print-XXXXXX").string();
+    if (::mkdtemp(scratchName.data()) == nullptr) {
+        err << WriteFailureText(scratchName, std::error_code(errno, std::generic_category()))
+            << "\n";
+        return 2;
+    }
+    const std::filesystem::path scratch(scratchName);
+    const std::filesystem::path made = scratch / "printout.pdf";
+    printer.SetPdfFile(QFile::decodeName(QByteArray::fromStdString(made.string())));
     bool printed = false;
     {
         const PrintoutScope printout(printer);
         printed = PrintOpenGame(session, board, false);
     }
-    if (!printed) {
-        err << "Unable to write " << pdf << "\n";
+    std::string bytes;
+    ReadWholeFileInto(made, bytes);
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
+        bytes.pop_back();
+    if (!printed || !bytes.ends_with("%%EOF")) {
+        err << "Unable to write " << pdf << ": the printout was not made whole\n";
+        return 2;
+    }
+    bytes += '\n';
+    if (const std::error_code error = WriteFileAtomically(PathFromName(pdf), bytes)) {
+        err << WriteFailureText(pdf, error) << "\n";
         return 2;
     }
     return 0;

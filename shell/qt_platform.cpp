@@ -357,12 +357,25 @@ Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind k
             set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Help;
             escape = QMessageBox::No;
             break;
+        case Buttons::OverwriteSaveAsCancel:
+            set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            escape = QMessageBox::Cancel;
+            break;
     }
     box.setStandardButtons(set);
+    if (buttons == Buttons::OverwriteSaveAsCancel) {
+        box.button(QMessageBox::Yes)->setText("Overwrite");
+        box.button(QMessageBox::No)->setText("Save as...");
+        // Nothing is lost by the key that is pressed without thinking.
+        box.setDefaultButton(QMessageBox::Cancel);
+    }
     if (buttons == Buttons::YesNo) box.button(QMessageBox::Cancel)->hide();
     box.setEscapeButton(escape);
-    box.setDefaultButton(buttons == Buttons::OkCancel || buttons == Buttons::Ok ? QMessageBox::Ok
-                                                                                : QMessageBox::Yes);
+    if (buttons != Buttons::OverwriteSaveAsCancel) {
+        box.setDefaultButton(buttons == Buttons::OkCancel || buttons == Buttons::Ok
+                                 ? QMessageBox::Ok
+                                 : QMessageBox::Yes);
+    }
     box.exec();
     // A box closed by the window manager answers as its escape button: Cancel, or the one
     // button of a box that has only one.

@@ -102,6 +102,7 @@ TSelectPGNForm::TSelectPGNForm(QWidget* parent, Session& session, TLingoSelect& 
 
 bool TSelectPGNForm::Activate(const std::filesystem::path& file) {
     file_ = PgnFile::Read(file);
+    source_ = file;
     if (!file_) {
         session_.platform.ShowMessage("Cannot read " + file.string());
         return false;
@@ -164,7 +165,7 @@ void TSelectPGNForm::ImportAll() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const RangeImportOutcome outcome =
         ImportSelection(session_, *file_, ToCp1252(from_->text()), ToCp1252(to_->text()),
-                        ToCp1252(dirName_->text()), exLib_->isChecked());
+                        ToCp1252(dirName_->text()), exLib_->isChecked(), source_);
     QApplication::restoreOverrideCursor();
     if (outcome.verdict == RangeImportVerdict::Done) accept();
 }

@@ -41,6 +41,7 @@ class TSelectPGNForm final : public QDialog {
     Session& session_;
     TLingoSelect& lingo_;
     std::optional<PgnFile> file_;
+    std::filesystem::path source_;
     bool imported_ = false;
     std::vector<ListingRow> grid_;
     QString lastSearch_;

@@ -1,5 +1,7 @@
 #include "storage/backup.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 #include <system_error>
@@ -15,6 +17,13 @@ namespace qor {
 namespace fs = std::filesystem;
 
 namespace {
+
+// What a new file gets: 0666 less the user's umask.
+fs::perms NewFilePerms() {
+    const ::mode_t mask = ::umask(077);
+    ::umask(mask);
+    return static_cast<fs::perms>(0666 & ~mask);
+}
 
 void Call(const std::function<void()>& hook) {
     if (hook) hook();
@@ -32,17 +41,27 @@ class BackupWriter {
     // it cannot be read.
     bool Copy(std::string_view header, std::string_view name, const fs::path& file,
               std::size_t lineLength) {
-        const std::optional<std::string> bytes = ReadWholeFile(file);
-        if (!bytes) {
-            leftOut_.push_back(VisibleName(file.string()) + " - it cannot be read");
+        // A link's target may be anybody's file anywhere: only what lives here is packed.
+        std::string bytes;
+        const std::error_code reason = ReadFileInto(file, bytes, LinkPolicy::Refuse);
+        if (reason == std::errc::too_many_symbolic_link_levels) {
+            LeaveOut(file, "a link, left out");
             return false;
         }
+        if (reason) {
+            LeaveOut(file, "it cannot be read: " + reason.message());
+            return false;
+        }
+        // The backup is never readable by more people than each file in it.
+        std::error_code error;
+        const fs::perms perms = fs::symlink_status(file, error).permissions();
+        if (!error) perms_ &= perms;
         const std::size_t before = out_.size();
         out_ += header;
         out_ += name;
         out_ += "\r\n";
         std::size_t added = out_.size() - before;
-        for (std::string_view line : SplitLines(*bytes))
+        for (std::string_view line : SplitLines(bytes))
             added += AppendContentLine(out_, line.substr(0, lineLength));
         total_ += added;
         ++files_;
@@ -55,13 +74,18 @@ class BackupWriter {
         // The header is one line: a name with a line break in it would come back as another
         // name, and its file's first line as a header.
         if (name.find_first_of("\r\n") != std::string::npos) {
-            leftOut_.push_back(VisibleName(file.string()) + " - its name holds a line break");
+            LeaveOut(file, "its name holds a line break");
             return;
         }
         Copy(kFoundEntryHeader, name, file, std::string::npos);
     }
 
+    void LeaveOut(const fs::path& file, std::string_view why) {
+        leftOut_.push_back(VisibleName(file.string()) + " - " + std::string(why));
+    }
+
     const std::string& Text() const { return out_; }
+    fs::perms Perms() const { return perms_; }
     const std::vector<std::string>& LeftOut() const { return leftOut_; }
     std::uint64_t Total() const { return total_; }
     int Files() const { return files_; }
@@ -72,6 +96,7 @@ class BackupWriter {
     std::uint64_t total_ = 0;
     int files_ = 0;
     std::vector<std::string> leftOut_;
+    fs::perms perms_ = NewFilePerms();
 };
 
 }  // namespace
@@ -126,21 +151,30 @@ BackupReport BackupAll(Session& session, const BackupDisplay& display) {
     std::error_code error;
     fs::current_path(start, error);
     const std::string gameFileName = session.app.gameFileName.Str();
-    ScanGameFiles(session, start, [&](const fs::path& file) { writer.CopyFound(start, file); });
+    OddEntries odd;
+    odd.linksLeftOut = true;
+    odd.visitor = [&writer](const fs::path& entry, std::string_view what) {
+        writer.LeaveOut(entry, what);
+    };
+    ScanGameFiles(
+        session, start, [&](const fs::path& file) { writer.CopyFound(start, file); }, &odd);
     session.app.gameFileName = gameFileName;
 
     Call(display.hide);
     report.total = writer.Total();
     report.files = writer.Files();
     report.leftOut = writer.LeftOut();
-    report.written = ReplaceFileContents(report.file, writer.Text());
+    AtomicWrite how;
+    how.perms = writer.Perms();
+    const std::error_code reason = WriteFileAtomically(report.file, writer.Text(), how);
+    report.written = !reason;
     if (report.written) {
         report.message = BackupSizeMessage(report.file.string(), report.total, report.files);
         session.platform.ShowMessage(report.message);
         if (!report.leftOut.empty())
             session.platform.ShowMessage(LeftOutMessage(report.leftOut), MessageKind::Warning);
     } else {
-        report.message = "Cannot create " + report.file.string();
+        report.message = "Cannot create " + report.file.string() + ": " + reason.message();
         session.platform.ShowMessage(report.message, MessageKind::Error);
     }
     return report;

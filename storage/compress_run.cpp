@@ -51,11 +51,12 @@ CompressionRun::Outcome CompressionRun::CompressFile(const fs::path& path) {
         return Outcome::Finished;
     }
 
-    const std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes) {
-        session_.platform.ShowMessage("Cannot read " + path.string(), MessageKind::Error);
+    std::string read;
+    if (const std::error_code reason = ReadFileInto(path, read, LinkPolicy::Refuse)) {
+        session_.platform.ShowMessage(ReadFailureText(path, reason), MessageKind::Error);
         return Outcome::Failed;
     }
+    const std::optional<std::string> bytes = std::move(read);
     CompressHooks hooks;
     hooks.linesRead = [this, row](std::int64_t oldSize) {
         rows_[row].oldSize = std::to_string(oldSize);
@@ -81,8 +82,10 @@ CompressionRun::Outcome CompressionRun::CompressFile(const fs::path& path) {
         case CompressOutcome::Compressed: {
             // Through a temporary file and a rename: an interrupted run never leaves half a
             // game behind, and a failed write leaves the old file as it was.
-            if (!ReplaceFileContents(path, result.text)) {
-                session_.platform.ShowMessage("Cannot write " + path.string(), MessageKind::Error);
+            AtomicWrite how;
+            how.links = LinkPolicy::Refuse;
+            if (const std::error_code reason = WriteFileAtomically(path, result.text, how)) {
+                session_.platform.ShowMessage(WriteFailureText(path, reason), MessageKind::Error);
                 return Outcome::Failed;
             }
             const std::int64_t newSize = result.oldSize - result.saving;

@@ -57,7 +57,27 @@ bool OfferToSaveGame(Session& session) {
 
 bool SaveCommand(Session& session) {
     if (session.app.gameFileName.empty()) return SaveAsCommand(session);
+    // Something else wrote the file since it was opened or saved here: never saved over
+    // unasked.
+    const FileStamp& known = session.app.gameFileStamp;
+    const std::filesystem::path file = PathFromName(session.app.gameFileName.View());
+    if (const FileStamp now = StampOf(file); known.exists && now.exists && now != known) {
+        switch (session.platform.Confirm(ChangedOutsideQuestion(file.filename().string()),
+                                         Buttons::OverwriteSaveAsCancel, MessageKind::Warning)) {
+            case Answer::Yes:
+                break;
+            case Answer::No:
+                return SaveAsCommand(session);
+            default:
+                return false;
+        }
+    }
     return WriteGame(session, session.app.gameFileName.View());
+}
+
+std::string ChangedOutsideQuestion(std::string_view name) {
+    return std::string(name) +
+           " was changed outside QOR Chess since you opened it: Overwrite / Save as... / Cancel";
 }
 
 bool SaveAsCommand(Session& session) {
@@ -92,6 +112,15 @@ bool OpenGameFile(Session& session, std::string_view path) {
     if (path.size() > kMaxPath) {
         // Cut to the width the program keeps, the name would lead to another file.
         session.platform.ShowMessage(kRestoreFailed);
+        return false;
+    }
+    // Only a regular file is a game file: a named pipe would hold the window up for good.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(PathFromName(path), error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        session.platform.ShowMessage(
+            ReadFailureText(PathFromName(path), UnreadableReason(PathFromName(path))),
+            MessageKind::Error);
         return false;
     }
     session.app.gameFileName = path;

@@ -19,9 +19,14 @@ inline constexpr std::string_view kOpenFilter = "Games (*.qor)|*.qor|All (*.*)|*
 // does nothing more.
 bool OfferToSaveGame(Session& session);
 
-// WriteGame to gameFileName, or the Save As command for a game without a name. True when the
-// game was written.
+// WriteGame to gameFileName, or the Save As command for a game without a name. When the file
+// on disk is no longer the one loaded or saved (its size, time or identity changed), first
+// the question ChangedOutsideQuestion (Overwrite, Save as..., Cancel): Overwrite writes it,
+// Save as... is the Save As command, Cancel saves nothing. True when the game was written.
 bool SaveCommand(Session& session);
+
+// name + " was changed outside QOR Chess since you opened it: Overwrite / Save as... / Cancel"
+std::string ChangedOutsideQuestion(std::string_view name);
 
 // Asks for a name (filter "Games (*.qor)|*.qor", starting in ".\games"), offers to give it a
 // ".qor" extension, and writes the game. True when the game was written; a cancelled dialog

@@ -498,7 +498,7 @@ class GameLoader {
         if (!fields.Next(value)) throw missing("the Sent date");
         node.Sent = value;
         if (!fields.Next(value)) throw missing("the comment");
-        node.Marks = {};
+        if (!node.Marks.Empty()) node.Marks = {};
         if (!value.empty() && value[0] == '[') {
             // Control characters read as blanks, as the comment keeps them, before the
             // commands are looked for: the file written next time reads the same.
@@ -681,7 +681,13 @@ void ShowLoadFailure(Session& session, const GameLoadResult& result) {
 }
 
 GameLoadResult ReadGameFile(Session& session, bool showProgress) {
-    return GameLoader(session, showProgress, false).Run();
+    session.app.gameFileStamp = {};
+    GameLoadResult result = GameLoader(session, showProgress, false).Run();
+    // Remembered for the game open in the window, so that Save can tell a change made by
+    // something else; bulk work reads thousands of files and saves none of them.
+    if (result.loaded && !session.app.refreshSuspended)
+        session.app.gameFileStamp = StampOf(PathFromName(session.app.gameFileName.View()));
+    return result;
 }
 
 GameLoadResult ReadWholeGameFile(Session& session) {

@@ -230,6 +230,7 @@ bool WriteGame(Session& session, std::string_view name, std::error_code* reason)
         return false;
     }
     session.app.gameFileName = name;
+    session.app.gameFileStamp = StampOf(PathFromName(name));
     session.app.modified = false;
     AddToRecentFiles(session);
     return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "storage/natural_order.h"
+#include "storage/text_file.h"
 
 namespace qor {
 
@@ -43,7 +44,34 @@ bool IsOrdinaryFile(const fs::directory_entry& entry) {
     return entry.is_regular_file(error) && !IsHidden(entry.path());
 }
 
+// What an entry named like a game file is, when it is not one to read; empty for a game file.
+std::string OddnessOf(const fs::directory_entry& entry, bool linksLeftOut) {
+    std::error_code error;
+    const bool link = entry.is_symlink(error);
+    const fs::file_status status = fs::status(entry.path(), error);
+    if (link && !fs::exists(status)) return "a link that leads nowhere";
+    if (fs::is_directory(status))
+        return link ? "a link to a folder, not a game file" : "a folder, not a game file";
+    if (!fs::is_regular_file(status)) return UnreadableReason(entry.path()).message();
+    if (link && linksLeftOut) return "a link, left out";
+    return {};
+}
+
+bool IsNamedLikeAGame(const fs::directory_entry& entry) {
+    return !IsHidden(entry.path()) && HasGameFileExtension(entry.path().filename().string());
+}
+
 }  // namespace
+
+std::vector<std::pair<fs::path, std::string>> OddGameEntries(const fs::path& folder) {
+    std::vector<std::pair<fs::path, std::string>> odd;
+    for (const fs::directory_entry& entry : SortedEntries(folder)) {
+        if (!IsNamedLikeAGame(entry)) continue;
+        std::string what = OddnessOf(entry, false);
+        if (!what.empty()) odd.emplace_back(entry.path(), std::move(what));
+    }
+    return odd;
+}
 
 bool HasExtensionNoCase(std::string_view fileName, std::string_view extension) {
     if (fileName.size() <= extension.size()) return false;
@@ -66,11 +94,19 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, std::string_vie
     return files;
 }
 
-void ForEachGameFile(const fs::path& folder, const GameFileVisitor& visitor, Platform* platform) {
+void ForEachGameFile(const fs::path& folder, const GameFileVisitor& visitor, Platform* platform,
+                     const OddEntries* odd) {
     const std::vector<fs::directory_entry> entries = SortedEntries(folder);
     for (const fs::directory_entry& entry : entries) {
-        if (!IsOrdinaryFile(entry) || !HasGameFileExtension(entry.path().filename().string()))
-            continue;
+        if (!IsNamedLikeAGame(entry)) continue;
+        if (odd != nullptr) {
+            const std::string what = OddnessOf(entry, odd->linksLeftOut);
+            if (!what.empty()) {
+                if (odd->visitor) odd->visitor(entry.path(), what);
+                continue;
+            }
+        }
+        if (!IsOrdinaryFile(entry)) continue;
         visitor(entry.path());
         if (platform != nullptr) platform->ProcessPendingEvents();
     }
@@ -78,18 +114,19 @@ void ForEachGameFile(const fs::path& folder, const GameFileVisitor& visitor, Pla
         std::error_code error;
         if (IsHidden(entry.path()) || entry.is_symlink(error) || !entry.is_directory(error))
             continue;
-        ForEachGameFile(entry.path(), visitor, platform);
+        ForEachGameFile(entry.path(), visitor, platform, odd);
     }
 }
 
-void ScanGameFiles(Session& session, const fs::path& folder, const GameFileVisitor& visitor) {
+void ScanGameFiles(Session& session, const fs::path& folder, const GameFileVisitor& visitor,
+                   const OddEntries* odd) {
     ForEachGameFile(
         folder,
         [&](const fs::path& file) {
             session.app.gameFileName = file.string();
             visitor(file);
         },
-        &session.platform);
+        &session.platform, odd);
 }
 
 void ScanGameFiles(Session& session, const GameFileVisitor& visitor) {

@@ -23,11 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 // Temporary files are named "~" + 16 hex digits naming the target + "." + 8 random hex digits
 // + ".tmp": 30 bytes whatever the target's name, so a target whose name uses up the 255 bytes
 // a file name may have can still be written, and the files of one target can be told apart
@@ -157,102 +152,249 @@ std::error_code LastError(std::errc fallback = std::errc::io_error) {
                       : std::make_error_code(fallback);
 }
 
-// Creates a new file (never an existing one) and writes the bytes; the reason on failure.
-std::error_code WriteNewFile(const fs::path& file, std::string_view bytes) {
-    errno = 0;
-    FileHandle handle(std::fopen(file.string().c_str(), "wbx"));
-    if (!handle) return LastError();
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) != bytes.size())
-        return LastError();
-    if (std::fflush(handle.get()) != 0) return LastError();
-    if (std::fclose(handle.release()) != 0) return LastError();
+// Writes all the bytes to the descriptor, again after an interruption.
+std::error_code WriteAll(int descriptor, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        errno = 0;
+        const ::ssize_t n = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return LastError(std::errc::no_space_on_device);
+        done += static_cast<std::size_t>(n);
+    }
     return {};
+}
+
+// Creates a new file (never an existing one, never through a link) and writes the bytes,
+// synced to the disk when asked; the reason on failure.
+std::error_code WriteNewFile(const fs::path& file, std::string_view bytes, bool sync,
+                             ::mode_t mode) {
+    errno = 0;
+    const int descriptor =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (descriptor < 0) return LastError();
+    std::error_code failure = WriteAll(descriptor, bytes);
+    if (!failure && sync && ::fsync(descriptor) != 0) failure = LastError();
+    if (::close(descriptor) != 0 && !failure) failure = LastError();
+    return failure;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 // Writes a temporary file and renames it over the target. The temporary file is removed on
 // failure.
 std::error_code WriteAndRename(const fs::path& target, std::string_view bytes,
-                               const std::optional<fs::perms>& perms) {
+                               const std::optional<fs::perms>& perms, bool sync) {
     RemoveStaleTemporaries(target);
     std::error_code failure = std::make_error_code(std::errc::file_exists);
+    // Created with the permissions the file is to have, so it is never readable by more
+    // people than the file it replaces, not even for a moment.
+    const ::mode_t mode = perms ? static_cast<::mode_t>(*perms) & 07777 : 0666;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const fs::path temporary = TemporaryNameBeside(target);
-        std::error_code error;
-        if (fs::exists(temporary, error)) continue;
-        failure = WriteNewFile(temporary, bytes);
+        failure = WriteNewFile(temporary, bytes, sync, mode);
+        if (failure == std::errc::file_exists) continue;
+        std::error_code ignored;
         if (failure) {
-            fs::remove(temporary, error);
-            // A name taken in the meantime is worth another try; anything else is not.
-            if (fs::exists(temporary, error)) continue;
+            fs::remove(temporary, ignored);
             return failure;
         }
-        if (perms) fs::permissions(temporary, *perms, error);
-        fs::rename(temporary, target, error);
-        if (error) {
-            std::error_code ignored;
+        // The umask may have taken more than asked; a file keeps its own permissions.
+        if (perms) fs::permissions(temporary, *perms, ignored);
+        errno = 0;
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            failure = LastError();
             fs::remove(temporary, ignored);
-            return error;
+            return failure;
         }
-        return {};
+        return sync ? SyncFolder(FolderOf(target)) : std::error_code{};
     }
     return failure;
 }
 
-// ReplaceFileContents with the reason of a failure.
-std::error_code Replace(const fs::path& requested, std::string_view bytes,
-                        const std::optional<fs::path>& backup) {
+}  // namespace
+
+std::error_code WriteFileAtomically(const fs::path& requested, std::string_view bytes,
+                                    const AtomicWrite& how) {
     std::error_code error;
-    // Saving through a link replaces the file it points to, not the link.
     fs::path target = requested;
-    if (fs::is_symlink(target, error)) {
+    const fs::file_status linkStatus = fs::symlink_status(target, error);
+    if (fs::is_symlink(linkStatus)) {
+        if (how.links == LinkPolicy::Refuse)
+            return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+        // Saving through a link replaces the file it points to, not the link.
         fs::path resolved = fs::canonical(target, error);
         if (error) return error;
         target = resolved;
     }
-    if (target.filename().empty() || fs::is_directory(target, error))
+    error.clear();
+    const fs::file_status status = fs::status(target, error);
+    if (target.filename().empty() || fs::is_directory(status))
         return std::make_error_code(std::errc::is_a_directory);
+    const bool exists = fs::exists(status);
+    // Only a regular file is replaced: a device or a pipe is not a file to rename over.
+    if (exists && !fs::is_regular_file(status))
+        return std::make_error_code(std::errc::invalid_argument);
 
-    std::optional<fs::perms> perms;
-    const bool exists = fs::exists(target, error);
+    std::optional<fs::perms> perms = how.perms;
     if (exists) {
-        perms = fs::status(target, error).permissions();
-        if (error) return error;
         // A file made read-only stays protected: the rename must not get round that.
-        if ((*perms & fs::perms::owner_write) == fs::perms::none)
+        if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
             return std::make_error_code(std::errc::permission_denied);
+        if (!perms) perms = status.permissions();
     }
 
-    if (backup && exists && !fs::equivalent(target, *backup, error)) {
-        auto previous = ReadWholeFile(target);
-        if (!previous) return std::make_error_code(std::errc::io_error);
-        if (const std::error_code failed = WriteAndRename(*backup, *previous, perms)) return failed;
+    if (how.backup && exists && !fs::equivalent(target, *how.backup, error)) {
+        std::string previous;
+        errno = 0;
+        if (!ReadWholeFileInto(target, previous)) return LastError();
+        if (const std::error_code failed = WriteAndRename(*how.backup, previous, perms, how.sync))
+            return failed;
     }
-    return WriteAndRename(target, bytes, perms);
+    return WriteAndRename(target, bytes, perms, how.sync);
+}
+
+std::error_code SyncFolder(const fs::path& folder) {
+    errno = 0;
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return LastError();
+    std::error_code failure;
+    // Some file systems cannot sync a folder at all (EINVAL): nothing more can be done there.
+    if (::fsync(descriptor) != 0 && errno != EINVAL && errno != EROFS) failure = LastError();
+    ::close(descriptor);
+    return failure;
+}
+
+std::error_code SyncFileSystem(const fs::path& folder) {
+    errno = 0;
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return LastError();
+    std::error_code failure;
+    if (::syncfs(descriptor) != 0) failure = LastError();
+    ::close(descriptor);
+    return failure;
+}
+
+std::string WriteFailureText(const fs::path& file, const std::error_code& reason) {
+    std::string text = "Cannot write " + file.string();
+    if (reason) text += ": " + reason.message();
+    return text;
+}
+
+FileStamp StampOf(const fs::path& file) {
+    struct stat status {};
+    FileStamp stamp;
+    if (::stat(file.c_str(), &status) != 0) return stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<std::uintmax_t>(status.st_size);
+    stamp.modifiedNanoseconds =
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    stamp.inode = static_cast<std::uint64_t>(status.st_ino);
+    return stamp;
+}
+
+namespace {
+
+// The kinds of file that are not read as files, named for the user.
+enum class FileKind { Pipe = 1, Device, Socket, Other };
+
+class FileKindCategory final : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "file kind"; }
+    std::string message(int kind) const override {
+        switch (static_cast<FileKind>(kind)) {
+            case FileKind::Pipe:
+                return "a named pipe, not a regular file";
+            case FileKind::Device:
+                return "a device, not a regular file";
+            case FileKind::Socket:
+                return "a socket, not a regular file";
+            case FileKind::Other:
+                break;
+        }
+        return "not a regular file";
+    }
+};
+
+std::error_code KindError(::mode_t mode) {
+    static const FileKindCategory category;
+    if (S_ISDIR(mode)) return std::make_error_code(std::errc::is_a_directory);
+    FileKind kind = FileKind::Other;
+    if (S_ISFIFO(mode)) kind = FileKind::Pipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) kind = FileKind::Device;
+    if (S_ISSOCK(mode)) kind = FileKind::Socket;
+    return {static_cast<int>(kind), category};
+}
+
+// Opens a regular file for reading; a descriptor, or -1 with the reason. Opened without
+// blocking so that a named pipe without a writer cannot hold the program up.
+int OpenRegularFile(const fs::path& file, std::error_code& reason,
+                    LinkPolicy links = LinkPolicy::Follow) {
+    errno = 0;
+    const int noFollow = links == LinkPolicy::Refuse ? O_NOFOLLOW : 0;
+    const int descriptor =
+        ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
+    if (descriptor < 0) {
+        reason = LastError();
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        reason = LastError();
+    } else if (!S_ISREG(status.st_mode)) {
+        reason = KindError(status.st_mode);
+    } else {
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+        reason.clear();
+        return descriptor;
+    }
+    ::close(descriptor);
+    return -1;
 }
 
 }  // namespace
 
-bool ReadWholeFileInto(const fs::path& file, std::string& bytes) {
+std::error_code ReadFileInto(const fs::path& file, std::string& bytes, LinkPolicy links) {
     bytes.clear();
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return false;
+    std::error_code reason;
+    const int descriptor = OpenRegularFile(file, reason, links);
+    if (descriptor < 0) return reason;
     struct stat status {};
-    bool good = ::fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
+    ::fstat(descriptor, &status);
     // The size is a first guess only: the file may grow or shrink while it is read.
-    std::size_t size = good && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    std::size_t size = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
     bytes.resize(size + 1);
     std::size_t got = 0;
-    while (good) {
+    for (;;) {
         if (got == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
+        errno = 0;
         const ::ssize_t n = ::read(descriptor, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) good = false;
+        if (n < 0) reason = LastError();
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(descriptor);
-    bytes.resize(good ? got : 0);
-    return good;
+    bytes.resize(reason ? 0 : got);
+    return reason;
+}
+
+std::error_code UnreadableReason(const fs::path& file) {
+    std::error_code reason;
+    const int descriptor = OpenRegularFile(file, reason);
+    if (descriptor >= 0) ::close(descriptor);
+    return reason;
+}
+
+std::string ReadFailureText(const fs::path& file, const std::error_code& reason) {
+    std::string text = "Cannot read " + file.string();
+    if (reason) text += ": " + reason.message();
+    return text;
+}
+
+bool ReadWholeFileInto(const fs::path& file, std::string& bytes) {
+    return !ReadFileInto(file, bytes);
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& file) {
@@ -283,7 +425,9 @@ fs::path PathFromName(std::string_view name) {
 
 bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
                          const std::optional<fs::path>& backup, std::error_code* reason) {
-    const std::error_code error = Replace(target, bytes, backup);
+    AtomicWrite how;
+    how.backup = backup;
+    const std::error_code error = WriteFileAtomically(target, bytes, how);
     if (reason != nullptr) *reason = error;
     return !error;
 }

@@ -2,6 +2,8 @@
 // floppy warning, the restore list and its selection, the overwrite questions with All,
 // folder creation, and the mended faults: names that leave the start folder, file lines
 // that begin with "%", and files replaced through a temporary file.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -215,15 +217,16 @@ TEST_F(BackupRestoreTest, ABackupThatCannotBeWrittenSaysSoAndLeavesAnEarlierOneO
     fs::create_directory(BackupPath());  // in the way of the file
     const BackupReport report = BackupAll(session);
     EXPECT_FALSE(report.written);
-    EXPECT_EQ(platform.MessageTexts(),
-              (std::vector<std::string>{"Cannot create " + BackupPath().string()}));
+    EXPECT_EQ(
+        platform.MessageTexts(),
+        (std::vector<std::string>{"Cannot create " + BackupPath().string() + ": Is a directory"}));
 }
 
 // ---- Files left out (mended: left out without a word, and names with a line break made
 // an entry that came back under another name) ---------------------------------------------
 
 // A file that is there but cannot be read, even by root: reading the memory of a process
-// from its start fails.
+// from its start fails. Reached through a link, it is left out as every link is.
 void PutUnreadable(const fs::path& file) {
     fs::create_directories(file.parent_path());
     fs::create_symlink("/proc/self/mem", file);
@@ -241,8 +244,8 @@ TEST_F(BackupRestoreTest, EveryFileLeftOutIsNamed) {
     EXPECT_EQ(ReadBytes(BackupPath()), "%%\\good.qor\r\n" + kTiny);
     const std::string s = start.string();
     const std::vector<std::string> leftOut = {
-        s + "/fig.tra - it cannot be read", s + "/a\\rb.qor - its name holds a line break",
-        s + "/unreadable.qor - it cannot be read",
+        s + "/fig.tra - a link, left out", s + "/a\\rb.qor - its name holds a line break",
+        s + "/unreadable.qor - a link, left out",
         s + "/Corr\\nGames/g.qor - its name holds a line break"};
     EXPECT_EQ(report.leftOut, leftOut);
     const std::vector<std::string> messages = platform.MessageTexts();
@@ -253,6 +256,62 @@ TEST_F(BackupRestoreTest, EveryFileLeftOutIsNamed) {
     EXPECT_EQ(platform.messages.back().kind, MessageKind::Warning);
 }
 
+// ---- Links and odd entries (mended: a link's target, anybody's file, was packed into a
+// backup readable by all, and folders or dangling links named X.qor went unnamed) ---------
+
+TEST_F(BackupRestoreTest, LinksAndOddEntriesAreNamedAndLeftOut) {
+    Put("good.qor", kTiny);
+    WriteBytes(folder / "secret", "their password");
+    fs::permissions(folder / "secret", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(folder / "secret", start / "link.qor");
+    fs::create_symlink(folder / "missing", start / "dangling.qor");
+    fs::create_directories(start / "folder.qor");
+    Put("folder.qor/inside.qor", kTiny);
+    const BackupReport report = BackupAll(session);
+    ASSERT_TRUE(report.written);
+    EXPECT_EQ(report.files, 2);
+    const std::string packed = ReadBytes(BackupPath());
+    EXPECT_EQ(packed.find("their password"), std::string::npos);
+    EXPECT_NE(packed.find("inside.qor"), std::string::npos);
+    const std::string s = start.string();
+    EXPECT_EQ(report.leftOut,
+              (std::vector<std::string>{s + "/dangling.qor - a link that leads nowhere",
+                                        s + "/folder.qor - a folder, not a game file",
+                                        s + "/link.qor - a link, left out"}));
+}
+
+TEST_F(BackupRestoreTest, TheBackupIsNeverReadableByMoreThanItsMostPrivateFile) {
+    struct Case {
+        const char* name;
+        mode_t umask;
+        fs::perms game;
+        fs::perms backup;
+    };
+    using P = fs::perms;
+    const Case cases[] = {
+        {"umask 022, open games", 022, P(0644), P(0644)},
+        {"umask 077 keeps it to the owner", 077, P(0644), P(0600)},
+        {"a private game makes it private", 022, P(0600), P(0600)},
+        {"a group game takes the others out", 002, P(0660), P(0660)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(BackupPath());
+        Put("a.qor", kTiny);
+        fs::permissions(start / "a.qor", c.game);
+        const mode_t before = ::umask(c.umask);
+        const BackupReport report = BackupAll(session);
+        ::umask(before);
+        ASSERT_TRUE(report.written);
+        EXPECT_EQ(fs::status(BackupPath()).permissions(), c.backup);
+    }
+    // An earlier backup of the day, open to all, is replaced by a private one.
+    fs::permissions(BackupPath(), P(0644));
+    fs::permissions(start / "a.qor", P(0600));
+    ASSERT_TRUE(BackupAll(session).written);
+    EXPECT_EQ(fs::status(BackupPath()).permissions(), P(0600));
+}
+
 TEST_F(BackupRestoreTest, QorBackupNamesTheFilesLeftOutAndEndsWithStatus1) {
     Put("good.qor", kTiny);
     PutUnreadable(start / "unreadable.qor");
@@ -260,7 +319,7 @@ TEST_F(BackupRestoreTest, QorBackupNamesTheFilesLeftOutAndEndsWithStatus1) {
     std::ostringstream err;
     EXPECT_EQ(cli::RunQor({"backup", start.string()}, out, err), 1);
     EXPECT_EQ(err.str(), "Left out of the backup:\n" + (start / "unreadable.qor").string() +
-                             " - it cannot be read\n");
+                             " - a link, left out\n");
     EXPECT_NE(out.str().find(", 1 files."), std::string::npos) << out.str();
 }
 

@@ -354,7 +354,8 @@ TEST_F(CompressTest, AFileThatCannotBeReadStopsTheRunAndLeavesTheOthers) {
     // b.qor was listed and has gone since.
     EXPECT_EQ(RunOver({"a.qor", "b.qor", "c.qor"}), CompressionRun::Outcome::Failed);
     EXPECT_EQ(platform.MessageTexts(),
-              (std::vector<std::string>{"Cannot read " + (folder / "b.qor").string()}));
+              (std::vector<std::string>{"Cannot read " + (folder / "b.qor").string() +
+                                        ": No such file or directory"}));
     EXPECT_NE(Lines(folder / "a.qor")[1].find('C'), std::string::npos);
     EXPECT_EQ(ReadBytes(folder / "c.qor"), c);
 }
@@ -366,7 +367,8 @@ TEST_F(CompressTest, AFileThatCannotBeWrittenStopsTheRunAndStaysAsItWas) {
     fs::permissions(folder / "b.qor", fs::perms::owner_read | fs::perms::group_read);
     EXPECT_EQ(RunOver({"a.qor", "b.qor", "c.qor"}), CompressionRun::Outcome::Failed);
     EXPECT_EQ(platform.MessageTexts(),
-              (std::vector<std::string>{"Cannot write " + (folder / "b.qor").string()}));
+              (std::vector<std::string>{"Cannot write " + (folder / "b.qor").string() +
+                                        ": Permission denied"}));
     EXPECT_NE(Lines(folder / "a.qor")[1].find('C'), std::string::npos);
     EXPECT_EQ(ReadBytes(folder / "b.qor"), plain);
     EXPECT_EQ(ReadBytes(folder / "c.qor"), plain);

@@ -124,6 +124,7 @@ TEST(GeniusExport, AFailedWriteLeavesNoFile) {
     const GeniusExportOutcome outcome = ExportGeniusFile(game->session, folder / "game.gam");
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.message, "Export was unsuccessful");
+    EXPECT_EQ(outcome.reason, std::errc::no_such_file_or_directory);
     EXPECT_FALSE(fs::exists(folder));
 
     const fs::path file = fs::temp_directory_path() / "qor-genius-written-test.gam";

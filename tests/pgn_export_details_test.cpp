@@ -50,6 +50,35 @@ TEST(PgnExportDetails, AnUnfinishedGameEndsWithoutAMoveNumber) {
     }
 }
 
+// The day totals the writer puts in a comment of their own after the last move are taken
+// off again on reading, and so is the blank the reader put between that comment and the
+// move's own.
+TEST(PgnExportDetails, TheDayTotalsGoAndTheLastCommentStaysAsItWas) {
+    for (const std::string comment : {"3. 3", "ends with a blank "}) {
+        SCOPED_TRACE(comment);
+        ImportOptions import;
+        import.variations = true;
+        const ImportOutcome outcome = ImportMoveText("1. e4 e5 2. Nf3 *", import);
+        Session& s = outcome.game->session;
+        MoveNode* last = s.app.rootNode;
+        while (last->FirstChild != nullptr)
+            last = last->FirstChild;
+        last->Comment = comment;
+        last->Parent->DaysTaken = 9;
+        TextOptions options;
+        options.pgn = true;
+        options.variations = true;
+        options.comments = true;
+        const std::string pgn = RenderGameText(GameTextOf(s), TextStyle::Newlines, options);
+        ASSERT_NE(pgn.find("{Total days"), std::string::npos) << pgn;
+        const ImportOutcome back = ImportMoveText(pgn, import);
+        const MoveNode* again = back.game->session.app.rootNode;
+        while (again->FirstChild != nullptr)
+            again = again->FirstChild;
+        EXPECT_EQ(again->Comment.Str(), comment) << pgn;
+    }
+}
+
 TEST(PgnExportDetails, TheFolderExportWritesMoveCommentsUnlessToldNotTo) {
     ScratchFolder folder;
     WriteBytes(folder / "games.pgn",

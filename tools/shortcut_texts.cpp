@@ -4,6 +4,7 @@
 
 #include "core/text_encoding.h"
 #include "interchange/pgn_encoding.h"
+#include "storage/file_commands.h"
 #include "storage/text_file.h"
 #include "tools/program_file.h"
 
@@ -123,15 +124,38 @@ void LoadShortcutTexts(Session& session, ShortcutTexts& texts) {
     session.app.shortcutsChanged = false;
     const std::optional<std::string> bytes = ReadWholeFile(ShortcutFile(session));
     texts.Load(bytes ? std::string_view(*bytes) : std::string_view());
+    texts.onDisk = StampOf(ShortcutFile(session));
 }
 
-bool SaveShortcutTextsIfChanged(Session& session, const ShortcutTexts& texts) {
+bool SaveShortcutTextsIfChanged(Session& session, ShortcutTexts& texts) {
     if (!session.app.shortcutsChanged) return true;
-    const std::filesystem::path file = ShortcutFile(session);
-    if (!ReplaceFileContents(file, texts.FileText())) {
-        session.platform.ShowMessage("Cannot open " + file.string());
+    std::filesystem::path file = ShortcutFile(session);
+    // Another window or an editor wrote the file since it was read here: never written over
+    // unasked.
+    if (const FileStamp now = StampOf(file); now.exists && now != texts.onDisk) {
+        switch (session.platform.Confirm(ChangedOutsideQuestion(file.filename().string()),
+                                         Buttons::OverwriteSaveAsCancel, MessageKind::Warning)) {
+            case Answer::Yes:
+                break;
+            case Answer::No: {
+                FileDialogOptions options;
+                options.filter = "Text files (*.txt)|*.txt";
+                options.initialFolder = file.parent_path();
+                const std::optional<std::filesystem::path> chosen =
+                    session.platform.SaveFileDialog(options);
+                if (!chosen) return false;
+                file = *chosen;
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+    if (const std::error_code reason = WriteFileAtomically(file, texts.FileText())) {
+        session.platform.ShowMessage(WriteFailureText(file, reason));
         return false;
     }
+    if (file == ShortcutFile(session)) texts.onDisk = StampOf(file);
     session.app.shortcutsChanged = false;
     return true;
 }

@@ -45,6 +45,9 @@ class ShortcutTexts {
     // entry when all are less. None for an empty list.
     std::optional<std::size_t> Locate(std::string_view typed) const;
 
+    // The file as it was when it was read or written here.
+    FileStamp onDisk;
+
   private:
     std::vector<std::string> entries_;  // Windows-1252
     bool windows1252_ = false;          // the file read was
@@ -55,8 +58,11 @@ class ShortcutTexts {
 // gives an empty list, silently. shortcutsChanged is cleared.
 void LoadShortcutTexts(Session& session, ShortcutTexts& texts);
 // At exit, when shortcutsChanged is set: the list written back over the file (through a
-// temporary file). False when it could not be written; the message has been shown.
-bool SaveShortcutTextsIfChanged(Session& session, const ShortcutTexts& texts);
+// temporary file). When something else changed the file since it was read, first the
+// question ChangedOutsideQuestion("ShortCut.TXT"): Overwrite writes it, Save as... asks for
+// another file, Cancel writes nothing. False when it was not written; any message has been
+// shown.
+bool SaveShortcutTextsIfChanged(Session& session, ShortcutTexts& texts);
 
 // What the dialog shows while it is open.
 struct ShortcutDialog {

@@ -322,6 +322,13 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         const bool known = found != files.end();
         if (known) {
             file = found->second;
+            // A link may lead out of the server's folder: it is named and left alone.
+            std::error_code linkError;
+            if (std::filesystem::is_symlink(file, linkError)) {
+                row.file = file.filename().string();
+                fail("link", "the game file " + row.file + " is a link; left alone");
+                continue;
+            }
             session.app.gameFileName = file.string();
             if (file.string().size() > decltype(AppState::gameFileName)::Capacity() ||
                 !LoadGame(session, false)) {
@@ -370,8 +377,12 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         if (resultChanged) session.header.Result = result;
 
         if (!known || added > 0 || resultChanged || messageAdded) {
-            if (!WriteGame(session, file.string())) {
-                fail("not saved", "the game file " + row.file + " cannot be written");
+            AtomicWrite how;
+            how.links = LinkPolicy::Refuse;
+            if (const std::error_code failure =
+                    WriteFileAtomically(file, FormatGame(session), how)) {
+                fail("not saved",
+                     "the game file " + row.file + " cannot be written: " + failure.message());
                 continue;
             }
             row.written = true;

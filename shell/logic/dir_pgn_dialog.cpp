@@ -3,6 +3,7 @@
 #include "library/eco_classify.h"
 #include "library/eco_table.h"
 #include "storage/game_file.h"
+#include "storage/scan_game_files.h"
 #include "storage/text_file.h"
 
 namespace qor {
@@ -89,11 +90,22 @@ FolderExportOutcome DirPgnDialog::WriteTo(const std::filesystem::path& output) {
         // The games are not written at all: the file keeps what it held.
         session_.platform.ShowMessage(outcome.message + "\n" + outcome.reason.message(),
                                       MessageKind::Error);
-    } else if (const std::string unreadable = UnreadableFilesMessage(outcome);
-               !unreadable.empty()) {
-        session_.platform.ShowMessage(unreadable);
+    } else {
+        if (const std::string unreadable = UnreadableFilesMessage(outcome); !unreadable.empty())
+            session_.platform.ShowMessage(unreadable);
+        if (const std::string odd = OddEntriesMessage(folder_); !odd.empty())
+            session_.platform.ShowMessage(odd, MessageKind::Warning);
     }
     return outcome;
+}
+
+std::string OddEntriesMessage(const std::filesystem::path& folder) {
+    const auto odd = OddGameEntries(folder);
+    if (odd.empty()) return {};
+    std::string text = "Not game files, left out:";
+    for (const auto& [entry, what] : odd)
+        text += "\n" + entry.filename().string() + " - " + what;
+    return text;
 }
 
 std::string UnreadableFilesMessage(const FolderExportOutcome& outcome) {

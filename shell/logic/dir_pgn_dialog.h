@@ -88,4 +88,9 @@ class DirPgnDialog {
 // their names, one a line; empty when all loaded.
 std::string UnreadableFilesMessage(const FolderExportOutcome& outcome);
 
+// The message for the entries of the folder named like game files that are none (a folder, a
+// link that leads nowhere, a named pipe): "Not game files, left out:" and a line for each,
+// name and what it is; empty when there are none.
+std::string OddEntriesMessage(const std::filesystem::path& folder);
+
 }  // namespace qor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
 
 #include "core/notation.h"
@@ -275,7 +276,14 @@ std::uint64_t ScoreFingerprint(const ScoreInput& input) {
         print.Add(input.notation.shortAlgebraic ? node->ShortMove.View() : node->LongMove.View());
         if (input.notation.internationalAsWell) print.Add(node->LongMove.View());
         print.Add(node->Comment.View());
-        print.Add(MarkCommands(node->Marks));
+        // The glyphs as one number; the arrows and squares only where there are any.
+        std::uint64_t nags = 0;
+        std::memcpy(&nags, node->Marks.nags.data(), sizeof nags);
+        print.AddNumber(nags);
+        if (node->Marks.DrawsAnything()) {
+            print.Add(node->Marks.arrows);
+            print.Add(node->Marks.squares);
+        }
         pending.push_back(nullptr);
         const MoveNode* const first = node->FirstChild;
         if (first == nullptr) continue;

@@ -131,10 +131,17 @@ std::string RangeImportSummary(const RangeImportOutcome& outcome, int requested,
                                const std::filesystem::path& folder) {
     // Counted as qor import counts: the games read to their end out of those asked for; a
     // game that stopped at a fault is saved with its moves but is not counted as imported.
-    std::string text = std::to_string(outcome.whole) + " of " + std::to_string(requested) +
+    const int whole = outcome.whole + outcome.keptWhole;
+    const int saved = outcome.games + outcome.kept;
+    std::string text = std::to_string(whole) + " of " + std::to_string(requested) +
                        (requested == 1 ? " game" : " games") + " imported into " + folder.string();
-    if (outcome.games > outcome.whole) {
-        const int partial = outcome.games - outcome.whole;
+    if (outcome.kept > 0) {
+        text += "\r\n" + std::to_string(outcome.kept) +
+                (outcome.kept == 1 ? " game file was" : " game files were") +
+                " written before the interruption";
+    }
+    if (saved > whole) {
+        const int partial = saved - whole;
         text += "\r\n" + std::to_string(partial) + (partial == 1 ? " game" : " games") +
                 " saved with the moves read up to a fault";
     }
@@ -152,8 +159,12 @@ std::string RangeImportSummary(const RangeImportOutcome& outcome, int requested,
         text += "\r\n... and " + std::to_string(stopped - kSummaryGames) + " more";
     if (!outcome.notImportedFile.empty())
         text += "\r\nTheir PGN texts are in " + outcome.notImportedFile.string();
-    for (const std::string& name : outcome.unwritten)
-        text += "\r\nCannot write " + name;
+    for (const UnwrittenFile& file : outcome.unwritten)
+        text += "\r\n" + WriteFailureText(folder / file.name, file.reason);
+    if (std::filesystem::exists(folder / kImportMarkerName))
+        text +=
+            "\r\nOnce the cause is mended, import into the same folder again to write the "
+            "games not yet written.";
     // Games read to their end with a notice: a variation kept as comment, a Result tag.
     std::size_t noticed = 0;
     for (const GameReport& report : outcome.reports) {
@@ -171,7 +182,7 @@ std::string RangeImportSummary(const RangeImportOutcome& outcome, int requested,
 
 RangeImportOutcome ImportSelection(Session& session, const PgnFile& file, std::string_view fromText,
                                    std::string_view toText, std::string_view folderName,
-                                   bool excludeFromLibrary) {
+                                   bool excludeFromLibrary, const std::filesystem::path& source) {
     RangeImportRequest request;
     const std::optional<int> from = WholeNumber(fromText);
     const std::optional<int> to = WholeNumber(toText);
@@ -181,7 +192,21 @@ RangeImportOutcome ImportSelection(Session& session, const PgnFile& file, std::s
     request.options = OptionsOf(session);
     request.excludeFromLibrary = excludeFromLibrary;
     request.threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    request.source = source;
     RangeImportOutcome outcome = ImportRange(file, request);
+    if (outcome.verdict == RangeImportVerdict::Interrupted) {
+        const std::optional<InterruptedImport> interrupted = FindInterruptedImport(request.folder);
+        std::error_code error;
+        if (interrupted && std::filesystem::equivalent(interrupted->source, source, error) &&
+            session.platform.Confirm(outcome.message + ". Resume it, importing only the games "
+                                                       "not yet written?",
+                                     Buttons::YesNo) == Answer::Yes) {
+            const unsigned threads = request.threads;
+            request = ResumeRequest(request.folder, *interrupted);
+            request.threads = threads;
+            outcome = ImportRange(file, request);
+        }
+    }
     session.app.yahooNotation = false;
     if (outcome.verdict != RangeImportVerdict::Done) {
         session.platform.ShowMessage(outcome.message);
@@ -226,7 +251,9 @@ bool ExportGeniusCommand(Session& session, std::filesystem::path& lastGeniusFold
     lastGeniusFolder = chosen->parent_path();
     const GeniusExportOutcome outcome = ExportGeniusFile(session, *chosen);
     if (!outcome.written) {
-        session.platform.ShowMessage(outcome.message);
+        session.platform.ShowMessage(outcome.reason ? outcome.message + "\r\n" +
+                                                          WriteFailureText(*chosen, outcome.reason)
+                                                    : outcome.message);
         return false;
     }
     return true;

@@ -56,11 +56,15 @@ bool ImportListedGame(Session& session, const PgnFile& file, std::size_t index,
                       bool excludeFromLibrary);
 
 // ImportAllClick: games From to To into the new folder DirName below startDirectory. A bad
-// range or a folder that cannot be made shows its message; afterwards one message names the
-// games that did not import whole and the file that holds their texts.
+// range or a folder that cannot be made shows its message; a folder that holds an import of
+// the same file that did not finish offers to resume it (Yes/No), importing only the games
+// not yet written. Afterwards one message names the games that did not import whole, the
+// files that could not be written with the reason, and the file that holds their texts.
+// `source` names the PGN file read into `file`; without it no import is resumed.
 RangeImportOutcome ImportSelection(Session& session, const PgnFile& file, std::string_view fromText,
                                    std::string_view toText, std::string_view folderName,
-                                   bool excludeFromLibrary);
+                                   bool excludeFromLibrary,
+                                   const std::filesystem::path& source = {});
 
 // The message after a range import of `requested` games: "K of N games imported into
 // FOLDER" (K those read to their end, as qor import counts them) and how many more were saved

@@ -1,7 +1,13 @@
 #include "shell/logic/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "storage/text_file.h"
@@ -246,9 +252,12 @@ std::string CleanAccountField(std::string_view text) {
     return clean.substr(first, clean.find_last_not_of(' ') - first + 1);
 }
 
-void ReadSettingsFile(Session& session) {
-    std::ifstream in(SettingsFilePath(session.app), std::ios::binary);
-    if (!in) return;
+namespace {
+
+// The lines of the file, as many as the reader takes; none when it is missing or unreadable.
+std::optional<std::vector<std::string>> FileLines(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
     // The eleven lines of the format, the few engine lines and the server accounts after
     // them; the reader stops at the first one that is missing, as the lines themselves say
     // how many follow.
@@ -258,17 +267,167 @@ void ReadSettingsFile(Session& session) {
     while (lines.size() < kMostLines && ReadLine(in, line)) {
         lines.push_back(line);
     }
-    ApplySettingsLines(lines, session.settings, session.app.gamesDirectory);
+    return lines;
 }
 
-bool WriteSettingsFile(const Session& session) {
+// The settings as separate items, each under a name of its own, for the merge: a change of
+// one never takes another with it.
+using SettingItems = std::map<std::string, std::string>;
+
+// The lines as the writer writes them, whatever order and damage they were read in.
+std::vector<std::string> Normalized(const std::vector<std::string>& lines) {
+    Settings settings;
+    FixedText<255> games;
+    ApplySettingsLines(lines, settings, games);
+    return SettingsLines(settings, games.View());
+}
+
+// Each option letter is an item of its own, but S or L and X, Y or Z, which are one choice
+// each; the two clipboard characters after "E" are one item. Each line after the captions is
+// an item named by its text up to "=" (an account by its name), so that a setting added to
+// the file later is merged as the others are.
+SettingItems ItemsOf(const std::vector<std::string>& lines) {
+    const std::vector<std::string> written = Normalized(lines);
+    SettingItems items;
+    const std::string& options = written.front();
+    const std::size_t e = options.find('E');
+    for (std::size_t i = 0; i < e; ++i) {
+        const char letter = options[i];
+        if (letter == 'S' || letter == 'L') {
+            items["choice S"] = std::string(1, letter);
+        } else if (letter == 'X' || letter == 'Y' || letter == 'Z') {
+            items["choice X"] = std::string(1, letter);
+        } else if (letter != 'I') {
+            items[std::string("option ") + letter] = "1";
+        }
+    }
+    items["clipboard"] = options.substr(e + 1);
+    std::size_t next = 1;
+    if (Has(options.substr(0, e), 'I')) items["games folder"] = written[next++];
+    std::string recent;
+    for (std::size_t k = 0; k <= Settings{}.recentFiles.size(); ++k)
+        recent += written[next++] + '\n';
+    items["recent files"] = recent;
+    for (; next < written.size(); ++next) {
+        const std::string& line = written[next];
+        if (const std::optional<ServerAccount> account = ParseServerAccountLine(line)) {
+            items["account " + account->name] = line;
+        } else {
+            items["line " + line.substr(0, line.find('='))] = line;
+        }
+    }
+    return items;
+}
+
+std::vector<std::string> LinesOf(const SettingItems& items) {
+    auto item = [&items](const std::string& name) -> std::string {
+        const auto found = items.find(name);
+        return found == items.end() ? std::string() : found->second;
+    };
+    std::string options = item("choice S") + item("choice X");
+    for (const auto& [name, value] : items)
+        if (name.starts_with("option ")) options += name.substr(7);
+    const std::string games = item("games folder");
+    if (!games.empty()) options += 'I';
+    options += 'E' + item("clipboard");
+    std::vector<std::string> lines = {options};
+    if (!games.empty()) lines.push_back(games);
+    const std::string recent = item("recent files");
+    for (std::size_t at = 0, end; (end = recent.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(recent.substr(at, end - at));
+    for (const auto& [name, value] : items)
+        if (name.starts_with("line ") || name.starts_with("account ")) lines.push_back(value);
+    return Normalized(lines);
+}
+
+// Holds an advisory lock on the start folder while the settings file is read and written:
+// two windows writing at once take turns, and neither loses what the other wrote.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (descriptor_ < 0) return;
+        while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+
+  private:
+    int descriptor_;
+};
+
+}  // namespace
+
+std::vector<std::string> MergeSettingsLines(const std::vector<std::string>& before,
+                                            const std::vector<std::string>& mine,
+                                            const std::vector<std::string>& theirs) {
+    const SettingItems base = ItemsOf(before);
+    const SettingItems ours = ItemsOf(mine);
+    SettingItems merged = ItemsOf(theirs);
+    auto valueIn = [](const SettingItems& items, const std::string& name) {
+        const auto found = items.find(name);
+        return found == items.end() ? std::optional<std::string>() : found->second;
+    };
+    std::vector<std::string> names;
+    for (const auto& entry : base)
+        names.push_back(entry.first);
+    for (const auto& entry : ours)
+        names.push_back(entry.first);
+    for (const std::string& name : names) {
+        const std::optional<std::string> was = valueIn(base, name);
+        const std::optional<std::string> now = valueIn(ours, name);
+        if (was == now) continue;  // not changed here: theirs stands
+        if (now) {
+            merged[name] = *now;
+        } else {
+            merged.erase(name);  // removed here (a server account)
+        }
+    }
+    return LinesOf(merged);
+}
+
+void ReadSettingsFile(Session& session) {
+    const std::optional<std::vector<std::string>> lines = FileLines(SettingsFilePath(session.app));
+    if (!lines) {
+        session.settingsOnDisk = SettingsLines(session.settings, session.app.gamesDirectory.View());
+        return;
+    }
+    ApplySettingsLines(*lines, session.settings, session.app.gamesDirectory);
+    session.settingsOnDisk = SettingsLines(session.settings, session.app.gamesDirectory.View());
+}
+
+bool WriteSettingsFile(Session& session) {
+    const std::filesystem::path file = SettingsFilePath(session.app);
+    const FolderLock lock(file.parent_path().empty() ? std::filesystem::path(".")
+                                                     : file.parent_path());
+    const std::vector<std::string> mine =
+        SettingsLines(session.settings, session.app.gamesDirectory.View());
+    std::vector<std::string> lines = mine;
+    // Merged with the file as it is now, when it was read or written here before.
+    if (!session.settingsOnDisk.empty()) {
+        if (const std::optional<std::vector<std::string>> theirs = FileLines(file))
+            lines = MergeSettingsLines(session.settingsOnDisk, mine, *theirs);
+    }
     std::string text;
-    for (const std::string& line :
-         SettingsLines(session.settings, session.app.gamesDirectory.View())) {
+    for (const std::string& line : lines) {
         text += line;
         text += "\r\n";
     }
-    return ReplaceFileContents(SettingsFilePath(session.app), text);
+    if (!ReplaceFileContents(file, text)) return false;
+    // What this window holds is what it has written: only its later changes win next time.
+    session.settingsOnDisk = mine;
+    return true;
+}
+
+bool WriteSettingsIfChanged(Session& session) {
+    if (SettingsLines(session.settings, session.app.gamesDirectory.View()) ==
+        session.settingsOnDisk)
+        return true;
+    return WriteSettingsFile(session);
 }
 
 }  // namespace qor

@@ -1,9 +1,9 @@
-// The settings file "RIDUZURE.INI" in startDirectory: read once at start, written once at
-// exit. Line 1 holds option letters (read in any order, written in a fixed one), line 2 the
-// games folder when line 1 holds "I", then the visibility line of the eight recent files and
-// their eight captions. The engine settings follow as "Name=value" lines, each written only
-// when it differs from its default, so the file of a user who never chose an engine keeps
-// its eleven lines.
+// The settings file "RIDUZURE.INI" in startDirectory: read at start, written whenever the
+// settings change and at exit, merged with what other windows wrote in the meantime. Line 1 holds
+// option letters (read in any order, written in a fixed one), line 2 the games folder when line 1
+// holds "I", then the visibility line of the eight recent files and their eight captions. The
+// engine settings follow as "Name=value" lines, each written only when it differs from its default,
+// so the file of a user who never chose an engine keeps its eleven lines.
 #pragma once
 
 #include <filesystem>
@@ -65,9 +65,24 @@ void ApplySettingsLines(const std::vector<std::string>& lines, Settings& setting
 void ReadSettingsFile(Session& session);
 
 // Writes the file with CR LF line ends through a temporary file in the same folder that is
-// renamed over the old one, so a failed write leaves the old file whole. Returns false on
-// any failure and shows nothing (the exit shows kSettingsNotWritten).
-bool WriteSettingsFile(const Session& session);
+// renamed over the old one, so a failed write leaves the old file whole. Another window or
+// program may have written the file since this one read it: under an advisory lock on the
+// start folder, the file is read again and merged setting by setting (each option letter,
+// the games folder, the recent-files list, each engine setting, each server account by
+// name, the window size): a setting changed here since the last read or write takes this
+// window's value, any other keeps the file's. Returns false on any failure and shows
+// nothing (the exit shows kSettingsNotWritten).
+bool WriteSettingsFile(Session& session);
+
+// WriteSettingsFile when the settings differ from those last read or written; true when
+// there was nothing to write or the write succeeded.
+bool WriteSettingsIfChanged(Session& session);
+
+// The merge of WriteSettingsFile on the lines of the three versions: those last read or
+// written here, this window's, and the file's now.
+std::vector<std::string> MergeSettingsLines(const std::vector<std::string>& before,
+                                            const std::vector<std::string>& mine,
+                                            const std::vector<std::string>& theirs);
 
 // The line after the captions that keeps the size of the main window's client area, when
 // it is not the classic one: "WindowSize=" + width + " " + height. A size below the classic

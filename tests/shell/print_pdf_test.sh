@@ -95,6 +95,32 @@ status=0
 grep -qF "Cannot restore from this file - absent or corrupt?" "$scratch/err.txt" ||
     fail "no message for a missing game: $(cat "$scratch/err.txt")"
 
+# A PDF that cannot be written is told with the reason and exits 2: a file that takes no
+# writing, a folder that is not there, and a full disk (a small file system of its own,
+# where unshare allows one). An old PDF there stays as it was.
+status=0
+"$qor" print "$game" /proc/version 2>"$scratch/err.txt" || status=$?
+[[ $status -eq 2 ]] || fail "printing into /proc/version exited $status"
+grep -qF "Cannot write /proc/version: Permission denied" "$scratch/err.txt" ||
+    fail "no reason for /proc/version: $(cat "$scratch/err.txt")"
+status=0
+"$qor" print "$game" "$scratch/none/x.pdf" 2>"$scratch/err.txt" || status=$?
+[[ $status -eq 2 ]] || fail "printing into a missing folder exited $status"
+grep -qF "Cannot write $scratch/none/x.pdf: No such file or directory" "$scratch/err.txt" ||
+    fail "no reason for a missing folder: $(cat "$scratch/err.txt")"
+if unshare -rm true 2>/dev/null; then
+    status=0
+    unshare -rm bash -c '
+        mkdir -p "$1/full" && mount -t tmpfs -o size=12k none "$1/full" &&
+        printf old >"$1/full/game.pdf" && head -c 6000 /dev/zero >"$1/full/filler" &&
+        "$2" print "$3" "$1/full/game.pdf" 2>"$1/err.txt"; status=$?
+        cmp -s <(printf old) "$1/full/game.pdf" || { echo "the old PDF changed"; exit 9; }
+        exit $status' _ "$scratch" "$qor" "$game" || status=$?
+    [[ $status -eq 2 ]] || fail "printing onto a full disk exited $status: $(cat "$scratch/err.txt")"
+    grep -qF "No space left on device" "$scratch/err.txt" ||
+        fail "no reason for a full disk: $(cat "$scratch/err.txt")"
+fi
+
 # Without the desktop program beside it, qor says so and exits 2.
 mkdir -p "$scratch/alone"
 cp "$qor" "$scratch/alone/qor"
