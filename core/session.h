@@ -153,6 +153,9 @@ struct Settings {
     };
     Engine engine;
     std::vector<ServerAccount> serverAccounts;
+    // The folder Info > Awaiting my move looks over, as chosen in its window; empty: the
+    // folder of the open game or of the last file opened.
+    std::string awaitingFolder;
 };
 
 // The set-up board and its panel's boxes: the start of a game with a set-up start.

@@ -1,5 +1,6 @@
 #include "interchange/game_printout.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qor {
@@ -120,6 +121,42 @@ bool PrintMoves(PrinterCanvas& printer, int u, const GameText& game, const Print
     return true;
 }
 
+// Whether every line of the printout ends within the page at the font set: the header
+// values, the comment lines and the moves in their columns.
+bool LinesFit(const PrinterCanvas& printer, int u, const GameText& game, const PrintoutTexts& texts,
+              bool diagram) {
+    const int right = printer.PageWidth() - u / 4;
+    const GameHeader& header = *game.header;
+    const HeaderColumns columns = HeaderColumnsOf(u, diagram);
+    for (const std::string& value : {header.MyRef.Str(), header.White.Str(), header.Black.Str(),
+                                     header.Tournament.Str(), PrintDateText(header), texts.timeText,
+                                     diagram ? PrintAfterText(game, texts) : std::string{}}) {
+        if (columns.value + printer.TextWidth(value) > right) return false;
+    }
+    const std::string_view comment = header.Comment.View();
+    for (std::size_t from = 0; from < comment.size() && from < 3 * kPrintCommentLineWidth;
+         from += kPrintCommentLineWidth) {
+        if (u + printer.TextWidth(comment.substr(from, kPrintCommentLineWidth)) > right)
+            return false;
+    }
+    if (game.root == nullptr) return true;
+    int plies = 0;
+    int widestWhite = 0;
+    int widestBlack = 0;
+    int ply = game.start.PlyCount;
+    for (const MoveNode* node = GameChildOf(*game.root); node != nullptr;
+         node = GameChildOf(*node), ++ply, ++plies) {
+        int& widest = ply % 2 == 0 ? widestWhite : widestBlack;
+        widest = std::max(widest, printer.TextWidth(texts.moveText(*node)));
+    }
+    const int pairs = (plies + 1) / 2 + 1;
+    const int columnsUsed = std::min(kPrintColumnsPerDocument,
+                                     (pairs + kPrintPairsPerColumn - 1) / kPrintPairsPerColumn);
+    const int lastColumn = u + 2 * u * (std::max(columnsUsed, 1) - 1);
+    // White's move ends before Black's begins; Black's within the page.
+    return 3 * u / 8 + widestWhite < 19 * u / 16 && lastColumn + 19 * u / 16 + widestBlack <= right;
+}
+
 }  // namespace
 
 PrintoutMeasures MeasuresOf(int pageHeight) {
@@ -171,7 +208,13 @@ bool PrintGame(PrinterCanvas& printer, const GameText& game, const PrintoutTexts
         printer.Rectangle({u, u / 2, u + a + 3, u / 2 + a + 3});
         printer.StretchPicture({u + 1, u / 2 + 1, u + 1 + a, u / 2 + 1 + a}, options.board);
     }
-    printer.SetFont(options.font);
+    // The chosen size, or smaller until every line is whole on the page.
+    FontChoice font = options.font;
+    printer.SetFont(font);
+    while (font.size > kPrintSmallestFont && !LinesFit(printer, u, game, texts, options.diagram)) {
+        --font.size;
+        printer.SetFont(font);
+    }
     PrintHeader(printer, u, game, texts, options.diagram);
     PrintComment(printer, u, game.header->Comment.View());
     if (game.root != nullptr && !PrintMoves(printer, u, game, texts)) return false;

@@ -22,6 +22,8 @@ inline constexpr std::size_t kPrintHeaderValueWidth = 64;
 inline constexpr int kPrintPairsPerColumn = 36;
 inline constexpr int kPrintColumnsPerDocument = 3;
 inline const FontChoice kPrintPresetFont{"System", 12, true, false};
+// The font is made smaller, down to this size, until every printed line fits the page.
+inline constexpr int kPrintSmallestFont = 5;
 
 // The texts the printout needs that its caller works out.
 struct PrintoutTexts {

@@ -100,6 +100,16 @@ std::string HtmlEscaped(std::string_view text) {
     return escaped;
 }
 
+std::string HtmlTitle(const GameHeader& header) {
+    std::string title;
+    if (!header.White.empty() || !header.Black.empty()) {
+        title = (header.White.empty() ? std::string("?") : header.White.Str()) + " - " +
+                (header.Black.empty() ? std::string("?") : header.Black.Str());
+    }
+    if (!header.Tournament.empty()) title += (title.empty() ? "" : ", ") + header.Tournament.Str();
+    return title.empty() ? "Chess game" : title;
+}
+
 namespace {
 
 std::string Translated(std::string_view text, MoveLanguage language) {
@@ -242,7 +252,7 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
 
     TextLines out;
     if (html)
-        out.Add("<html><head><title>" + HtmlEscaped(game.fileName) +
+        out.Add("<html><head><title>" + HtmlEscaped(HtmlTitle(header)) +
                 "</title></head><body><center><strong>");
     if (pgn) {
         out.Add(PgnTagLine("Event", header.Tournament));

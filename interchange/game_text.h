@@ -19,7 +19,7 @@ struct GameText {
     const GameHeader* header = nullptr;
     Position start;           // the position before the first move
     bool setUpStart = false;  // the game starts from a set-up position
-    std::string fileName;     // as the window title shows it (the HTML title)
+    std::string fileName;     // as the window title shows it
 };
 
 // The open game of a session, read only: the start position is worked out, not played.
@@ -89,5 +89,9 @@ std::string RenderInternationalNotation(GameText& game, const TextOptions& optio
 
 // &, <, > and " as HTML character references.
 std::string HtmlEscaped(std::string_view text);
+
+// The title of a game's HTML page: its players and event ("Smith - Jones, Club Cup"), never
+// where the file is; "Chess game" when the game has none of them.
+std::string HtmlTitle(const GameHeader& header);
 
 }  // namespace qor

@@ -13,6 +13,7 @@
 
 #include "interchange/pgn_encoding.h"
 #include "storage/game_file.h"
+#include "storage/language_letter.h"
 #include "storage/text_file.h"
 
 namespace qor {
@@ -40,28 +41,6 @@ std::string NotImportedText(const PgnFile& file, const std::vector<int>& numbers
         text += "\r\n";
     }
     return text;
-}
-
-char LanguageLetter(MoveLanguage language) {
-    switch (language) {
-        case MoveLanguage::Espanol:
-            return 'S';
-        case MoveLanguage::Francais:
-            return 'F';
-        case MoveLanguage::Deutsch:
-            return 'G';
-        case MoveLanguage::English:
-            break;
-    }
-    return 'E';
-}
-
-std::optional<MoveLanguage> LanguageOfLetter(std::string_view letter) {
-    if (letter == "E") return MoveLanguage::English;
-    if (letter == "S") return MoveLanguage::Espanol;
-    if (letter == "F") return MoveLanguage::Francais;
-    if (letter == "G") return MoveLanguage::Deutsch;
-    return std::nullopt;
 }
 
 constexpr std::string_view kMarkerTitle = "QOR Chess import";

@@ -10,6 +10,7 @@
 
 #include "library/hash_side_file.h"
 #include "library/library_files.h"
+#include "storage/text_file.h"
 
 namespace qor {
 
@@ -39,33 +40,14 @@ bool Exists(const fs::path& file) {
     return fs::exists(fs::symlink_status(file, error));
 }
 
-void SyncFolder(const fs::path& folder) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
 // The bytes into a new file of that name (never through a link), synced. The system's
 // reason on failure, with nothing left behind.
 std::string WriteSynced(const fs::path& file, std::string_view bytes) {
     ::unlink(file.c_str());
-    const int descriptor =
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (descriptor < 0) return std::strerror(errno);
-    std::string reason;
-    for (std::size_t done = 0; done < bytes.size() && reason.empty();) {
-        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0) {
-            if (errno != EINTR) reason = std::strerror(errno);
-        } else {
-            done += static_cast<std::size_t>(wrote);
-        }
-    }
-    if (reason.empty() && ::fsync(descriptor) != 0) reason = std::strerror(errno);
-    if (::close(descriptor) != 0 && reason.empty()) reason = std::strerror(errno);
-    if (!reason.empty()) ::unlink(file.c_str());
-    return reason;
+    const std::error_code failure = WriteNewFile(file, bytes, true, 0644);
+    if (!failure) return {};
+    ::unlink(file.c_str());
+    return failure.message();
 }
 
 // Renames whatever is still staged. Empty on success, else "Cannot create FILE: reason".

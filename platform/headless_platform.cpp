@@ -8,7 +8,7 @@ namespace qor {
 
 namespace {
 
-Answer FirstButton(Buttons buttons) {
+Answer DefaultButton(Buttons buttons) {
     switch (buttons) {
         case Buttons::Ok:
         case Buttons::OkCancel:
@@ -20,6 +20,8 @@ Answer FirstButton(Buttons buttons) {
         case Buttons::YesNoHelp:
         case Buttons::OverwriteSaveAsCancel:
             return Answer::Yes;
+        case Buttons::YesNoDefaultNo:
+            return Answer::No;
     }
     return Answer::Ok;
 }
@@ -92,7 +94,7 @@ void HeadlessPlatform::ShowMessage(std::string_view text, MessageKind kind) {
 }
 
 Answer HeadlessPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind) {
-    Answer answer = TakeOr(answers_, defaultAnswer.value_or(FirstButton(buttons)));
+    Answer answer = TakeOr(answers_, defaultAnswer.value_or(DefaultButton(buttons)));
     questions.push_back({std::string(text), buttons, answer});
     return answer;
 }

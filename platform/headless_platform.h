@@ -50,7 +50,7 @@ class HeadlessPlatform final : public Platform {
     HeadlessPlatform();
 
     // Script: answers are taken in order; when none is left, defaultAnswer (or, if unset,
-    // the first button of the set) is given.
+    // the default button of the set: the first, No for YesNoDefaultNo) is given.
     void QueueAnswer(Answer answer) { answers_.push_back(answer); }
     void QueueOpenFile(std::optional<std::filesystem::path> file) {
         openFiles_.push_back(std::move(file));
@@ -82,6 +82,7 @@ class HeadlessPlatform final : public Platform {
     int pendingEventCalls = 0;
 
     std::optional<std::string> clipboard;
+    std::optional<std::string> clipboardHtml;  // the last text put there as text/html too
     std::optional<Bitmap> clipboardBitmap;
     DateTime clock{{1999, 3, 7}, 12, 0, 0};
     std::map<std::filesystem::path, DateTime> fileTimes;  // overrides the file system
@@ -99,6 +100,10 @@ class HeadlessPlatform final : public Platform {
     void Sound(Beep beep) override { beeps.push_back(beep); }
     std::optional<std::string> ClipboardText() override { return clipboard; }
     void SetClipboardText(std::string_view text) override;
+    void SetClipboardHtml(std::string_view html) override {
+        SetClipboardText(html);
+        clipboardHtml = std::string(html);
+    }
     void SetClipboardBitmap(const Bitmap& picture) override { clipboardBitmap = picture; }
     std::optional<std::filesystem::path> OpenFileDialog(const FileDialogOptions& options) override;
     std::optional<std::filesystem::path> SaveFileDialog(const FileDialogOptions& options) override;

@@ -20,11 +20,13 @@ namespace qor {
 enum class MessageKind { Plain, Information, Warning, Error, Confirmation, Announcement };
 
 // YesNoHelp: Help opens the help at the topic of the window the question stands over.
+// YesNoDefaultNo: Yes and No with No the default button, for a change that is hard to undo.
 // OverwriteSaveAsCancel: "Overwrite" answers Yes, "Save as..." No.
 enum class Buttons {
     Ok,
     Yes,
     YesNo,
+    YesNoDefaultNo,
     YesNoCancel,
     OkCancel,
     YesNoCancelAll,
@@ -113,6 +115,9 @@ class Platform {
     // nullopt when the clipboard holds no text or cannot be read.
     virtual std::optional<std::string> ClipboardText() = 0;
     virtual void SetClipboardText(std::string_view text) = 0;
+    // An HTML page: as text/html for programs that paste formatted text, and as its source
+    // for those that take plain text.
+    virtual void SetClipboardHtml(std::string_view html) { SetClipboardText(html); }
     virtual void SetClipboardBitmap(const Bitmap& picture) = 0;
     // Pastes a text (the one just put on the clipboard) into the e-mail composition window
     // at its caret, replacing any selection; the window itself is not shown. The window

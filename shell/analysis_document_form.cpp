@@ -1,5 +1,7 @@
 #include "shell/analysis_document_form.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -176,7 +178,12 @@ void Tdoc::Show() {
     for (int column = 0; column < kDocumentColumns; ++column) {
         const int width = document_.columnWidths[std::size_t(column)];
         grid_->setColumnHidden(column, width == 0);
-        if (width > 0) grid_->setColumnWidth(column, width);
+        // At least the planned width, and wide enough for the longest cell in the font the
+        // grid has: a date is never cut.
+        if (width > 0) {
+            grid_->resizeColumnToContents(column);
+            grid_->setColumnWidth(column, std::max(width, grid_->columnWidth(column)));
+        }
     }
     if (document_.currentRow) {
         grid_->setCurrentCell(*document_.currentRow, 4);

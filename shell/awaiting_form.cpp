@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/session.h"
+#include "shell/logic/report_commands.h"
 #include "shell/qt_platform.h"
 #include "shell/text_codec.h"
 #include "storage/text_file.h"
@@ -109,6 +110,17 @@ TAwaitingForm::TAwaitingForm(QWidget* parent, Session& session,
     unreadable_->setObjectName("Unreadable");
     unreadable_->setStyleSheet("color: red");
     unreadable_->hide();
+    folder_ = new QLabel(this);
+    folder_->setObjectName("AwaitingFolder");
+    folder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* choose = new QPushButton("&Folder...", this);
+    choose->setObjectName("ChooseFolder");
+    choose->setAutoDefault(false);
+    connect(choose, &QPushButton::clicked, this, &TAwaitingForm::ChooseFolder);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(new QLabel("Games in:", this));
+    folderRow->addWidget(folder_, 1);
+    folderRow->addWidget(choose);
     sort_ = new QComboBox(this);
     sort_->setObjectName("Sort");
     sort_->addItems({"My time left", "Time per move left", "Longest wait"});
@@ -137,6 +149,7 @@ TAwaitingForm::TAwaitingForm(QWidget* parent, Session& session,
     buttons->addWidget(refresh);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(folderRow);
     layout->addWidget(myMoveTitle_);
     layout->addWidget(myMove_, 3);
     layout->addWidget(theirMoveTitle_);
@@ -162,8 +175,9 @@ void TAwaitingForm::Execute() {
 }
 
 void TAwaitingForm::Refresh() {
-    report_ =
-        GamesAwaiting(PathFromName(session_.app.startDirectory.Str()), session_.platform, Order());
+    const std::filesystem::path folder = AwaitingFolder(session_);
+    folder_->setText(FromPathText(folder.string()));
+    report_ = GamesAwaiting(folder, session_.platform, Order());
     const bool byWait = Order() == AwaitingOrder::LongestWait;
     myMoveTitle_->setText(QString("My move: %1, %2")
                               .arg(report_.myMove.size())
@@ -190,6 +204,15 @@ void TAwaitingForm::Refresh() {
     }
     myMove_->setFocus();
     if (!report_.myMove.empty()) myMove_->setCurrentCell(0, kDays);
+}
+
+void TAwaitingForm::ChooseFolder() {
+    const std::optional<std::filesystem::path> chosen = session_.platform.FolderDialog(
+        "Folder of the games to look over", AwaitingFolder(session_));
+    if (!chosen) return;
+    // Kept in the settings file for the next start.
+    session_.settings.awaitingFolder = chosen->string();
+    Refresh();
 }
 
 void TAwaitingForm::Fill(QTableWidget* table, const std::vector<AwaitingRow>& rows) {

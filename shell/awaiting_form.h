@@ -1,6 +1,7 @@
-// The window of the games awaiting a move: two tables over the game files below the start
-// folder, the games where I am to move and those where the opponent is, longest wait first.
-// Double click or Enter on a row opens that game at its last move.
+// The window of the games awaiting a move: two tables over the game files below the folder
+// of the user's games (chosen in the window, else that of the open or last opened game), the games
+// where I am to move and those where the opponent is, longest wait first. Double click or Enter on
+// a row opens that game at its last move.
 #pragma once
 
 #include <QDialog>
@@ -27,8 +28,10 @@ class TAwaitingForm final : public QDialog {
                   std::function<bool(const std::filesystem::path&)> openGame);
     // Info > Awaiting my move: the tables built afresh, shown modally.
     void Execute();
-    // Reads the files below the start folder again and fills both tables.
+    // Reads the files below the folder again and fills both tables.
     void Refresh();
+    // The folder chooser: the folder chosen is kept in the settings and read at once.
+    void ChooseFolder();
     // Opens the game of a row of one table; the window closes when it was opened.
     void OpenRow(AwaitingSide side, int row);
     const AwaitingReport& Report() const { return report_; }
@@ -48,6 +51,7 @@ class TAwaitingForm final : public QDialog {
     QLabel* theirMoveTitle_;
     QTableWidget* theirMove_;
     QLabel* unreadable_;
+    QLabel* folder_;
     QComboBox* sort_;
 };
 

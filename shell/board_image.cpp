@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "shell/board_highlight_marks.h"
 #include "shell/board_marks.h"
 #include "shell/board_pictures.h"
 #include "shell/vector_pieces.h"
@@ -40,6 +41,13 @@ void BoardImage::SetDisplay(const BoardDisplay& display) {
     update();
 }
 
+void BoardImage::SetHighlights(const BoardHighlights& highlights) {
+    if (!display_ || display_->highlights == highlights) return;
+    display_->highlights = highlights;
+    Recompose(devicePixelRatioF());
+    update();
+}
+
 void BoardImage::SetVectorFace(bool vector) {
     vectorFace_ = vector;
     if (display_) Recompose(devicePixelRatioF());
@@ -50,6 +58,7 @@ QImage BoardImage::PictureAt(double devicePixelRatio) const {
     if (!display_) return {};
     const int square = std::max(1, static_cast<int>(std::lround(width() * devicePixelRatio / 8)));
     QImage picture = ComposeBoard(*display_, pictures_, vectorFace_ ? &vector_ : nullptr, square);
+    DrawBoardHighlights(picture, *display_, square);
     PaintBoardMarks(picture, *display_, square);
     picture.setDevicePixelRatio(devicePixelRatio);
     return picture;
@@ -68,13 +77,44 @@ void BoardImage::Recompose(double devicePixelRatio) {
 }
 
 void BoardImage::ShowTypedMove(const QString& text) {
-    typed_->setText(text);
-    typed_->setVisible(!text.isEmpty());
-    if (!text.isEmpty()) PlaceTypedMove();
+    typedText_ = text;
+    if (!text.isEmpty()) note_.clear();
+    ShowStrip();
 }
 
 QString BoardImage::TypedMoveShown() const {
+    return typed_->isVisible() ? typedText_ : QString();
+}
+
+void BoardImage::ShowNote(const QString& text) {
+    note_ = text;
+    ShowStrip();
+}
+
+QString BoardImage::StripShown() const {
     return typed_->isVisible() ? typed_->text() : QString();
+}
+
+void BoardImage::ShowStrip() {
+    // Where keys go is plain to see: the strip stands while the board has the keyboard.
+    QString text = typedText_;
+    if (text.isEmpty()) text = note_;
+    if (text.isEmpty() && hasFocus() && isEnabled()) text = QStringLiteral("Type a move");
+    typed_->setText(text);
+    typed_->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) PlaceTypedMove();
+    update();
+}
+
+void BoardImage::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    ShowStrip();
+}
+
+void BoardImage::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    note_.clear();
+    ShowStrip();
 }
 
 void BoardImage::PlaceTypedMove() {
@@ -115,6 +155,7 @@ QPoint BoardImage::BoardPixel(QPointF position) const {
 }
 
 void BoardImage::mousePressEvent(QMouseEvent* event) {
+    note_.clear();
     emit Pressed(BoardPixel(event->position()), event->button(), event->modifiers());
 }
 

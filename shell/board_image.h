@@ -24,6 +24,8 @@ class BoardImage final : public QWidget {
     BoardImage(QWidget* parent, const BoardPictures& pictures, VectorPieces& vector);
     // The position to draw; drawn at once at the widget's size and ratio.
     void SetDisplay(const BoardDisplay& display);
+    // New marks on the position drawn last (a piece picked or let go).
+    void SetHighlights(const BoardHighlights& highlights);
     // Whether the pieces come from the vector images (the default) or the picture set.
     void SetVectorFace(bool vector);
     bool VectorFace() const { return vectorFace_; }
@@ -36,6 +38,12 @@ class BoardImage final : public QWidget {
     // The move being typed, shown over the board; empty hides it.
     void ShowTypedMove(const QString& text);
     QString TypedMoveShown() const;
+    // A note in the strip ("e4 : This square is empty") until a key is typed or the board
+    // is clicked again; empty clears it.
+    void ShowNote(const QString& text);
+    // The strip as shown: the typed move, else the note, else while the board has the
+    // keyboard the word that keys go here; empty while hidden.
+    QString StripShown() const;
 
   signals:
     void Pressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -46,8 +54,11 @@ class BoardImage final : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    void ShowStrip();
     QPoint BoardPixel(QPointF position) const;
     void Recompose(double devicePixelRatio);
     void PlaceTypedMove();
@@ -58,6 +69,8 @@ class BoardImage final : public QWidget {
     bool vectorFace_ = true;
     QImage picture_;
     QLabel* typed_ = nullptr;
+    QString typedText_;
+    QString note_;
 };
 
 }  // namespace qor

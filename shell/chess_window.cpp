@@ -160,11 +160,16 @@ void TChess::RunCommand(Command command, int recentNumber) {
     // A No to the command's save question allowed this command, and no later one, to
     // replace the game.
     session_.app.saveDeclined = false;
-    if (!closing_) {
-        ApplyWindowState();
-        // Written when they change, so that another window on the same folder sees them and
-        // a crash loses none.
-        WriteSettingsIfChanged(session_);
+    if (closing_) return;
+    ApplyWindowState();
+    // Written when they change, so that another window on the same folder sees them and a
+    // crash loses none.
+    WriteSettingsIfChanged(session_);
+    if (BoardTakesKeysAfter(command) && session_.app.gameActive && board_->isEnabled() &&
+        board_->isVisible()) {
+        // A dialog the command showed may still hold the activation as it closes.
+        if (!isActiveWindow()) activateWindow();
+        board_->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -213,6 +218,14 @@ void TChess::showEvent(QShowEvent* event) {
         if (const QScreen* screen = this->screen()) {
             const QRect available = screen->availableGeometry();
             move(x(), available.top() + std::max(0, (available.height() - height()) / 2));
+            // The score pane shown at the start makes the window no wider than the screen,
+            // as it does when it is opened.
+            if (session_.settings.gameScore) {
+                const WindowSpan span =
+                    SpanWithPane({x(), width()}, 0, frameGeometry().width() - width(),
+                                 available.left(), available.width());
+                if (span.width != width()) resize(span.width, height());
+            }
         }
         ApplyScreenPosition();
         // After the window is on the screen, so that a message of the opening has a parent
@@ -232,7 +245,9 @@ void TChess::FormActivate(bool first) {
         if (session_.settings.loadLibraryOnStartup) LoadLibraryCommand();
     }
     EveryActivation(session_);
-    ApplyScreenPosition();
+    // Placed once, when it first shows, and when the user chooses a place: a window that
+    // moved after every dialog could not be put where the user wants it.
+    if (first) ApplyScreenPosition();
 }
 
 void TChess::ApplyScreenPosition() {

@@ -41,6 +41,7 @@
 #include "shell/board_pictures.h"
 #include "shell/logic/commands.h"
 #include "shell/logic/game_text_clipboard.h"
+#include "shell/logic/library_menu.h"
 #include "shell/logic/panel_autoplay.h"
 #include "shell/logic/panel_calendar.h"
 #include "shell/logic/panel_last_few.h"
@@ -194,6 +195,7 @@ class TChess final : public QMainWindow, public View {
     void BindLibraryCommands();
     void CreateLibraryCommand();
     void LoadLibraryCommand();
+    void ShowLoadedLibrary(const LibraryLoadDisplay& display);
     void LibHitClick();
     void ShowLibraryHits();
     void BindTextCommands();
@@ -248,7 +250,6 @@ class TChess final : public QMainWindow, public View {
     BoardPictures pictures_;
     VectorPieces vectorPieces_;
     TypedMove typedMove_;
-    bool typingOnBoard_ = false;  // a key on the board is being handled
     std::vector<std::string> arguments_;
     bool created_ = false;
     bool activatedOnce_ = false;

@@ -76,9 +76,6 @@ void TChess::Redraw() {
         lastFewBox_->ShowLines(lastFew_.lines);
     }
     comment_->ShowText(FromCp1252(display->comment));
-    // A move typed on the board leaves the focus there for the next one; after any other
-    // change typing goes to the comment at once.
-    if (display->focusComment && comment_->isVisible() && !typingOnBoard_) comment_->setFocus();
 }
 
 void TChess::ShowMoveList() {

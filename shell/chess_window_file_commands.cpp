@@ -55,7 +55,9 @@ void TChess::PrintGameCommand() {
     const auto* canvas = dynamic_cast<const QtPrinterCanvas*>(&platform_.Printer());
     if (canvas != nullptr && !canvas->HasDestination() && !platform_.PrinterSetupDialog()) return;
     const PrintoutScope printout(platform_.Printer());
-    if (!PrintOpenGame(session_, BitmapOf(board_->DesignPicture()))) platform_.Sound(Beep::Warning);
+    // The font fits itself to the page: no font dialog in the way.
+    if (!PrintOpenGame(session_, BitmapOf(board_->DesignPicture()), false))
+        platform_.Sound(Beep::Warning);
 }
 
 void TChess::TimerFired() {

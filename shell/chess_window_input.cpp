@@ -11,6 +11,7 @@
 #include "shell/comment_memo.h"
 #include "shell/key_events.h"
 #include "shell/last_few_box.h"
+#include "shell/logic/board_highlights.h"
 #include "shell/logic/key_map.h"
 #include "shell/logic/menus.h"
 #include "shell/logic/move_entry.h"
@@ -47,11 +48,18 @@ void TChess::BoardPressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModi
         BoardMouseDown(session_, pixel.x(), pixel.y(), ButtonOf(button), MapModifiers(modifiers));
     if (pick.outcome == PickOutcome::SetUpSquare)
         SetUpBoardClick(session_, pick.square.file, pick.square.rank);
+    if (!pick.hint.empty()) board_->ShowNote(FromCp1252(pick.hint));
+    // The picked piece and its squares are marked (or the marks cleared).
+    if (pick.outcome != PickOutcome::Played && pick.outcome != PickOutcome::SetUpSquare)
+        board_->SetHighlights(HighlightsFor(session_));
 }
 
 void TChess::BoardReleased(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     if (!WindowStateFor(session_).boardEnabled) return;
-    BoardMouseUp(session_, pixel.x(), pixel.y(), ButtonOf(button), MapModifiers(modifiers));
+    const DropOutcome drop =
+        BoardMouseUp(session_, pixel.x(), pixel.y(), ButtonOf(button), MapModifiers(modifiers));
+    if (drop == DropOutcome::NotValid || drop == DropOutcome::OffBoard)
+        board_->SetHighlights(HighlightsFor(session_));
 }
 
 void TChess::OpenPopup(QWidget* control, QPoint pixel) {
@@ -82,10 +90,8 @@ bool TChess::HandleTypedKey(QKeyEvent* event) {
     if (!key) return false;
     const std::string text = ToCp1252(event->text());
     const char character = text.size() == 1 ? text[0] : '\0';
-    typingOnBoard_ = true;
     const TypedKeyAction action =
         TypedMoveKey(session_, typedMove_, *key, MapModifiers(event->modifiers()), character);
-    typingOnBoard_ = false;
     if (action == TypedKeyAction::NotForTypedMove) return false;
     ShowTypedMove();
     if (action == TypedKeyAction::Played) ApplyWindowState();

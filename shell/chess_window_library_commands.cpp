@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include "shell/board_image.h"
 #include "shell/chess_window.h"
 #include "shell/comment_memo.h"
 #include "shell/last_few_box.h"
@@ -78,23 +79,30 @@ void TChess::CreateLibraryCommand() {
         libGauge_->raise();
         libGauge_->repaint();
     };
-    const std::optional<LibraryCreationOutcome> outcome = Create1Click(session_, library_, steps);
+    const std::optional<LibraryCreateResult> result = Create1Click(session_, library_, steps);
     if (cursorSet) QApplication::restoreOverrideCursor();
-    if (!outcome) return;
-    for (const LibraryCreationOutcome::MemoLine& line : outcome->memoLines)
+    libGauge_->hide();
+    if (!result) return;
+    for (const LibraryCreationOutcome::MemoLine& line : result->creation.memoLines)
         gameMemo_->appendPlainText(FromPathText(line.text));
-    if (!outcome->memoLines.empty()) {
+    if (!result->creation.memoLines.empty()) {
         gameMemo_->show();
         gameMemo_->raise();
     }
-    platform_.ShowMessage(outcome->message);
-    // The library is used after the next start: creation ends the program.
-    close();
+    if (result->load) ShowLoadedLibrary(*result->load);
+    platform_.ShowMessage(result->message);
+    gameMemo_->hide();
+    ApplyWindowState();
+    ShowMoveList();
+    Redraw();
 }
 
 void TChess::LoadLibraryCommand() {
     loadingForm_->Begin();
-    const LibraryLoadDisplay display = Load1Click(session_, library_);
+    ShowLoadedLibrary(Load1Click(session_, library_));
+}
+
+void TChess::ShowLoadedLibrary(const LibraryLoadDisplay& display) {
     loadingForm_->Show(display);
     libCount_->setText(FromCp1252(display.countCaption));
     libCount_->setVisible(true);
@@ -114,7 +122,7 @@ void TChess::LibHitClick() {
     if (!hits_) return;
     hitForm_->SetHits(*hits_);
     hitForm_->exec();
-    if (comment_->isVisible()) comment_->setFocus();
+    if (board_->isVisible() && board_->isEnabled()) board_->setFocus();
 }
 
 }  // namespace qor

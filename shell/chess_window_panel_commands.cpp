@@ -1,3 +1,4 @@
+#include "shell/board_image.h"
 #include "shell/chess_window.h"
 
 #include <QLabel>
@@ -65,7 +66,7 @@ void TChess::ShowMaterialDifference() {
 void TChess::HideMaterialDifference() {
     differ_->hide();
     differ_->setEnabled(false);
-    if (comment_->isVisible()) comment_->setFocus();
+    if (board_->isVisible() && board_->isEnabled()) board_->setFocus();
 }
 
 void TChess::ShowCalendar() {

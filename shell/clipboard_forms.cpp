@@ -48,9 +48,16 @@ constexpr std::array<ButtonRow, 11> kButtonRows = {{
 
 constexpr std::array<const char*, 4> kFormats = {"Bitmap", "Text", "Figurine",
                                                  "Figurine no border"};
-constexpr std::array<const char*, 6> kClipNumItems = {"Just the last move", "3 move pairs",
-                                                      "4 move pairs",       "5 move pairs",
-                                                      "6 move pairs",       "7 move pairs"};
+// The count is of whole pairs before the move to answer; a last pair that holds only White's
+// move is printed besides, so that the reply has its move to stand under.
+constexpr std::array<const char*, 6> kClipNumItems = {"Just the last move",
+                                                      "3 whole pairs before the move to answer",
+                                                      "4 whole pairs before the move to answer",
+                                                      "5 whole pairs before the move to answer",
+                                                      "6 whole pairs before the move to answer",
+                                                      "7 whole pairs before the move to answer"};
+constexpr const char* kClipNumNote =
+    "After White's move its pair is printed too: 3 whole pairs then make 4 lines.";
 
 }  // namespace
 
@@ -170,6 +177,10 @@ TSetClipForm::TSetClipForm(QWidget* parent, Session& session) : QDialog(parent),
     connect(clipNum_, &QButtonGroup::idClicked, this,
             [this](int id) { session_.app.correspondenceMoves = id; });
     layout->addWidget(box);
+    auto* note = new QLabel(kClipNumNote, this);
+    note->setObjectName("ClipNumNote");
+    note->setWordWrap(true);
+    layout->addWidget(note);
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OKBtn");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -152,10 +152,17 @@ TEditForm::TEditForm(QWidget* parent, Session& session)
     auto* cancel = new QPushButton("Cancel", find_);
     connect(cancel, &QPushButton::clicked, find_, &QDialog::hide);
     auto* grid = new QGridLayout(find_);
-    grid->addWidget(new QLabel("Fi&nd what:", find_), 0, 0);
+    // A label shows its mnemonic, not a literal "&", once it has its field as buddy.
+    auto* findLabel = new QLabel("Fi&nd what:", find_);
+    findLabel->setObjectName("FindLabel");
+    findLabel->setBuddy(findText_);
+    auto* replaceLabel = new QLabel("Re&place with:", find_);
+    replaceLabel->setObjectName("ReplaceLabel");
+    replaceLabel->setBuddy(replaceText_);
+    grid->addWidget(findLabel, 0, 0);
     grid->addWidget(findText_, 0, 1);
     grid->addWidget(findNext, 0, 2);
-    grid->addWidget(new QLabel("Re&place with:", find_), 1, 0);
+    grid->addWidget(replaceLabel, 1, 0);
     grid->addWidget(replaceText_, 1, 1);
     grid->addWidget(replace, 1, 2);
     grid->addWidget(matchCase_, 2, 0, 1, 2);

@@ -1,5 +1,6 @@
 #include "shell/email_form.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,9 +29,11 @@ TEmailForm::TEmailForm(QWidget* parent, Session& session, EmailComposition& emai
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_->setTabChangesFocus(false);
-    QFont font = memo_->font();
-    font.setBold(true);
-    font.setPixelSize(15);
+    // Fixed pitch: the text diagrams and the move tables line up only in it.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(14);
     memo_->setFont(font);
     memo_->installEventFilter(this);
 

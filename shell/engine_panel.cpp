@@ -114,9 +114,12 @@ void TEnginePanel::StartClick() {
 }
 
 void TEnginePanel::AddLineClick() {
+    // The line the user sees: the row chosen, else the best as shown, even when the engine
+    // has re-sorted its lines since the panel last showed them.
     const int row = lines_->currentRow();
+    const std::size_t index = row < 0 ? 0 : static_cast<std::size_t>(row);
     const engine::VariationOutcome outcome =
-        analysis_.AddLine(row < 0 ? 0 : static_cast<std::size_t>(row));
+        analysis_.AddShownLine(index < shown_.size() ? shown_[index] : EngineLineRow{});
     if (outcome.added && afterAdd_) afterAdd_();
     Refresh();
 }
@@ -145,14 +148,23 @@ void TEnginePanel::Refresh() {
     status_->setStyleSheet(state.failed ? "color: red" : "");
     start_->setText(state.running ? "Stop" : "Start");
 
-    const int chosen = lines_->currentRow();
+    // The chosen line (known by its first move, as the engine deepens it) stays chosen
+    // where it moves to; a line that is gone takes the choice with it.
+    const int chosenRow = lines_->currentRow();
+    std::string chosen;
+    if (chosenRow >= 0 && static_cast<std::size_t>(chosenRow) < shown_.size() &&
+        !shown_[static_cast<std::size_t>(chosenRow)].uci.empty())
+        chosen = shown_[static_cast<std::size_t>(chosenRow)].uci.front();
     const QSignalBlocker blocker(lines_);
     lines_->clear();
-    for (const EngineLineRow& row : state.rows) {
+    shown_ = state.rows;
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        const EngineLineRow& row = shown_[i];
         lines_->addItem(FromCp1252(row.score) + "   depth " + QString::number(row.depth) + "   " +
                         FromCp1252(row.moves));
+        if (!chosen.empty() && !row.uci.empty() && row.uci.front() == chosen)
+            lines_->setCurrentRow(static_cast<int>(i));
     }
-    if (chosen >= 0 && chosen < lines_->count()) lines_->setCurrentRow(chosen);
     addLine_->setEnabled(!state.rows.empty());
 
     // The timer runs while there is an engine to read or to wait for.

@@ -48,6 +48,7 @@ class TEnginePanel final : public QDialog {
     QListWidget* lines_;
     QPushButton* start_;
     QPushButton* addLine_;
+    std::vector<EngineLineRow> shown_;  // the lines as the list shows them
     QLineEdit* path_;
     QSpinBox* threads_;
     QSpinBox* hash_;

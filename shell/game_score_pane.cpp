@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "shell/logic/app_lifecycle.h"
 #include "shell/text_codec.h"
 
 namespace qor {
@@ -64,6 +66,8 @@ GameScorePane::GameScorePane(QWidget* parent, const Session& session)
     setUndoRedoEnabled(false);
     document()->setUndoRedoEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
+    // Lines break between moves and words, never inside one.
+    setWordWrapMode(QTextOption::WordWrap);
 }
 
 QSize GameScorePane::sizeHint() const {
@@ -323,7 +327,17 @@ void ShowGameScoreDock(QMainWindow& window, QDockWidget& dock, bool shown) {
     const int change = (shown ? dock.sizeHint().width() : dock.width()) + separator;
     // Taken before the dock shows: showing it may already widen the window to what the
     // layout needs at least.
-    const int width = window.width() + (shown ? change : -change);
+    int width = window.width() + (shown ? change : -change);
+    int left = window.x();
+    // Never wider than the screen: the board's side gives the pane its room.
+    if (const QScreen* screen = window.screen()) {
+        const QRect available = screen->availableGeometry();
+        const WindowSpan span = SpanWithPane({window.x(), window.width()}, shown ? change : -change,
+                                             window.frameGeometry().width() - window.width(),
+                                             available.left(), available.width());
+        width = span.width;
+        left = span.left;
+    }
     dock.setVisible(shown);
     if (!window.isVisible() && !fixed) return;  // the window takes its size when it is shown
     // The least size the layout allows follows the dock at once, not at the next event loop.
@@ -332,6 +346,7 @@ void ShowGameScoreDock(QMainWindow& window, QDockWidget& dock, bool shown) {
         window.setFixedSize(width, window.height());
     else
         window.resize(width, window.height());
+    if (left != window.x()) window.move(left, window.y());
 }
 
 }  // namespace qor

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <array>
 
 #include "shell/qt_platform.h"
 #include "shell/text_codec.h"
@@ -71,6 +72,11 @@ void TLoadingForm::Show(const LibraryLoadDisplay& display) {
 
 // ---- THitForm -------------------------------------------------------------------------------
 
+namespace {
+constexpr int kHitColumns = 6;
+constexpr std::array<int, kHitColumns> kHitWidths = {44, 64, 180, 72, 240, 120};
+}  // namespace
+
 THitForm::THitForm(QWidget* parent, Session& session) : QDialog(parent), session_(session) {
     setObjectName("THitForm");
     setWindowTitle(FromCp1252(kHitFormCaption));
@@ -81,7 +87,8 @@ THitForm::THitForm(QWidget* parent, Session& session) : QDialog(parent), session
     labels->setSpacing(0);
     labels->setContentsMargins(2, 0, 0, 0);
     const std::pair<const char*, int> columns[] = {
-        {"Result", 40}, {"with", 56}, {"Directory", 280}, {"File name", 120}};
+        {"Result", kHitWidths[0]}, {"with", kHitWidths[1]},      {"Players", kHitWidths[2]},
+        {"Next", kHitWidths[3]},   {"Directory", kHitWidths[4]}, {"File name", kHitWidths[5]}};
     for (const auto& [caption, width] : columns) {
         auto* label = new QLabel(caption, this);
         label->setFixedWidth(width);
@@ -89,7 +96,7 @@ THitForm::THitForm(QWidget* parent, Session& session) : QDialog(parent), session
     }
     labels->addStretch();
     layout->addLayout(labels);
-    grid_ = new QTableWidget(0, 5, this);
+    grid_ = new QTableWidget(0, kHitColumns + 1, this);
     grid_->setObjectName("hitGrid");
     grid_->setToolTip(FromCp1252(kHitGridHint));
     grid_->horizontalHeader()->hide();
@@ -99,7 +106,7 @@ THitForm::THitForm(QWidget* parent, Session& session) : QDialog(parent), session
     grid_->setTextElideMode(Qt::ElideLeft);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setMinimumSize(520, 240);
+    grid_->setMinimumSize(760, 240);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { RowChosen(row); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { RowChosen(row); });
@@ -114,22 +121,23 @@ void THitForm::SetHits(const HitList& hits) {
     hits_ = hits;
     grid_->clearContents();
     grid_->setRowCount(static_cast<int>(hits.rows.size()));
-    for (std::size_t i = 0; i < hits.rows.size(); ++i) {
-        const HitRow& row = hits.rows[i];
-        const QString cells[] = {FromCp1252(row.result), FromCp1252(row.colour),
-                                 FromPathText(row.folder), FromPathText(row.fileName),
-                                 FromCp1252(row.nodeId)};
-        for (int column = 0; column < 5; ++column)
+    const std::vector<HitListLine> lines = HitListLines(hits);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const HitListLine& line = lines[i];
+        const QString cells[] = {FromCp1252(line.result),        FromCp1252(line.with),
+                                 FromCp1252(line.players),       FromCp1252(line.nextMove),
+                                 FromPathText(line.folder),      FromPathText(line.fileName),
+                                 FromCp1252(hits.rows[i].nodeId)};
+        for (int column = 0; column <= kHitColumns; ++column)
             grid_->setItem(static_cast<int>(i), column, new QTableWidgetItem(cells[column]));
     }
     total_->setText(FromCp1252(hits.TotalText()));
 }
 
 void THitForm::showEvent(QShowEvent* event) {
-    const int widths[] = {40, 56, 280, 120, 0};
-    for (int column = 0; column < 5; ++column)
-        grid_->setColumnWidth(column, widths[column]);
-    grid_->setColumnHidden(4, true);
+    for (int column = 0; column < kHitColumns; ++column)
+        grid_->setColumnWidth(column, kHitWidths[static_cast<std::size_t>(column)]);
+    grid_->setColumnHidden(kHitColumns, true);  // the node's Id
     QDialog::showEvent(event);
 }
 

@@ -341,6 +341,10 @@ Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind k
             set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
             escape = QMessageBox::Cancel;
             break;
+        case Buttons::YesNoDefaultNo:
+            set = QMessageBox::Yes | QMessageBox::No;
+            escape = QMessageBox::No;
+            break;
         case Buttons::YesNoCancel:
             set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
             escape = QMessageBox::Cancel;
@@ -374,7 +378,8 @@ Answer QtPlatform::Confirm(std::string_view text, Buttons buttons, MessageKind k
     if (buttons != Buttons::OverwriteSaveAsCancel) {
         box.setDefaultButton(buttons == Buttons::OkCancel || buttons == Buttons::Ok
                                  ? QMessageBox::Ok
-                                 : QMessageBox::Yes);
+                             : buttons == Buttons::YesNoDefaultNo ? QMessageBox::No
+                                                                  : QMessageBox::Yes);
     }
     box.exec();
     // A box closed by the window manager answers as its escape button: Cancel, or the one
@@ -396,6 +401,13 @@ std::optional<std::string> QtPlatform::ClipboardText() {
 
 void QtPlatform::SetClipboardText(std::string_view text) {
     QGuiApplication::clipboard()->setText(FromCp1252(text));
+}
+
+void QtPlatform::SetClipboardHtml(std::string_view html) {
+    auto* data = new QMimeData;
+    data->setHtml(FromCp1252(html));
+    data->setText(FromCp1252(html));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void QtPlatform::SetClipboardBitmap(const Bitmap& picture) {

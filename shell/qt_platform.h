@@ -107,6 +107,7 @@ class QtPlatform final : public Platform {
     void Sound(Beep beep) override;
     std::optional<std::string> ClipboardText() override;
     void SetClipboardText(std::string_view text) override;
+    void SetClipboardHtml(std::string_view html) override;
     void SetClipboardBitmap(const Bitmap& picture) override;
     std::optional<std::filesystem::path> OpenFileDialog(const FileDialogOptions& options) override;
     std::optional<std::filesystem::path> SaveFileDialog(const FileDialogOptions& options) override;

@@ -47,7 +47,7 @@ std::string FolderOf(std::string_view path) {
 bool OfferToSaveGame(Session& session) {
     if (!session.app.modified) return true;
     const Answer answer =
-        session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNo);
+        session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNoCancel);
     if (answer == Answer::Yes) return SaveCommand(session);
     if (answer == Answer::Cancel) return false;  // the question closed without an answer
     // No lets the command replace the game; one that keeps it open leaves it modified.

@@ -12,7 +12,7 @@ namespace qor {
 inline constexpr std::string_view kGamesFilter = "Games (*.qor)|*.qor";
 inline constexpr std::string_view kOpenFilter = "Games (*.qor)|*.qor|All (*.*)|*.*";
 
-// If the game is modified: "Game in progress - Save current game?" (Yes/No). Yes saves with
+// If the game is modified: "Game in progress - Save current game?" (Yes/No/Cancel). Yes saves with
 // the Save command; No sets saveDeclined, so that NewGame replaces the game without asking
 // again, while the game stays modified until then. False when the question was closed without an
 // answer, or Yes was answered and nothing was saved: the caller then keeps the game as it is and

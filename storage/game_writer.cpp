@@ -5,6 +5,7 @@
 #include "game/comment_marks.h"
 #include "game/game_tree.h"
 #include "storage/game_file.h"
+#include "storage/language_letter.h"
 #include "storage/recent_files.h"
 #include "storage/text_file.h"
 
@@ -54,20 +55,6 @@ char PlayedLetter(PlayedAs played) {
             break;
     }
     return '-';
-}
-
-char LanguageLetter(MoveLanguage language) {
-    switch (language) {
-        case MoveLanguage::Espanol:
-            return 'S';
-        case MoveLanguage::Francais:
-            return 'F';
-        case MoveLanguage::Deutsch:
-            return 'G';
-        case MoveLanguage::English:
-            break;
-    }
-    return 'E';
 }
 
 char OrientationLetter(ViewOrientation side) {

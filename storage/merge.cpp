@@ -195,7 +195,7 @@ bool MergeCommand(Session& session) {
     bool unsavedChanges = false;
     if (app.modified) {
         const Answer answer =
-            session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNo);
+            session.platform.Confirm("Game in progress - Save current game?", Buttons::YesNoCancel);
         if (answer == Answer::Cancel) return false;  // closed without an answer
         if (answer == Answer::Yes) {
             if (!SaveCommand(session)) return false;

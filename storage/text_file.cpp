@@ -164,20 +164,6 @@ std::error_code WriteAll(int descriptor, std::string_view bytes) {
     return {};
 }
 
-// Creates a new file (never an existing one, never through a link) and writes the bytes,
-// synced to the disk when asked; the reason on failure.
-std::error_code WriteNewFile(const fs::path& file, std::string_view bytes, bool sync,
-                             ::mode_t mode) {
-    errno = 0;
-    const int descriptor =
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (descriptor < 0) return LastError();
-    std::error_code failure = WriteAll(descriptor, bytes);
-    if (!failure && sync && ::fsync(descriptor) != 0) failure = LastError();
-    if (::close(descriptor) != 0 && !failure) failure = LastError();
-    return failure;
-}
-
 fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
@@ -214,6 +200,19 @@ std::error_code WriteAndRename(const fs::path& target, std::string_view bytes,
 }
 
 }  // namespace
+
+std::error_code WriteNewFile(const fs::path& file, std::string_view bytes, bool sync,
+                             unsigned mode) {
+    errno = 0;
+    const int descriptor =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+               static_cast<::mode_t>(mode));
+    if (descriptor < 0) return LastError();
+    std::error_code failure = WriteAll(descriptor, bytes);
+    if (!failure && sync && ::fsync(descriptor) != 0) failure = LastError();
+    if (::close(descriptor) != 0 && !failure) failure = LastError();
+    return failure;
+}
 
 std::error_code WriteFileAtomically(const fs::path& requested, std::string_view bytes,
                                     const AtomicWrite& how) {

@@ -80,6 +80,13 @@ struct AtomicWrite {
 std::error_code WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                     const AtomicWrite& how = {});
 
+// Creates a new file of that name (never an existing one, never through a link) with the
+// permissions less the umask and writes the bytes, synced to the disk when asked. Returns the
+// system's error, or an empty code on success; a file it created stays behind on failure. A
+// piece of WriteFileAtomically, for files whose renames the caller orders itself.
+std::error_code WriteNewFile(const std::filesystem::path& file, std::string_view bytes,
+                             bool sync = true, unsigned mode = 0666);
+
 // Makes the entries of the folder (renames, new and removed files) durable. Folders that
 // cannot be synced on their file system count as synced.
 std::error_code SyncFolder(const std::filesystem::path& folder);

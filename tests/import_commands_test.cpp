@@ -76,8 +76,14 @@ const std::string kTwoGames =
 TEST_F(ImportCommands, AListedGameIsImportedAndNamedByItsDetails) {
     const PgnFile file(kTwoGames);
     EXPECT_TRUE(ImportListedGame(session, file, 1, true));
-    EXPECT_EQ(platform.clipboard, std::string(file.GameText(1)));
-    EXPECT_EQ(platform.emailPastes, std::vector<std::string>{std::string(file.GameText(1))});
+    // The file's LF line ends become CR LF, as in every clipboard text.
+    const std::string crLf = "[Event \"Second\"]\r\n[White \"Jones\"]\r\n\r\n1. d4 *\r\n";
+    ASSERT_TRUE(platform.clipboard.has_value());
+    EXPECT_EQ(platform.clipboard->substr(0, crLf.size()), crLf);
+    std::string withoutCr = *platform.clipboard;
+    std::erase(withoutCr, '\r');
+    EXPECT_EQ(withoutCr, std::string(file.GameText(1)));
+    EXPECT_EQ(platform.emailPastes, std::vector<std::string>{*platform.clipboard});
     EXPECT_TRUE(session.app.saveClipboardEnabled);
     EXPECT_EQ(session.header.White, "Jones");
     EXPECT_TRUE(session.header.ExcludedFromLibrary);

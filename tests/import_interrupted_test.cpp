@@ -24,6 +24,7 @@ namespace qor {
 namespace {
 
 namespace fs = std::filesystem;
+using storage_test::NamesIn;
 using storage_test::ReadBytes;
 using storage_test::ScratchFolder;
 using storage_test::WriteBytes;
@@ -42,15 +43,6 @@ std::string ManyGames(int count) {
                              "d6 8. c3 O-O 9. h3 1-0\r\n\r\n";
     }
     return text;
-}
-
-// The folder's names apart from the marker and the temporary files a cut-off write leaves.
-std::vector<std::string> GameNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Runs the import in a child process and kills it with SIGKILL once `after` games are done.
@@ -102,7 +94,7 @@ TEST(InterruptedImport, AKilledImportLeavesWholeFilesAndItsResumeWritesTheRest) 
         EXPECT_EQ(interrupted->from, 1);
         EXPECT_EQ(interrupted->to, count);
         int before = 0;
-        for (const std::string& name : GameNames(request.folder)) {
+        for (const std::string& name : NamesIn(request.folder)) {
             if (!name.ends_with(".qor")) continue;
             ++before;
             EXPECT_EQ(ReadBytes(request.folder / name), ReadBytes(clean.folder / name)) << name;
@@ -123,8 +115,8 @@ TEST(InterruptedImport, AKilledImportLeavesWholeFilesAndItsResumeWritesTheRest) 
         EXPECT_EQ(resumed.kept, before);
         EXPECT_EQ(resumed.games, count - before);
         EXPECT_EQ(resumed.whole + resumed.keptWhole, whole.whole);
-        EXPECT_EQ(GameNames(request.folder), GameNames(clean.folder));
-        for (const std::string& name : GameNames(clean.folder))
+        EXPECT_EQ(NamesIn(request.folder), NamesIn(clean.folder));
+        for (const std::string& name : NamesIn(clean.folder))
             EXPECT_EQ(ReadBytes(request.folder / name), ReadBytes(clean.folder / name)) << name;
     }
 }
@@ -178,12 +170,12 @@ TEST(InterruptedImport, NothingWrittenIsToldWithTheReasonAndTheImportResumesLate
             << full.err;
     }
     EXPECT_NE(full.err.find("--resume imports the games not yet written"), std::string::npos);
-    EXPECT_EQ(GameNames(out), std::vector<std::string>{std::string(kImportMarkerName)});
+    EXPECT_EQ(NamesIn(out), std::vector<std::string>{std::string(kImportMarkerName)});
 
     const QorRun resumed = Qor({"import", (folder / "games.pgn").string(), out, "--resume"});
     EXPECT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_EQ(resumed.out, "imported 3 of 3 games (0 written before the interruption)\n");
-    EXPECT_EQ(GameNames(out), (std::vector<std::string>{"0001.qor", "0002.qor", "0003.qor"}));
+    EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"0001.qor", "0002.qor", "0003.qor"}));
 
     // Nothing left to resume.
     const QorRun again = Qor({"import", (folder / "games.pgn").string(), out, "--resume"});

@@ -364,7 +364,12 @@ TEST_F(GameTextTest, HtmlTextsFromTheGameAreEscaped) {
     session.app.currentNode->Comment = "threat: Qh5 < Qf7#";
     GameText game = GameTextOf(session);
     const std::string html = RenderMovesWithVariations(game, Options(), {}, true);
-    EXPECT_NE(html.find("<title>/games/a&amp;b&lt;c&gt;.qor</title>"), std::string::npos);
+    // The page's title names the game, never the folder it is kept in.
+    EXPECT_NE(html.find("<title>A&lt;b&gt; - &quot;C&quot; &amp; D, "
+                        "&lt;script&gt;x&lt;/script&gt;</title>"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("/games/"), std::string::npos);
     EXPECT_NE(html.find("<br>&lt;script&gt;x&lt;/script&gt;\r\n"), std::string::npos);
     EXPECT_NE(html.find("\tA&lt;b&gt; - &quot;C&quot; &amp; D\r\n"), std::string::npos);
     EXPECT_NE(html.find("{threat: Qh5 &lt; Qf7#}"), std::string::npos);
@@ -440,7 +445,7 @@ TEST_F(GameTextTest, HtmlPageWithAppletCalls) {
     ASSERT_GE(lines.size(), body.size());
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(body.size()), lines.end()),
               body);
-    EXPECT_EQ(lines[0], "<html><head><title></title></head><body><center><strong>");
+    EXPECT_EQ(lines[0], "<html><head><title>Chess game</title></head><body><center><strong>");
 }
 
 TEST_F(GameTextTest, InternationalListingLayout) {

@@ -176,7 +176,6 @@ TEST_F(BoardDisplayTest, AutoPlayFramesTheNextGameMoveFromSquare) {
     RebuildLegalMoves(session);
     session.app.autoplayRunning = true;
     const BoardDisplay board = *ComputeBoardDisplay(session);
-    EXPECT_FALSE(board.focusComment);
     ASSERT_EQ(board.autoPlayFrame.size(), 8u);
     const Pixel g1 = SquareToPixel({7, 1}, true);
     EXPECT_EQ(board.autoPlayFrame[0].left, g1.x);
@@ -204,7 +203,7 @@ TEST_F(BoardDisplayTest, SwapTurnsTheViewWithoutModifying) {
 
 TEST_F(BoardDisplayTest, Captions) {
     Session fresh(platform);
-    EXPECT_EQ(WindowCaption(fresh), "QOR Chess (32 bit)");
+    EXPECT_EQ(WindowCaption(fresh), "QOR Chess");
     session.app.gameFileName = "/games/corr/g1.qor";
     EXPECT_EQ(WindowCaption(session), "QOR Chess : /games/corr/g1.qor");
     session.app.refreshSuspended = true;

@@ -168,6 +168,25 @@ TEST_F(ClipboardDialogTest, TextAndFigurineDiagrams) {
     EXPECT_FALSE(platform.clipboard.has_value());
 }
 
+TEST_F(ClipboardDialogTest, HtmlGoesToTheClipboardAsAPageTitledByTheGame) {
+    PlayLine(session, {"e4"});
+    session.header.White = "Smith";
+    session.header.Black = "Jones";
+    session.header.Tournament = "Club Cup";
+    session.app.gameFileName = "/home/anna/games/secret/smith.qor";
+    Click(ClipboardButton::Html);
+    ASSERT_TRUE(platform.clipboardHtml.has_value()) << "not as text/html";
+    EXPECT_EQ(platform.clipboardHtml, platform.clipboard) << "and the same as text";
+    EXPECT_NE(platform.clipboardHtml->find("<title>Smith - Jones, Club Cup</title>"),
+              std::string::npos)
+        << *platform.clipboardHtml;
+    EXPECT_EQ(platform.clipboardHtml->find("/home/anna"), std::string::npos);
+    // The other texts stay plain text.
+    platform.clipboardHtml.reset();
+    Click(ClipboardButton::Pgn);
+    EXPECT_FALSE(platform.clipboardHtml.has_value());
+}
+
 TEST_F(ClipboardDialogTest, HtmlWithAppletCallsLeavesTheBoardAtTheLastGameMove) {
     PlayLine(session, {"e4", "e5", "Nf3"});
     GoToNode(session, *session.app.rootNode->FirstChild, false);

@@ -53,7 +53,7 @@ TEST_F(Lifecycle, StartUpPreparesTheState) {
     session.app.reuseDetails = true;
     const StartUpResult result = StartUp(session, folder / "");
     EXPECT_EQ(result.dateCaption, "7 Mar 1999");
-    EXPECT_EQ(result.caption, "QOR Chess (32 bit)");
+    EXPECT_EQ(result.caption, "QOR Chess");
     EXPECT_EQ(session.app.startDirectory, folder.string());  // no trailing separator
     EXPECT_EQ(session.app.libraryDepth, 24);
     EXPECT_FALSE(session.app.gameActive);

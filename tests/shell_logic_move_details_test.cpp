@@ -440,7 +440,12 @@ TEST_F(MoveDetailsTest, StampsMakeTheMoveTheLastGameMoveAndDateItsSending) {
             ASSERT_EQ(target->IsGameMove, 0);
         }
         session.app.modified = false;
+        // Leaving the game line for a variation is asked about first.
+        platform.questions.clear();
+        if (row.inVariation) platform.QueueAnswer(Answer::Yes);
         StampGameMove(session, texts, row.layout);
+        EXPECT_EQ(platform.questions.empty(), !row.inVariation);
+        platform.questions.clear();
         EXPECT_EQ(target->Sent, "7 Mar ");
         EXPECT_EQ(target->IsGameMove, 1);
         EXPECT_EQ(NextGameChild(*target), nullptr);
@@ -477,6 +482,52 @@ TEST_F(MoveDetailsTest, TheRenderedStampsArePgnAndTheLastMovePairs) {
     EXPECT_EQ(rendered.MovePairsItem(session), session.app.correspondenceMoves);
 }
 
+TEST_F(MoveDetailsTest, AStampBeforeTheEndOfTheGameLineAsksWhatBecomesAVariation) {
+    struct Row {
+        const char* name;
+        int plies;  // the stamped move along the game line
+        std::string question;
+    };
+    const Row rows[] = {
+        {"black move", 4,
+         "Make 2... Nc6 the last game move? 3. Bb5 and the 2 moves after it become a variation."},
+        {"white move", 5,
+         "Make 3. Bb5 the last game move? 3... a6 and the move after it become a variation."},
+        {"one before the end", 6, "Make 3... a6 the last game move? 4. Ba4 becomes a variation."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(cli::SetUpGame(session,
+                                   {std::nullopt, {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4"}}));
+        session.settings.shortAlgebraic = true;
+        MoveNode* target = AlongFirstChildren(session, row.plies);
+        GoTo(target);
+        platform.questions.clear();
+        texts.calls.clear();
+        // No, the default, keeps the game as it was.
+        platform.QueueAnswer(Answer::No);
+        StampGameMove(session, texts, ClipboardGameText::Pgn);
+        ASSERT_EQ(platform.questions.size(), 1u);
+        EXPECT_EQ(platform.questions[0].text, row.question);
+        EXPECT_EQ(platform.questions[0].buttons, Buttons::YesNoDefaultNo);
+        EXPECT_EQ(AlongFirstChildren(session, 7)->IsGameMove, 1);
+        EXPECT_EQ(target->Sent, "");
+        EXPECT_TRUE(texts.calls.empty());
+        // Yes stamps it and shortens the game line.
+        platform.QueueAnswer(Answer::Yes);
+        StampGameMove(session, texts, ClipboardGameText::Pgn);
+        EXPECT_EQ(target->Sent, "7 Mar ");
+        EXPECT_EQ(NextGameChild(*target), nullptr);
+        EXPECT_EQ(texts.calls.size(), 1u);
+    }
+    // On the last game move nothing is asked.
+    platform.questions.clear();
+    GoTo(AlongFirstChildren(session, 7));
+    StampGameMove(session, texts, ClipboardGameText::Pgn);
+    EXPECT_TRUE(platform.questions.empty());
+    EXPECT_EQ(AlongFirstChildren(session, 7)->Sent, "7 Mar ");
+}
+
 TEST_F(MoveDetailsTest, StampsCountTheDaysOfTheMoveAndOfTheMoveItAnswers) {
     platform.clock.date = {2027, 1, 4};
     ASSERT_TRUE(cli::SetUpGame(session, {std::nullopt, {"e4", "e5", "Nf3", "Nc6"}}));
@@ -485,6 +536,7 @@ TEST_F(MoveDetailsTest, StampsCountTheDaysOfTheMoveAndOfTheMoveItAnswers) {
     MoveNode* nf3 = AlongFirstChildren(session, 3);
     GoTo(nf3);
     session.app.daysPresent = false;
+    platform.QueueAnswer(Answer::Yes);  // 2... Nc6 becomes a variation
     StampGameMove(session, texts, ClipboardGameText::Correspondence);
     EXPECT_EQ(nf3->DaysTaken, 7);
     EXPECT_EQ(AlongFirstChildren(session, 2)->DaysTaken, 8);

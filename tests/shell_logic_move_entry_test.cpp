@@ -133,8 +133,7 @@ TEST_F(MoveEntry, ClickOnASquareThePieceCannotReachIsRefusedAsBefore) {
     EXPECT_EQ(Pick("e4").outcome, PickOutcome::EmptySquare);
     EXPECT_EQ(platform.MessageTexts(),
               (std::vector<std::string>{"e5 : This square is empty", "d7 : Not its turn to move!",
-                                        "e2 to e5, this is not a valid move",
-                                        "e4 : This square is empty"}));
+                                        "e2 to e5, this is not a valid move"}));
     EXPECT_EQ(session.app.currentNode, session.app.rootNode);
 }
 
@@ -196,12 +195,15 @@ TEST_F(MoveEntry, DropOnThePickedSquareKeepsTheNarrowedList) {
 }
 
 TEST_F(MoveEntry, RefusedPicksAndDropsSayWhy) {
-    EXPECT_EQ(Pick("e4").outcome, PickOutcome::EmptySquare);
+    // An empty square with nothing picked is no error: its note is for the board's strip.
+    const PickResult empty = Pick("e4");
+    EXPECT_EQ(empty.outcome, PickOutcome::EmptySquare);
+    EXPECT_EQ(empty.hint, "e4 : This square is empty");
     EXPECT_EQ(Pick("e7").outcome, PickOutcome::NotItsTurn);
     Pick("e2");
     EXPECT_EQ(Drop("e5"), DropOutcome::NotValid);
     EXPECT_EQ(platform.MessageTexts(),
-              (std::vector<std::string>{"e4 : This square is empty", "e7 : Not its turn to move!",
+              (std::vector<std::string>{"e7 : Not its turn to move!",
                                         "e2 to e5, this is not a valid move"}));
     // Each refusal leaves the full list.
     EXPECT_TRUE(session.app.legalMoves.isFullList);

@@ -79,7 +79,7 @@ TEST_F(PrintCommands, TheFontDialogChoosesTheFontAndCancellingKeepsThePreset) {
         platform.printer.calls.clear();
         ASSERT_TRUE(PrintOpenGame(session, board));
         EXPECT_TRUE(Printed(c.font)) << c.font;
-        EXPECT_TRUE(Printed("text 825,1950  e4"));
+        EXPECT_TRUE(Printed("text 825,1950 e4"));
     }
     platform.printer.calls.clear();
     ASSERT_TRUE(PrintOpenGame(session, board, false));
@@ -96,7 +96,7 @@ TEST_F(PrintCommands, TheOpenGameGivesTheRowsTheirTexts) {
     EXPECT_EQ(Row(0), "Corr 7");
     EXPECT_EQ(Row(5), "*");
     EXPECT_EQ(Row(6), "1/2-1/2");
-    EXPECT_TRUE(Printed("text 1312,1950  c7-c5"));
+    EXPECT_TRUE(Printed("text 1312,1950 c7-c5"));
     EXPECT_TRUE(Printed("text 825,2070 Sg1-f3"));
     EXPECT_FALSE(Printed("picture 601,301,1801,1501 2x2"));
 
@@ -111,6 +111,34 @@ TEST_F(PrintCommands, TheOpenGameGivesTheRowsTheirTexts) {
     EXPECT_TRUE(Printed("picture 601,301,1801,1501 2x2"));
     EXPECT_TRUE(Printed("text 2700,1090 White = 2, Black = 5"));
     EXPECT_TRUE(Printed("text 2700,1390 2. Sf3  (ECO: B27)"));
+}
+
+// A full comment line, a long event and long names: the font gets smaller until every line
+// ends on the page; the moves stand without a blank before a pawn move or a check.
+TEST_F(PrintCommands, EveryPrintedLineEndsOnThePage) {
+    storage_test::PlayLine(session, {"e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6", "Qxf7"});
+    session.header.Tournament = std::string(64, 'W');
+    session.header.White = std::string(24, 'M');
+    session.header.Comment = std::string(200, 'W');
+    ASSERT_TRUE(PrintOpenGame(session, board, false));
+    const RecordingPrinter& printer = platform.printer;
+    int size = 0;
+    bool anyText = false;
+    for (const std::string& call : printer.calls) {
+        if (call.starts_with("font ")) size = std::stoi(call.substr(call.rfind(' ') + 1));
+        if (!call.starts_with("text ")) continue;
+        anyText = true;
+        const std::size_t comma = call.find(',');
+        const std::size_t blank = call.find(' ', comma);
+        const int x = std::stoi(call.substr(5, comma - 5));
+        const std::string text = call.substr(blank + 1);
+        EXPECT_LE(x + static_cast<int>(text.size()) * size * 6, printer.pageWidth) << call;
+    }
+    EXPECT_TRUE(anyText);
+    EXPECT_LT(size, 12) << "smaller than the preset";
+    EXPECT_GE(size, kPrintSmallestFont);
+    EXPECT_TRUE(Printed("text 825,1950 e4"));
+    EXPECT_TRUE(Printed("text 825,2310 Qxf7+"));
 }
 
 }  // namespace

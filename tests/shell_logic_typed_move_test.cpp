@@ -63,20 +63,29 @@ TEST_P(TypedMoveRead, FromTheOpeningPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, TypedMoveRead,
-    ::testing::Values(TypedCase{"Nf3", MoveLanguage::English, "Ng1-f3", ""},
-                      TypedCase{"e4", MoveLanguage::English, " e2-e4", ""},
-                      TypedCase{"g1f3", MoveLanguage::English, "Ng1-f3", ""},
-                      TypedCase{"Ng1-f3", MoveLanguage::English, "Ng1-f3", ""},
-                      TypedCase{"e2e4", MoveLanguage::English, " e2-e4", ""},
-                      TypedCase{"Nc3+", MoveLanguage::English, "Nb1-c3", ""},
-                      TypedCase{"Sf3", MoveLanguage::Deutsch, "Ng1-f3", ""},
-                      TypedCase{"g1f3", MoveLanguage::Deutsch, "Ng1-f3", ""},
-                      TypedCase{"Cf3", MoveLanguage::Espanol, "Ng1-f3", ""},
-                      TypedCase{"Nf3", MoveLanguage::Deutsch, "", "Unknown piece letter : N"},
-                      TypedCase{"Ne4", MoveLanguage::English, "", "This move (Ne4) not recognised"},
-                      TypedCase{"e5", MoveLanguage::English, "", "This move (e5) not recognised"},
-                      TypedCase{"Nf3Nc6", MoveLanguage::English, "",
-                                "This move (Nf3Nc6) not recognised"}),
+    ::testing::Values(
+        TypedCase{"Nf3", MoveLanguage::English, "Ng1-f3", ""},
+        TypedCase{"e4", MoveLanguage::English, " e2-e4", ""},
+        TypedCase{"g1f3", MoveLanguage::English, "Ng1-f3", ""},
+        TypedCase{"Ng1-f3", MoveLanguage::English, "Ng1-f3", ""},
+        TypedCase{"e2e4", MoveLanguage::English, " e2-e4", ""},
+        TypedCase{"Nc3+", MoveLanguage::English, "Nb1-c3", ""},
+        TypedCase{"Sf3", MoveLanguage::Deutsch, "Ng1-f3", ""},
+        TypedCase{"g1f3", MoveLanguage::Deutsch, "Ng1-f3", ""},
+        TypedCase{"Cf3", MoveLanguage::Espanol, "Ng1-f3", ""},
+        TypedCase{"Nf3", MoveLanguage::Deutsch, "", "Unknown piece letter : N"},
+        TypedCase{"Ne4", MoveLanguage::English, "", "This move (Ne4) not recognised"},
+        TypedCase{"e5", MoveLanguage::English, "", "This move (e5) not recognised"},
+        TypedCase{"Nf3Nc6", MoveLanguage::English, "", "This move (Nf3Nc6) not recognised"},
+        // With the number an e-mail or a score sheet puts before it.
+        TypedCase{"1. e4", MoveLanguage::English, " e2-e4", ""},
+        TypedCase{"1.Nf3!?", MoveLanguage::English, "Ng1-f3", ""},
+        TypedCase{"1.Sf3", MoveLanguage::Deutsch, "Ng1-f3", ""},
+        TypedCase{"3. Nf3", MoveLanguage::English, "",
+                  "3. Nf3 : the game is at move 1, White to move"},
+        TypedCase{"1... e4", MoveLanguage::English, "",
+                  "1... e4 : the game is at move 1, White to move"},
+        TypedCase{"1. e5", MoveLanguage::English, "", "This move (1. e5) not recognised"}),
     [](const ::testing::TestParamInfo<TypedCase>& info) {
         std::string name;
         for (const char c : std::string_view(info.param.text)) {
@@ -131,6 +140,36 @@ TEST_F(TypedMoves, APickedPieceDoesNotHideTheOtherMoves) {
     EXPECT_TRUE(session.app.legalMoves.isFullList);
 }
 
+TEST_F(TypedMoves, ANumberedMoveMustFitTheSideAndTheMoveNumber) {
+    struct Row {
+        const char* text;
+        bool played;
+    };
+    // After 1. e4 e5 2. Nf3: Black's second move is due.
+    const Row rows[] = {
+        {"2... Nc6", true}, {"2...Nc6", true},   {"2. ... Nc6", true},
+        {"2. Nc6", true},  // the dot alone is written before either side's move
+        {"3. Nc6", false},  {"1... Nc6", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        NewGame(session, false);
+        RebuildLegalMoves(session);
+        test_support::PlayMoves(session, {"e4", "e5", "Nf3"});
+        MoveNode* before = session.app.currentNode;
+        platform.messages.clear();
+        typed_.Drop();
+        Enter(row.text);
+        if (row.played) {
+            EXPECT_EQ(session.app.currentNode->LongMove.Str(), "Nb8-c6");
+            EXPECT_TRUE(platform.messages.empty()) << Message();
+        } else {
+            EXPECT_EQ(session.app.currentNode, before);
+            EXPECT_EQ(Message(), std::string(row.text) + " : the game is at move 2, Black to move");
+        }
+    }
+}
+
 TEST_F(TypedMoves, BackspaceEscapeAndTheKeysThatAreNotForIt) {
     struct KeyStep {
         Key key;
@@ -143,6 +182,7 @@ TEST_F(TypedMoves, BackspaceEscapeAndTheKeysThatAreNotForIt) {
         {Key::Enter, kNone, '\0', TypedKeyAction::NotForTypedMove, ""},  // the list's Enter
         {Key::Backspace, kNone, '\0', TypedKeyAction::NotForTypedMove, ""},
         {Key::Other, kNone, ' ', TypedKeyAction::NotForTypedMove, ""},
+        {Key::Other, kNone, '.', TypedKeyAction::NotForTypedMove, ""},
         {Key::Other, kShift, 'N', TypedKeyAction::Typed, "N"},
         {Key::Other, kNone, 'f', TypedKeyAction::Typed, "Nf"},
         {Key::Other, kNone, '4', TypedKeyAction::Typed, "Nf4"},

@@ -24,14 +24,6 @@ using storage_test::ReadBytes;
 using storage_test::ScratchFolder;
 using storage_test::WriteBytes;
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // ---- Unix to DOS -------------------------------------------------------------------------
 
 TEST(UnixToDosTest, ACarriageReturnGoesOnlyBeforeABareLineFeed) {
@@ -73,7 +65,7 @@ TEST(UnixToDosTest, ConvertsIntoANewFileAndCountsTheRecords) {
     EXPECT_EQ(again.message, "0 records converted");
     EXPECT_EQ(ReadBytes(folder.path() / "dos2.pgn"), ReadBytes(folder.path() / "dos.pgn"));
     // Nothing but the three files: the temporary file was renamed into place.
-    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"dos.pgn", "dos2.pgn", "unix.pgn"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dos.pgn", "dos2.pgn", "unix.pgn"}));
 }
 
 TEST(UnixToDosTest, AnExistingTargetIsRefusedAndLeftAlone) {
@@ -290,7 +282,7 @@ TEST_F(ShortcutTest, AFileNamedInAnotherCaseIsReadAndWrittenBack) {
     texts.Add("y");
     session.app.shortcutsChanged = true;
     ASSERT_TRUE(SaveShortcutTextsIfChanged(session, texts));
-    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"SHORTCUT.TXT"});
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"SHORTCUT.TXT"});
     EXPECT_EQ(ReadBytes(folder.path() / "SHORTCUT.TXT"), "x\r\ny\r\n");
 }
 

@@ -151,6 +151,16 @@ int ScreenLeft(ScreenPosition position, int screenWidth, int windowWidth) {
     return 0;
 }
 
+WindowSpan SpanWithPane(WindowSpan window, int change, int frame, int screenLeft, int screenWidth) {
+    WindowSpan span = window;
+    span.width = std::min(window.width + change, screenWidth - frame);
+    span.width = std::max(span.width, 1);
+    const int screenRight = screenLeft + screenWidth;
+    if (span.left + span.width + frame > screenRight) span.left = screenRight - span.width - frame;
+    span.left = std::max(span.left, screenLeft);
+    return span;
+}
+
 bool CloseQuery(Session& session) {
     AppState& app = session.app;
     if (!app.modified) return true;

@@ -58,7 +58,7 @@ std::string DateCaption(const Date& date);
 // What the window shows after creation besides the state in the session.
 struct StartUpResult {
     std::string dateCaption;  // the disabled Date1 item at the right of the menu bar
-    std::string caption;      // "QOR Chess (32 bit)"
+    std::string caption;      // "QOR Chess"
 };
 
 // The logic of TChess.FormCreate: startDirectory := the given folder (without a trailing
@@ -85,6 +85,16 @@ void EveryActivation(Session& session);
 // The window's left edge: Left 0, Right screen width minus window width, Centre half of
 // that difference (integer division).
 int ScreenLeft(ScreenPosition position, int screenWidth, int windowWidth);
+
+// The window widened (or narrowed) by a pane of `change` pixels beside the board: never wider
+// than the screen (the board's side then gives up the room) and moved left as far as needed
+// to stay on it. `frame` is what the frame adds to the window's width.
+struct WindowSpan {
+    int left = 0;
+    int width = 0;
+    bool operator==(const WindowSpan&) const = default;
+};
+WindowSpan SpanWithPane(WindowSpan window, int change, int frame, int screenLeft, int screenWidth);
 
 // ---- Exit -----------------------------------------------------------------------------------
 

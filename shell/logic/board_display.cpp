@@ -147,15 +147,14 @@ std::optional<BoardDisplay> ComputeBoardDisplay(Session& session) {
     }
 
     if (current != nullptr) display.comment = current->Comment.Str();
+    display.highlights = HighlightsFor(session);
 
-    display.focusComment = true;
     if (app.autoplayRunning && current != nullptr) {
         if (const MoveNode* next = NextGameChild(*current); next != nullptr) {
             const Square from = FromSquareOf(*next, toMove);
             if (from.file >= 1 && from.file <= 8 && from.rank >= 1 && from.rank <= 8) {
                 display.autoPlayFrame = AutoPlayFrame(SquareToPixel(from, app.whiteAtBottom));
             }
-            display.focusComment = false;
         }
     }
     return display;

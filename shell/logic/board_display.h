@@ -8,13 +8,14 @@
 #include <string>
 
 #include "core/session.h"
+#include "shell/logic/board_highlights.h"
 
 namespace qor {
 
 inline constexpr int kSquareSize = 48;
 inline constexpr int kBoardSize = 8 * kSquareSize;  // BoardImage is 384 x 384
 
-inline constexpr std::string_view kInitialCaption = "QOR Chess (32 bit)";
+inline constexpr std::string_view kInitialCaption = "QOR Chess";
 inline constexpr std::string_view kValidBoxHint = "Click on required move";
 inline constexpr std::string_view kCommentHint = "Max 4096 chars";
 
@@ -77,10 +78,10 @@ struct BoardDisplay {
     // squares[file - 1][rank - 1]; the square is drawn at SquareToPixel.
     std::array<std::array<SquarePicture, 8>, 8> squares{};
     std::string comment;  // the current node's comment for CommentMemo
-    // During auto play: the frame on the from-square of the next game move; otherwise empty
-    // and the comment box takes the keyboard focus.
+    // During auto play: the frame on the from-square of the next game move; otherwise empty.
     std::vector<FrameRect> autoPlayFrame;
-    bool focusComment = true;
+    // The screen's marks of the last move and of a picked piece.
+    BoardHighlights highlights;
     // The arrows and coloured squares of the move shown ("Ga2a8,Re1e2", "Ga8"), drawn over
     // the pieces (see ForEachMark).
     std::string arrows;
@@ -96,7 +97,7 @@ std::vector<FrameRect> AutoPlayFrame(Pixel corner);
 
 // The main window's caption: "Analysing : " + gameFileName while refreshSuspended,
 // "QOR Chess : " + gameFileName once a game has been started, opened or set up, else
-// "QOR Chess (32 bit)".
+// "QOR Chess".
 std::string WindowCaption(const Session& session);
 
 // ---- View and option commands ---------------------------------------------------------------

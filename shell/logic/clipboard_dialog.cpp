@@ -151,7 +151,14 @@ bool ClipboardButtonClick(Session& session, ClipboardDialog& dialog, ClipboardBu
                 RenderMovesWithVariations(game, OptionsFor(session), variations, html);
             // The applet calls follow the game on the board; it stays at the last game move.
             if (html && boxes.appletCalls) GoToNode(session, *LastGameMove(session), false);
-            CopyTextToClipboard(session, text, !html, targets);
+            if (html) {
+                // As a page for the programs that paste one, and as its source.
+                session.platform.SetClipboardHtml(text);
+                session.app.saveClipboardEnabled = true;
+                session.platform.Sound(Beep::Default);
+            } else {
+                CopyTextToClipboard(session, text, true, targets);
+            }
             session.view->Redraw();
             return true;
         }

@@ -266,4 +266,39 @@ MainWindowState WindowStateFor(const Session& session) {
     return state;
 }
 
+bool BoardTakesKeysAfter(Command command) {
+    switch (command) {
+        case Command::PlaySelected:
+        case Command::PlaySelectedAsVariation:
+        case Command::StartOfGame:
+        case Command::BackOneMove:
+        case Command::NextGameMove:
+        case Command::EndOfGame:
+        case Command::Backtrack:
+        case Command::StartOfVariation:
+        case Command::MarkGameToHere:
+        case Command::GameToVariation:
+        case Command::KillVariation:
+        case Command::DeleteLastMove:
+        case Command::Merge:
+        case Command::OpenLatestReversed:
+        case Command::OpenNextNumbered:
+        case Command::NewGame:
+        case Command::OpenGame:
+        case Command::ImportFromClipboard:
+        case Command::ImportPgnFile:
+        case Command::ImportFen:
+        case Command::ImportGenius:
+        case Command::OpenRecentFile:
+        case Command::GameDetails:
+        case Command::AwaitingMyMove:
+        case Command::TextSearch:
+        case Command::Ages:
+        case Command::FetchMyGames:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace qor

@@ -174,6 +174,11 @@ bool IsAvailable(Command command);
 // command may run meanwhile (AvailableWhileSettingUp).
 bool CommandEnabled(const Session& session, Command command);
 
+// Whether the board takes the keyboard after the command: every command that opens,
+// creates or moves about in a game, so that the next move can be typed at once. The comment
+// box takes the keys only when the user clicks or tabs into it.
+bool BoardTakesKeysAfter(Command command);
+
 // The two states of the main window (no game / game open), for the Qt side to apply after
 // start-up and after every command that may open a game. Set-up mode counts as game open.
 // The only way back to no game is Abort on a set-up begun with no game open.

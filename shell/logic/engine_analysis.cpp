@@ -150,9 +150,15 @@ EnginePanelState EngineAnalysis::State() const {
     state.running = wanted_;
     const bool shortAlgebraic = session_.settings.shortAlgebraic;
     for (const engine::AnalysisLine& line : ShownLines()) {
-        state.rows.push_back({engine::ScoreText(line.whiteScore), line.depth,
-                              engine::ShownLine(line.moves.moves, analysed_.PlyCount,
-                                                shortAlgebraic, session_.app.moveLanguage)});
+        EngineLineRow row{engine::ScoreText(line.whiteScore),
+                          line.depth,
+                          engine::ShownLine(line.moves.moves, analysed_.PlyCount, shortAlgebraic,
+                                            session_.app.moveLanguage),
+                          {},
+                          engine::LineComment(line, client_->EngineName())};
+        for (const engine::LineMove& move : line.moves.moves)
+            row.uci.push_back(move.uci);
+        state.rows.push_back(std::move(row));
     }
     return state;
 }
@@ -173,6 +179,17 @@ engine::VariationOutcome EngineAnalysis::AddLine(std::size_t row) {
             moves.push_back(move.uci);
         outcome = engine::AddLineAsVariation(session_, analysed_, moves,
                                              engine::LineComment(line, client_->EngineName()));
+    }
+    if (!outcome.added) session_.platform.ShowMessage(outcome.message);
+    return outcome;
+}
+
+engine::VariationOutcome EngineAnalysis::AddShownLine(const EngineLineRow& row) {
+    engine::VariationOutcome outcome;
+    if (row.uci.empty()) {
+        outcome.message = kNoEngineLine;
+    } else {
+        outcome = engine::AddLineAsVariation(session_, analysed_, row.uci, row.comment);
     }
     if (!outcome.added) session_.platform.ShowMessage(outcome.message);
     return outcome;

@@ -25,6 +25,10 @@ struct EngineLineRow {
     std::string score;  // "+0.35", "#-2"
     int depth = 0;
     std::string moves;  // "12. Nf3 Nc6 13. Bb5"
+    // The line as the engine gave it, and the comment it takes into the game: what
+    // AddShownLine adds, however the engine's lines have changed since it was shown.
+    std::vector<std::string> uci;
+    std::string comment;
 };
 
 struct EnginePanelState {
@@ -60,6 +64,9 @@ class EngineAnalysis {
     // Puts the shown line `row` into the game as a variation at the current node. A refusal
     // is shown as a message.
     engine::VariationOutcome AddLine(std::size_t row);
+    // Adds a line as it was shown (a row of an earlier State), whether or not the engine
+    // still gives it or gives it in the same place.
+    engine::VariationOutcome AddShownLine(const EngineLineRow& row);
 
     EnginePanelState State() const;
     // The descriptor that the engine's output arrives on; -1 when none runs.

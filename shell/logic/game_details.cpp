@@ -53,7 +53,7 @@ GameDetailsForm OpenGameDetails(Session& session) {
 
 void ConfirmGameDetails(Session& session, const GameDetailsForm& form) {
     GameHeader& header = session.header;
-    session.app.modified = true;
+    const GameHeader before = header;
     // FixedText cuts each to its width.
     header.Tournament = form.tournament;
     header.White = form.white;
@@ -65,6 +65,15 @@ void ConfirmGameDetails(Session& session, const GameDetailsForm& form) {
     if (form.result) header.Result = *form.result;
     if (form.iPlayed) header.IPlayed = *form.iPlayed;
     header.ExcludedFromLibrary = form.excluded ? 1 : 0;
+    // OK on details left as they were changes nothing in a game from a file; a game not yet
+    // saved counts as changed, so that its details are not lost unasked.
+    const bool changed = header.Tournament != before.Tournament || header.White != before.White ||
+                         header.Black != before.Black || header.StartDate != before.StartDate ||
+                         header.AdjDate != before.AdjDate || header.MyRef != before.MyRef ||
+                         header.Comment != before.Comment || header.Result != before.Result ||
+                         header.IPlayed != before.IPlayed ||
+                         header.ExcludedFromLibrary != before.ExcludedFromLibrary;
+    if (changed || session.app.gameFileName.empty()) session.app.modified = true;
 }
 
 void CancelGameDetails(Session& session, const GameDetailsForm& form) {

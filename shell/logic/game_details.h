@@ -38,7 +38,8 @@ struct GameDetailsForm {
 // dates, result and the exclusion always show the header's. reuseDetails := not reversed.
 GameDetailsForm OpenGameDetails(Session& session);
 
-// OK: modified; every box into the header, cut to its width; result and "I played" when
+// OK: modified when a box differs from the header or the game has no file yet; every box
+// into the header, cut to its width; result and "I played" when
 // selected; the exclusion from the check box.
 void ConfirmGameDetails(Session& session, const GameDetailsForm& form);
 

@@ -7,8 +7,10 @@
 #include "game/game_tree.h"
 #include "interchange/pgn_import.h"
 #include "interchange/separate_game.h"
+#include "shell/logic/clipboard_continuation.h"
 #include "storage/file_commands.h"
 #include "storage/text_file.h"
+#include "tools/email_composition.h"
 
 namespace qor {
 
@@ -71,6 +73,19 @@ bool ImportClipboardCommand(Session& session) {
         session.platform.ShowMessage(kNoClipboardText);
         return false;
     }
+    // The opponent's reply to the open game: offered to be added to it, received today.
+    if (const std::optional<ClipboardContinuation> found =
+            FindContinuation(session, *text, OptionsOf(session))) {
+        const Answer answer = session.platform.Confirm(
+            "The clipboard continues this game. Add " + found->shown + " to it?",
+            Buttons::YesNoCancel);
+        if (answer == Answer::Cancel) return false;
+        if (answer == Answer::Yes) {
+            AddContinuation(session, *found);
+            session.platform.ShowMessage("Added " + found->shown + ", received today");
+            return true;
+        }
+    }
     if (!OfferToSaveGame(session)) return false;
     ImportOutcome outcome = ImportMoveText(*text, OptionsOf(session));
     outcome.game->session.app.moveLanguage = session.app.moveLanguage;
@@ -114,10 +129,11 @@ bool ImportListedGame(Session& session, const PgnFile& file, std::size_t index,
                       bool excludeFromLibrary) {
     if (index >= file.Games().size()) return false;
     const std::string_view text = file.GameText(index);
-    // The game's text is a clipboard text like any other: in the e-mail window too, and
-    // ready for Save Clipboard.
-    session.platform.SetClipboardText(text);
-    session.platform.PasteIntoEmailWindow(text);
+    // The game's text is a clipboard text like any other: CR LF line ends whatever the
+    // file has, in the e-mail window too, and ready for Save Clipboard.
+    const std::string clipboardText = WithCrLfLineEnds(text);
+    session.platform.SetClipboardText(clipboardText);
+    session.platform.PasteIntoEmailWindow(clipboardText);
     session.app.saveClipboardEnabled = true;
     if (!OfferToSaveGame(session)) return false;
     ImportOutcome outcome = ImportMoveText(text, OptionsOf(session), file.FoldedIn(index));

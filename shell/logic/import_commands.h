@@ -27,9 +27,12 @@ inline constexpr std::string_view kNotFound = "Not found";
 inline constexpr std::string_view kGeniusImportFilter = "Genius (*.gam)|*.gam";
 inline constexpr std::string_view kGeniusExportFilter = "Games (*.gam)|*.gam";
 
-// Import > Clipboard, after the language dialog: the clipboard text imported as a new game
-// in the move language (and Yahoo option) the dialog left; the import's messages shown.
-// False when the clipboard holds no text (its message shown) or the open game was kept.
+// Import > Clipboard, after the language dialog: when the text continues the open game's
+// line, the question whether to add the new moves to it (Yes adds them, received today, and
+// says which; No imports as below; Cancel does nothing). Otherwise the clipboard text
+// imported as a new game in the move language (and Yahoo option) the dialog left; the
+// import's messages shown. False when the clipboard holds no text (its message shown) or the
+// open game was kept as it was.
 bool ImportClipboardCommand(Session& session);
 
 // Import > PGN file(s): the save question, the file dialog (".pgn" by default), DaysPresent

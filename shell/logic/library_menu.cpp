@@ -1,17 +1,25 @@
 #include "shell/logic/library_menu.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "core/refresh.h"
+#include "game/game_tree.h"
+#include "interchange/separate_game.h"
+#include "shell/logic/report_commands.h"
 #include "storage/file_commands.h"
+#include "storage/game_file.h"
 #include "storage/text_file.h"
 
 namespace qor {
 
-std::optional<LibraryCreationOutcome> Create1Click(Session& session, PositionLibrary& library,
-                                                   const LibraryCreateSteps& steps) {
+std::optional<LibraryCreateResult> Create1Click(Session& session, PositionLibrary& library,
+                                                const LibraryCreateSteps& steps) {
     if (!OfferToSaveGame(session)) return std::nullopt;
     if (steps.chooseDepth && !steps.chooseDepth()) return std::nullopt;
+    // The game goes on after the build from its file, as the save offer left it.
+    const std::string reopen = session.app.gameActive ? session.app.gameFileName.Str() : "";
     session.app.gameActive = true;
     if (steps.prepare) steps.prepare();
     library.Release();
@@ -19,7 +27,28 @@ std::optional<LibraryCreationOutcome> Create1Click(Session& session, PositionLib
     request.startFolder = PathFromName(session.app.startDirectory.View());
     request.depth = session.app.libraryDepth;
     request.gauge = steps.gauge;
-    return CreateLibrary(session, request);
+    LibraryCreateResult result;
+    result.creation = CreateLibrary(session, request);
+    if (!result.creation.written) {
+        result.message = result.creation.message;
+        return result;
+    }
+    std::error_code error;
+    if (!reopen.empty() && std::filesystem::is_regular_file(PathFromName(reopen), error)) {
+        session.app.gameFileName = reopen;
+        if (!LoadGame(session, true)) session.platform.ShowMessage(kCouldNotLoad);
+    }
+    result.load = Load1Click(session, library);
+    result.message = library.loaded ? LibraryCreatedAndLoadedMessage(result.creation.gamesIncluded,
+                                                                     result.creation.positions)
+                                    : result.creation.message;
+    return result;
+}
+
+std::string LibraryCreatedAndLoadedMessage(int games, std::int64_t positions) {
+    return "Library information from " + std::to_string(games) +
+           (games == 1 ? " game, " : " games, ") + std::to_string(positions) +
+           (positions == 1 ? " position." : " positions.") + " The library is loaded.";
 }
 
 LibraryLoadDisplay Load1Click(Session& session, PositionLibrary& library) {
@@ -32,8 +61,11 @@ LibraryLoadDisplay Load1Click(Session& session, PositionLibrary& library) {
     LibraryLoadDisplay display;
     if (outcome.loaded) {
         display.summary = outcome.message;
-    } else {
+    } else if (outcome.problem.empty()) {
         session.platform.ShowMessage(outcome.message);
+    } else {
+        // The damaged or missing file and what is wrong with it, as qor library find says.
+        session.platform.ShowMessage(outcome.message + "\n" + outcome.problem);
     }
     for (const std::string& path : outcome.omittedPaths) {
         const std::size_t slash = path.find_last_of("/\\");
@@ -51,6 +83,57 @@ std::optional<HitList> RedrawLookUp(const Session& session, const PositionLibrar
     std::optional<HitList> hits = LookUp(session, library);
     if (!hits || hits->rows.empty()) return std::nullopt;
     return hits;
+}
+
+namespace {
+
+MoveNode* NodeWithId(MoveNode* start, std::int32_t id) {
+    MoveNode* found = nullptr;
+    WalkPostOrder(start, [&](MoveNode& node) {
+        if (node.Id == id) found = &node;
+    });
+    return found;
+}
+
+}  // namespace
+
+std::vector<HitListLine> HitListLines(const HitList& hits) {
+    std::vector<HitListLine> lines;
+    for (const HitRow& row : hits.rows) {
+        HitListLine line;
+        line.result = row.result.empty() ? "*" : row.result;
+        line.with = row.colour.empty() || row.colour == "? " ? row.colour + "-" : row.colour;
+        line.folder = row.folder;
+        line.fileName = row.fileName;
+        SeparateGame game;
+        game.session.app.gameFileName = row.Path();
+        game.session.app.refreshSuspended = true;
+        if (LoadWholeGame(game.session)) {
+            const GameHeader& header = game.session.header;
+            if (!header.White.empty() || !header.Black.empty()) {
+                const auto name = [](const auto& text) {
+                    return text.empty() ? std::string("?") : text.Str();
+                };
+                line.players = name(header.White) + " - " + name(header.Black);
+            }
+            const int id = std::atoi(row.nodeId.c_str());
+            if (MoveNode* node = NodeWithId(game.session.app.rootNode, id)) {
+                // The move the game went on with: its game move, else the first stored one.
+                const MoveNode* next = NextGameChild(*node);
+                if (next == nullptr) next = node->FirstChild;
+                if (next != nullptr) {
+                    GoToNode(game.session, *node, false);
+                    const int ply = game.session.position.PlyCount;
+                    std::string move = next->ShortMove.Str();
+                    move.erase(0, move.find_first_not_of(' '));
+                    line.nextMove =
+                        std::to_string(ply / 2 + 1) + (ply % 2 == 0 ? ". " : "... ") + move;
+                }
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 }  // namespace qor

@@ -152,8 +152,14 @@ PickResult BoardMouseDown(Session& session, int x, int y, MouseButton button, Mo
     }
     if (piece == piece::Empty) {
         RebuildLegalMoves(session);
-        session.platform.ShowMessage(NameOf(result.square) + " : This square is empty");
         result.outcome = PickOutcome::EmptySquare;
+        // With nothing picked the click only gives the board the keyboard: the note goes
+        // to the board's strip. After a pick it is a move that cannot be made, and says so.
+        const std::string note = NameOf(result.square) + " : This square is empty";
+        if (picked.file == 0)
+            result.hint = note;
+        else
+            session.platform.ShowMessage(note);
     } else if (IsWhitePiece(piece) != (toMove == Colour::White)) {
         RebuildLegalMoves(session);
         session.platform.ShowMessage(NameOf(result.square) + " : Not its turn to move!");

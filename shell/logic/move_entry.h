@@ -24,9 +24,11 @@ struct Modifiers {
 enum class PickOutcome {
     None,         // the right button (the window opens the pop-up menu)
     SetUpSquare,  // set-up mode: the window edits `square` as the set-up panel says, redraws
-    EmptySquare,  // full list rebuilt; message "e4 : This square is empty"
-    NotItsTurn,   // full list rebuilt; message "e7 : Not its turn to move!"
-    Picked,       // list narrowed to the piece's moves, pickedSquare set, list shown
+    // Full list rebuilt; "e4 : This square is empty" as the hint when no piece was picked,
+    // else as a message.
+    EmptySquare,
+    NotItsTurn,  // full list rebuilt; message "e7 : Not its turn to move!"
+    Picked,      // list narrowed to the piece's moves, pickedSquare set, list shown
     // A piece was picked (the list still narrowed) and the click is on a square it can
     // reach: the move is played as a drop there plays it, or, for a promotion, the message
     // of several options and the list stays narrowed to the promotions.
@@ -36,6 +38,7 @@ enum class PickOutcome {
 struct PickResult {
     PickOutcome outcome = PickOutcome::None;
     Square square;
+    std::string hint;  // a note for the board's strip, never a box
 };
 
 // BoardImageMouseDown at a board pixel. Uses app.whiteAtBottom of the last redraw. With

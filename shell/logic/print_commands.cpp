@@ -14,8 +14,16 @@ PrintoutTexts PrintoutTextsOf(const Session& session) {
     texts.timeText = session.app.rootNode != nullptr
                          ? PrintTimeText(DaysTotals(*session.app.rootNode))
                          : PrintTimeText({});
+    // As a score sheet writes them: no blank before a pawn move or a check sign; the move's
+    // glyphs after it.
     texts.moveText = [&session](const MoveNode& node) {
-        return DisplayText(session, node) + MoveGlyphText(node.Marks);
+        std::string move = DisplayText(session, node);
+        move.erase(0, move.find_first_not_of(' '));
+        for (std::size_t at = move.find(" +"); at != std::string::npos; at = move.find(" +"))
+            move.erase(at, 1);
+        for (std::size_t at = move.find(" #"); at != std::string::npos; at = move.find(" #"))
+            move.erase(at, 1);
+        return move + MoveGlyphText(node.Marks);
     };
     return texts;
 }

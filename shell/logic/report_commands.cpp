@@ -4,6 +4,7 @@
 
 #include "game/game_tree.h"
 #include "storage/file_commands.h"
+#include "storage/recent_files.h"
 #include "storage/text_file.h"
 
 namespace qor {
@@ -68,6 +69,27 @@ SearchOutcome SearchCommand(Session& session, const SearchOptions& options, bool
     for (const std::string& message : outcome.messages)
         session.platform.ShowMessage(message);
     return outcome;
+}
+
+fs::path AwaitingFolder(const Session& session) {
+    const Settings& settings = session.settings;
+    std::error_code error;
+    if (!settings.awaitingFolder.empty() &&
+        fs::is_directory(PathFromName(settings.awaitingFolder), error))
+        return PathFromName(settings.awaitingFolder);
+    const auto folderOf = [&](std::string_view file) -> std::optional<fs::path> {
+        if (file.empty()) return std::nullopt;
+        const fs::path parent = PathFromName(file).parent_path();
+        if (parent.empty() || !fs::is_directory(parent, error)) return std::nullopt;
+        return parent;
+    };
+    if (session.app.gameActive) {
+        if (const auto folder = folderOf(session.app.gameFileName.View())) return *folder;
+    }
+    if (settings.recentFiles[0].visible) {
+        if (const auto folder = folderOf(RecentFilePath(settings.recentFiles[0]))) return *folder;
+    }
+    return PathFromName(session.app.startDirectory.View());
 }
 
 bool OpenAgesGame(Session& session, const fs::path& file) {

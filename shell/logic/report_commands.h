@@ -30,6 +30,11 @@ SummaryOutcome SummaryCommand(Session& session, const SummaryOptions& options);
 // files that could not be read are shown.
 SearchOutcome SearchCommand(Session& session, const SearchOptions& options, bool currentOnly);
 
+// The folder Info > Awaiting my move looks over: the one chosen in its window (kept in the
+// settings), else the folder of the open game's file, else that of the last file opened,
+// else the start folder.
+std::filesystem::path AwaitingFolder(const Session& session);
+
 // A click on an ages row: the game opened in the game-open state; "Couldn't load file" and
 // false when it cannot be.
 bool OpenAgesGame(Session& session, const std::filesystem::path& file);

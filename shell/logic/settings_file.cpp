@@ -184,6 +184,8 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
     }
     if (settings.windowWidth > 0 && settings.windowHeight > 0)
         lines.push_back(WindowSizeLine(settings.windowWidth, settings.windowHeight));
+    if (!settings.awaitingFolder.empty())
+        lines.push_back(std::string(kAwaitingFolderName) + settings.awaitingFolder);
     return lines;
 }
 
@@ -225,6 +227,8 @@ void ApplySettingsLines(const std::vector<std::string>& lines, Settings& setting
         } else {
             ApplyEngineLine(extra, settings.engine);
             ReadWindowSizeLine(extra, settings);
+            if (extra.starts_with(kAwaitingFolderName))
+                settings.awaitingFolder = extra.substr(kAwaitingFolderName.size());
         }
     }
 }

@@ -39,7 +39,7 @@ std::filesystem::path SettingsFilePath(const AppState& app);
 // ClipboardOptions characters; the games folder (only with "I"); the visibility line
 // ("T"/"F" per recent file); the eight captions; "EnginePath=", "EngineThreads=",
 // "EngineHash=", "EngineLines=" where not the default; "WindowSize=" when the window is not
-// the classic size.
+// the classic size; "AwaitingFolder=" when one was chosen.
 std::vector<std::string> SettingsLines(const Settings& settings, std::string_view gamesDirectory);
 
 // Applies the lines as read. Each letter of line 1 counts wherever it stands; of "X", "Y",
@@ -93,6 +93,9 @@ inline constexpr int kMinimumWindowHeight = 434;
 inline constexpr int kLargestWindow = 16000;
 std::string WindowSizeLine(int width, int height);
 void ReadWindowSizeLine(std::string_view line, Settings& settings);
+
+// The line after the captions with the folder Awaiting my move looks over, when chosen.
+inline constexpr std::string_view kAwaitingFolderName = "AwaitingFolder=";
 
 // The separator N12 above the recent-files list is visible exactly when NFile1 is.
 inline bool RecentSeparatorVisible(const Settings& settings) {

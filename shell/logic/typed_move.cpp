@@ -16,7 +16,11 @@ namespace {
 
 bool IsMoveCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '=' || c == '+' || c == '#' || c == '!' || c == '?';
+           c == '=' || c == '+' || c == '#' || c == '!' || c == '?' || c == '.';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 // What may follow the move: check and mate signs and the annotator's marks.
@@ -41,8 +45,46 @@ std::string NotRecognised(std::string_view typed) {
 
 }  // namespace
 
+NumberedMoveText SplitMoveNumber(std::string_view text) {
+    NumberedMoveText result;
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string_view::npos) return result;
+    std::size_t digits = at;
+    while (digits < text.size() && IsDigit(text[digits]))
+        ++digits;
+    std::size_t dots = digits;
+    while (dots < text.size() && text[dots] == ' ')
+        ++dots;
+    // A number counts only with its dot: "3. Bb5", "3.Bb5", "3... a6", "3. ... a6".
+    if (digits > at && digits - at <= 4 && dots < text.size() && text[dots] == '.') {
+        result.number = std::stoi(std::string(text.substr(at, digits - at)));
+        int dotCount = 0;
+        at = dots;
+        while (at < text.size() && (text[at] == '.' || text[at] == ' ')) {
+            if (text[at] == '.') ++dotCount;
+            ++at;
+        }
+        result.blackToMove = dotCount >= 2;
+    }
+    result.move = std::string(text.substr(at));
+    return result;
+}
+
+std::optional<std::string> MoveNumberMismatch(const Session& session, std::string_view typed,
+                                              const NumberedMoveText& split) {
+    if (!split.number) return std::nullopt;
+    const int ply = session.position.PlyCount;
+    const int number = ply / 2 + 1;
+    const bool whiteToMove = ply % 2 == 0;
+    if (*split.number == number && !(split.blackToMove && whiteToMove)) return std::nullopt;
+    return std::string(typed) + " : the game is at move " + std::to_string(number) + ", " +
+           (whiteToMove ? "White" : "Black") + " to move";
+}
+
 bool TypedMove::Type(char character) {
-    if (!IsMoveCharacter(character) || text_.size() >= kTypedMoveLimit) return false;
+    // A blank stands only within a move, after its number ("3. Bb5").
+    const bool fits = IsMoveCharacter(character) || (character == ' ' && !text_.empty());
+    if (!fits || text_.size() >= kTypedMoveLimit) return false;
     text_ += character;
     return true;
 }
@@ -56,8 +98,14 @@ TypedMoveResult PlayTypedMove(Session& session, TypedMove& typed, bool asVariati
     if (typed.Empty() || !app.gameActive || app.setUpMode || app.currentNode == nullptr)
         return TypedMoveResult::NoMove;
     const std::string text = typed.Text();
-    const MoveTokenText read = ReadMoveToken(text, 0);
-    const std::string_view rest = std::string_view(text).substr(std::min(read.next, text.size()));
+    const NumberedMoveText split = SplitMoveNumber(text);
+    if (const std::optional<std::string> mismatch = MoveNumberMismatch(session, text, split)) {
+        session.platform.ShowMessage(*mismatch);
+        return TypedMoveResult::Refused;
+    }
+    const std::string& move = split.move;
+    const MoveTokenText read = ReadMoveToken(move, 0);
+    const std::string_view rest = std::string_view(move).substr(std::min(read.next, move.size()));
     const std::optional<int> glyph = TypedGlyph(rest);
     if (read.token.size() < 2 || !OnlyMarks(rest) || !glyph) {
         session.platform.ShowMessage(NotRecognised(text));
@@ -126,7 +174,8 @@ TypedKeyAction TypedMoveKey(Session& session, TypedMove& typed, Key key, Modifie
     }
     if (!(plain || shiftOnly) || character == '\0') return TypedKeyAction::NotForTypedMove;
     // A blank or a sign that no move has starts nothing; within a move it is refused.
-    if (typed.Empty() && !IsMoveCharacter(character)) return TypedKeyAction::NotForTypedMove;
+    if (typed.Empty() && (!IsMoveCharacter(character) || character == '.'))
+        return TypedKeyAction::NotForTypedMove;
     if (!typed.Type(character)) {
         session.platform.Sound(Beep::Question);
         return TypedKeyAction::Refused;

@@ -16,13 +16,7 @@ inject="$(realpath "$2")"
 calls="${3:-1 2 3 5 8 13 40 200}"
 shift $(($# >= 3 ? 3 : $#))
 source "$here/operations.sh"
-operations=("$@")
-((${#operations[@]} > 0)) || read -ra operations <<<"$all_operations"
-
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-export QT_QPA_PLATFORM=offscreen HOME="$scratch/home"
-mkdir -p "$HOME"
+harness_start "$@"
 
 faults=(write:ENOSPC write:EIO rename:EIO fsync:EIO)
 failed=0

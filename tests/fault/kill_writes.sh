@@ -15,13 +15,7 @@ qor="$(realpath "$1")"
 kills="${2:-100}"
 shift $(($# >= 2 ? 2 : $#))
 source "$here/operations.sh"
-operations=("$@")
-((${#operations[@]} > 0)) || read -ra operations <<<"$all_operations"
-
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-export QT_QPA_PLATFORM=offscreen HOME="$scratch/home"
-mkdir -p "$HOME"
+harness_start "$@"
 
 now_ms() { date +%s%3N; }
 failed=0

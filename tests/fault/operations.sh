@@ -8,6 +8,17 @@
 # The harness runs each operation once to its end on a copy of the set-up folder for the
 # new state.
 
+# The harnesses' common start: the operations named (all when none) in $operations, and a
+# scratch folder in $scratch, removed on exit, with a home of its own for the settings.
+harness_start() {
+    operations=("$@")
+    ((${#operations[@]} > 0)) || read -ra operations <<<"$all_operations"
+    scratch="$(mktemp -d)"
+    trap 'rm -rf "$scratch"' EXIT
+    export QT_QPA_PLATFORM=offscreen HOME="$scratch/home"
+    mkdir -p "$HOME"
+}
+
 # Games for the fixtures: n games of an opening line, each with its own event and players.
 make_pgn() {
     local n=$1 i

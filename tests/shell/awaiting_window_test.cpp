@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "game/game_tree.h"
 #include "shell/awaiting_form.h"
 #include "shell/logic/commands.h"
+#include "shell/logic/settings_file.h"
 #include "storage/game_file.h"
 #include "storage/server_game_record.h"
 #include "support/window_fixture.h"
@@ -109,6 +111,36 @@ TEST_F(AwaitingWindow, TheInfoMenuItemShowsTheLongFormWhenShortAlgebraicIsOff) {
     ASSERT_EQ(Table("MyMove")->rowCount(), 1);
     EXPECT_EQ(Table("MyMove")->item(0, 4)->text(), "1... Ng8-f6");
     EXPECT_TRUE(Form()->findChild<QLabel*>("Unreadable")->isHidden());
+}
+
+// The user's games kept elsewhere: the folder of the open game is looked over, a folder
+// chosen in the window is kept in the settings file for the next start.
+TEST_F(AwaitingWindow, LooksOverTheFolderOfTheUsersGamesAndKeepsTheOneChosen) {
+    const fs::path elsewhere = folder.Path() / "elsewhere";
+    const fs::path other = folder.Path() / "other";
+    WriteGame(elsewhere / "open.qor", {" e2-e4", " e7-e5"}, "", "", "Smith");
+    WriteGame(elsewhere / "second.qor", {" d2-d4", " d7-d5"}, "", "", "Jones");
+    WriteGame(other / "third.qor", {" c2-c4", " c7-c5"}, "", "", "Brown");
+    // Not below the start folder's own games: the start folder would list all three.
+    platform.QueueOpenFile(elsewhere / "open.qor");
+    window->RunCommand(Command::OpenGame);
+    Form()->Refresh();
+    EXPECT_EQ(Form()->findChild<QLabel*>("AwaitingFolder")->text().toStdString(),
+              elsewhere.string());
+    EXPECT_EQ(Table("MyMove")->rowCount(), 2) << "the games beside the open one";
+
+    platform.QueueFolder(other);
+    QTest::mouseClick(Form()->findChild<QPushButton*>("ChooseFolder"), Qt::LeftButton);
+    ASSERT_EQ(Table("MyMove")->rowCount(), 1);
+    EXPECT_EQ(Table("MyMove")->item(0, 2)->text(), "Brown");
+    EXPECT_EQ(GetSession().settings.awaitingFolder, other.string());
+
+    // Kept over a restart, whatever game is open then.
+    ASSERT_TRUE(WriteSettingsFile(GetSession()));
+    StartWindow();
+    EXPECT_EQ(GetSession().settings.awaitingFolder, other.string());
+    Form()->Refresh();
+    EXPECT_EQ(Table("MyMove")->rowCount(), 1);
 }
 
 TEST_F(AwaitingWindow, ServerGamesShowBothClocksAndComeByMyTimeLeft) {

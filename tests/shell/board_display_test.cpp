@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(VectorAndBitmaps, ShellBoardFaces, ::testing::Bool(),
                          });
 
 TEST_F(ShellBoard, WithoutAGameTheBoardIsBlankAndTheGameMenusHidden) {
-    EXPECT_EQ(window->windowTitle(), "QOR Chess (32 bit)");
+    EXPECT_EQ(window->windowTitle(), "QOR Chess");
     EXPECT_FALSE(Board()->isEnabled());
     EXPECT_FALSE(window->findChild<QWidget*>("ToolBar")->isVisible());
     EXPECT_FALSE(window->findChild<QWidget*>("ValidBox")->isVisible());

@@ -93,6 +93,10 @@ TEST_F(ClipboardWindow, ShiftF10SetsTheCorrespondenceMoves) {
     OnNextDialog("TSetClipForm", [](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Correspondence moves to clipboard");
         EXPECT_TRUE(dialog.findChild<QRadioButton*>("ClipNum1")->isChecked());
+        // The count says what it counts.
+        EXPECT_EQ(dialog.findChild<QRadioButton*>("ClipNum1")->text(),
+                  "3 whole pairs before the move to answer");
+        EXPECT_TRUE(dialog.findChild<QLabel*>("ClipNumNote")->text().contains("4 lines"));
         dialog.findChild<QRadioButton*>("ClipNum0")->click();
         dialog.findChild<QPushButton*>("OKBtn")->click();
     });

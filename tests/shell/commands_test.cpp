@@ -74,7 +74,10 @@ TEST_F(ShellKeys, TypingGoesIntoTheCommentWhileF2ToF12StillWork) {
     NewGame();
     Drag("e2", "e4");
     auto* memo = window->findChild<QPlainTextEdit*>("CommentMemo");
-    ASSERT_TRUE(memo->hasFocus()) << "the comment box takes the focus after a redraw";
+    EXPECT_FALSE(memo->hasFocus()) << "the board keeps the keys after a move";
+    // A click puts the caret in the comment.
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(memo->hasFocus());
     QTest::keyClicks(memo, "Best by test");
     EXPECT_EQ(GetSession().app.currentNode->Comment.Str(), "Best by test");
     EXPECT_TRUE(platform.beeps.empty());
@@ -141,7 +144,7 @@ TEST_F(ShellFiles, ASavedGameComesBackFromTheRecentFilesAfterARestart) {
     window->close();  // writes the settings file
     ASSERT_TRUE(std::filesystem::exists(folder.Path() / "RIDUZURE.INI"));
     StartWindow();
-    EXPECT_EQ(window->windowTitle(), "QOR Chess (32 bit)");
+    EXPECT_EQ(window->windowTitle(), "QOR Chess");
     ASSERT_TRUE(window->Action("NFile1")->isVisible());
     window->Action("NFile1")->trigger();
     EXPECT_EQ(window->windowTitle(), QString::fromStdString("QOR Chess : " + file.string()));

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <fstream>
 
+#include <QDialog>
+#include <QLabel>
 #include "shell/edit_form.h"
 #include "support/window_fixture.h"
 
@@ -46,6 +48,21 @@ TEST_F(EditWindow, TypedTextIsFoundReplacedAndSaved) {
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(saved, "Ng1-f3 is good\r\nNg1-f3 again\r\nNg1-f3!");
     form->hide();
+}
+
+// The find and replace labels underline their letter instead of showing a literal "&", and
+// Alt with that letter goes to their field.
+TEST_F(EditWindow, TheFindLabelsShowTheirMnemonic) {
+    TEditForm* form = Form();
+    ASSERT_NE(form, nullptr);
+    auto* dialog = form->findChild<QDialog*>("ReplaceDialog1");
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& [label, field] :
+         {std::pair{"FindLabel", "FindText"}, std::pair{"ReplaceLabel", "ReplaceText"}}) {
+        auto* shown = dialog->findChild<QLabel*>(label);
+        ASSERT_NE(shown, nullptr) << label;
+        EXPECT_EQ(shown->buddy(), dialog->findChild<QLineEdit*>(field)) << label;
+    }
 }
 
 }  // namespace

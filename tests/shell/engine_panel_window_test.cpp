@@ -85,6 +85,30 @@ TEST_F(EnginePanelWindow, AnalysesFollowsAndAddsALine) {
     EXPECT_TRUE(WaitFor([&] { return lines->count() == 1; }));
 }
 
+// The engine re-sorts its lines while the user looks at them: the line chosen is added,
+// wherever it has moved to.
+TEST_F(EnginePanelWindow, TheChosenLineIsAddedAfterTheEngineReSortsItsLines) {
+    GetSession().settings.engine.path = engines.Write(
+        "re-sorts", {.onGo = "echo 'info depth 5 multipv 1 score cp 30 pv e2e4'; "
+                             "echo 'info depth 5 multipv 2 score cp 20 pv d2d4'; sleep 0.5; "
+                             "echo 'info depth 6 multipv 1 score cp 40 pv d2d4 d7d5'; "
+                             "echo 'info depth 6 multipv 2 score cp 25 pv e2e4'"});
+    NewGame();
+    TEnginePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    auto* lines = In<QListWidget>(panel, "EngineLines");
+    QTest::mouseClick(In<QPushButton>(panel, "EngineStart"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return lines->count() == 2; }));
+    ASSERT_TRUE(lines->item(1)->text().contains("1. d4"));
+    // The user picks the second line, 1. d4; then the engine puts it first.
+    lines->setCurrentRow(1);
+    ASSERT_TRUE(WaitFor([&] { return lines->item(0)->text().contains("d4"); }));
+    EXPECT_EQ(lines->currentRow(), 0) << "the choice went with its line";
+    QTest::mouseClick(In<QPushButton>(panel, "EngineAddLine"), Qt::LeftButton);
+    EXPECT_TRUE(MoveListLines().contains("?  d4")) << MoveListLines().join("|").toStdString();
+    EXPECT_FALSE(MoveListLines().contains("?  e4")) << MoveListLines().join("|").toStdString();
+}
+
 TEST_F(EnginePanelWindow, AnEngineThatEndsLeavesAMessageAndTheGame) {
     GetSession().settings.engine.path =
         engines.Write("ends", {.onGo = "echo 'info depth 1 score cp 5 pv g1f3'; exit 3"});

@@ -83,8 +83,8 @@ class LibraryWindow : public WindowTest {
 
 TEST_F(LibraryWindow, LoadShowsTheCountAndTheHitButtonOpensTheOtherGame) {
     WriteGame(folder.Path() / "mine.qor", {"e2-e4", "e7-e5", "g1-f3"});
-    WriteGame(folder.Path() / "club games" / "theirs.qor", {"e2-e4", "c7-c5", "?e7-e5", "g1-f3"},
-              GameResult::WhiteWin);
+    WriteGame(folder.Path() / "club games" / "theirs.qor",
+              {"e2-e4", "c7-c5", "?e7-e5", "g1-f3", "b8-c6"}, GameResult::WhiteWin);
     BuildLibrary();
     window->Action("Load1")->trigger();
     EXPECT_EQ(window->findChild<QAction*>("LibCountMenu")->text(), "2 Library files");
@@ -102,9 +102,9 @@ TEST_F(LibraryWindow, LoadShowsTheCountAndTheHitButtonOpensTheOtherGame) {
     ASSERT_TRUE(LibHit()->isVisible());
 
     struct Seen {
-        QString caption, total, result, colour, folder, name;
+        QString caption, total, result, colour, players, next, folder, name;
         int rows = 0;
-        std::array<int, 4> widths{};
+        std::array<int, 6> widths{};
         bool idHidden = false;
     } seen;
     QTimer::singleShot(0, window.get(), [&] {
@@ -113,18 +113,20 @@ TEST_F(LibraryWindow, LoadShowsTheCountAndTheHitButtonOpensTheOtherGame) {
         seen.caption = form->windowTitle();
         seen.total = form->findChild<QLabel*>("Total")->text();
         seen.rows = grid->rowCount();
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 6; ++c)
             seen.widths[static_cast<std::size_t>(c)] = grid->columnWidth(c);
-        seen.idHidden = grid->isColumnHidden(4);
+        seen.idHidden = grid->isColumnHidden(6);
         SaveScreenshot(window.get(), "library_hit_button.png");
         SaveScreenshot(form, "library_hit_list.png");
         if (seen.rows > 0) {
             seen.result = grid->item(0, 0)->text();
             seen.colour = grid->item(0, 1)->text();
-            seen.folder = grid->item(0, 2)->text();
-            seen.name = grid->item(0, 3)->text();
+            seen.players = grid->item(0, 2)->text();
+            seen.next = grid->item(0, 3)->text();
+            seen.folder = grid->item(0, 4)->text();
+            seen.name = grid->item(0, 5)->text();
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              grid->visualItemRect(grid->item(0, 3)).center());
+                              grid->visualItemRect(grid->item(0, 5)).center());
         }
         if (form->isVisible()) form->done(QDialog::Rejected);  // never hang on the modal window
     });
@@ -134,10 +136,12 @@ TEST_F(LibraryWindow, LoadShowsTheCountAndTheHitButtonOpensTheOtherGame) {
     EXPECT_EQ(seen.rows, 1);
     EXPECT_EQ(seen.result, "1-0");
     EXPECT_EQ(seen.colour, "? White");
+    EXPECT_EQ(seen.players, "") << "the test games have no names";
+    EXPECT_EQ(seen.next, "2... Nc6") << "where the other game went on";
     EXPECT_EQ(seen.folder, QString::fromStdString((folder.Path() / "club games").string() + "/"));
     EXPECT_EQ(seen.name, "theirs.qor");
     EXPECT_EQ(seen.total, "1 White, 0 Drawn, 0 Black.");
-    EXPECT_EQ(seen.widths, (std::array<int, 4>{40, 56, 280, 120}));
+    EXPECT_EQ(seen.widths, (std::array<int, 6>{44, 64, 180, 72, 240, 120}));
     EXPECT_TRUE(seen.idHidden);
     EXPECT_EQ(GetSession().app.gameFileName.Str(),
               (folder.Path() / "club games" / "theirs.qor").string());
@@ -206,9 +210,10 @@ TEST_F(LibraryWindow, SavingTheOpenGameStopsItsHitsInOtherGames) {
     EXPECT_FALSE(LibHit()->isVisible());
 }
 
-TEST_F(LibraryWindow, CreateAsksTheDepthWritesTheFilesAndEndsTheProgram) {
+TEST_F(LibraryWindow, CreateAsksTheDepthWritesTheFilesAndLoadsTheLibraryAtOnce) {
     WriteGame(folder.Path() / "games" / "a.qor", {"d2-d4", "d7-d5"});
     WriteGame(folder.Path() / "games" / "b.qor", {"e2-e4"});
+    Open(folder.Path() / "games" / "b.qor");
     bool depthShown = false;
     QTimer::singleShot(0, window.get(), [&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -225,10 +230,19 @@ TEST_F(LibraryWindow, CreateAsksTheDepthWritesTheFilesAndEndsTheProgram) {
     EXPECT_TRUE(depthShown);
     EXPECT_EQ(platform.MessageTexts(),
               std::vector<std::string>{
-                  "Library information from 2 files, 2 positions.  Reload RIDUzure"});
+                  "Library information from 2 games, 2 positions. The library is loaded."});
     EXPECT_EQ(fs::file_size(folder.Path() / "LibFile1.dat"), 2 * 128u);
     EXPECT_EQ(fs::file_size(folder.Path() / "LibFile2.dat"), 2 * 16u);
-    EXPECT_FALSE(window->isVisible()) << "creation ends the program";
+    // The program goes on with the new library and the game that was open.
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->findChild<QAction*>("LibCountMenu")->text(), "2 Library files");
+    EXPECT_EQ(GetSession().app.gameFileName.Str(), (folder.Path() / "games" / "b.qor").string());
+    EXPECT_EQ(CurrentLongMove(), " e2-e4");
+    EXPECT_TRUE(window->findChild<QWidget*>("ValidBox")->isVisible());
+    // The library answers at once: the other game's position after 1. d4 has a hit.
+    window->RunCommand(Command::NewGame);
+    Drag("d2", "d4");
+    EXPECT_TRUE(LibHit()->isVisible());
 }
 
 TEST_F(LibraryWindow, MoveStatisticsCountsTheOpenGame) {

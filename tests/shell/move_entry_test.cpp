@@ -107,7 +107,6 @@ TEST_F(ShellMoveEntry, RefusedPicksAndDropsSayWhy) {
         std::string message;
     };
     const Case cases[] = {
-        {"e4", "e5", "e4 : This square is empty"},
         {"e7", "e5", "e7 : Not its turn to move!"},
         {"e2", "e5", "e2 to e5, this is not a valid move"},
     };

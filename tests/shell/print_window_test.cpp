@@ -21,13 +21,16 @@ TEST_F(PrintWindow, PrintSetupThenPrintGameDrawsTheBoardAsShown) {
     EXPECT_EQ(platform.printerSetupsShown, 1);
 
     platform.printer.pageHeight = 6600;
-    platform.QueueFont(std::nullopt);
+    // No font dialog comes first: a font queued for one stays unused.
+    platform.QueueFont(FontChoice{"Unused", 30, false, false});
     window->Action("NewPrint1")->trigger();
     const auto& calls = platform.printer.calls;
     // The window's own 384 x 384 board stretched into the square of side A = 1200.
     EXPECT_NE(std::find(calls.begin(), calls.end(), "picture 601,301,1801,1501 384x384"),
               calls.end());
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "text 825,1950  e4"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "text 825,1950 e4"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "font System 12"), calls.end());
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "font Unused 30"), calls.end());
     EXPECT_EQ(calls.back(), "end");
 }
 

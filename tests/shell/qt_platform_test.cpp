@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -73,6 +74,16 @@ TEST(ShellClipboard, TextsTravelAsWindows1252) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Matériel €"));
     QGuiApplication::clipboard()->setText(QString::fromUtf8("Español"));
     EXPECT_EQ(platform.ClipboardText(), std::optional<std::string>("Espa\xF1ol"));
+}
+
+TEST(ShellClipboard, AnHtmlPageGoesAsHtmlAndAsText) {
+    QtPlatform platform({});
+    platform.SetClipboardHtml("<html><head><title>Caf\xE9</title></head></html>");
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasHtml());
+    EXPECT_EQ(data->html(), QString::fromUtf8("<html><head><title>Café</title></head></html>"));
+    EXPECT_EQ(data->text(), data->html());
 }
 
 // Escape or the close button gives no answer: Cancel, never No, so that a closed save

@@ -106,5 +106,66 @@ TEST_F(SaveQuestion, NoKeepsTheGameModifiedUntilItIsReplaced) {
     }
 }
 
+// The question offers Cancel, and Cancel keeps the game as it is.
+TEST_F(SaveQuestion, TheQuestionOffersCancel) {
+    ModifiedGame();
+    platform.QueueAnswer(Answer::Cancel);
+    window->RunCommand(Command::NewGame);
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(platform.questions[0].buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(CurrentLongMove(), " e7-e5");
+}
+
+// Looking over a game changes nothing: opening another afterwards asks no question.
+TEST_F(SaveQuestion, NotAskedForAGameLookedOverButNotChanged) {
+    ModifiedGame();
+    window->RunCommand(Command::Save);
+    ASSERT_FALSE(GetSession().app.modified);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"moving about",
+         [&] {
+             Press(Qt::Key_Home);
+             Press(Qt::Key_PageDown);
+             Press(Qt::Key_End);
+             window->RunCommand(Command::StartOfGame);
+             window->RunCommand(Command::EndOfGame);
+         }},
+        {"a piece picked and dropped back", [&] { Drag("g1", "g1"); }},
+        {"an empty square clicked", [&] { Click("d5"); }},
+        {"the caret put in the comment and moved",
+         [&] {
+             auto* memo = window->findChild<QWidget*>("CommentMemo");
+             QTest::mouseClick(memo, Qt::LeftButton);
+             QTest::keyClick(memo, Qt::Key_Left);
+             QTest::keyClick(memo, Qt::Key_End);
+         }},
+        {"the game details closed with Escape",
+         [&] {
+             details.confirm = false;
+             window->RunCommand(Command::GameDetails);
+             details.confirm = true;
+         }},
+        {"the game details confirmed as they were",
+         [&] { window->RunCommand(Command::GameDetails); }},
+        {"the game score shown and hidden",
+         [&] {
+             window->RunCommand(Command::GameScore);
+             window->RunCommand(Command::GameScore);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_FALSE(GetSession().app.modified) << step.what;
+    }
+    platform.questions.clear();
+    platform.QueueOpenFile(saved);
+    window->RunCommand(Command::OpenGame);
+    EXPECT_TRUE(platform.questions.empty()) << platform.questions.front().text;
+}
+
 }  // namespace
 }  // namespace qor::testing

@@ -2,6 +2,7 @@
 // in the running main window.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -86,6 +87,23 @@ TEST_F(ShellTextTools, PastesFollowTheCaretTheEmailWindowWasClosedWith) {
     EXPECT_EQ(window->Email().Text(), "");
 }
 
+// The text diagram and the move tables line up only in a fixed-pitch font.
+TEST_F(ShellTextTools, TheEmailWindowWritesInAFixedPitchFont) {
+    NewGame();
+    bool shown = false;
+    WhenShown("TEmailForm", [&](QWidget& form) {
+        shown = true;
+        auto* memo = form.findChild<QPlainTextEdit*>("EMemo");
+        const QFontMetrics metrics(memo->font());
+        EXPECT_EQ(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("WWWW"));
+        EXPECT_EQ(metrics.horizontalAdvance("|.|"), metrics.horizontalAdvance("|K|"));
+        EXPECT_FALSE(memo->font().bold());
+        ClickButton(form, "OKBtn");
+    });
+    window->RunCommand(Command::EmailWindow);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(ShellTextTools, AShortcutGoesIntoTheCommentAndNewOnesAreWrittenAtExit) {
     WriteFile(folder.Path() / "ShortCut.TXT", "good move\r\nweak square\r\n");
     StartWindow();
@@ -166,6 +184,31 @@ TEST_F(ShellTextTools, TheDocumentJumpsToADoubleClickedRowAndCopiesItsCells) {
     EXPECT_EQ(CurrentLongMove(), " e2-e4");
     EXPECT_EQ(window->Email().Text(),
               "\t\t\t1.\t e4\t\t\n\t\t\t\t     e5\t\t\n\t\t\t2.\tNf3\t\t\n");
+}
+
+// Dates written in full ("07/03/2026 14:30") show whole in their columns.
+TEST_F(ShellTextTools, TheAnalysisColumnsFitTheirDates) {
+    NewGame();
+    Drag("e2", "e4");
+    GetSession().app.currentNode->Received = "07/03/2026 14:30";
+    GetSession().app.currentNode->Sent = "08/03/2026 09:15";
+    bool shown = false;
+    WhenShown("Tdoc", [&](QWidget& form) {
+        shown = true;
+        auto* grid = form.findChild<QTableWidget*>("DocGrid");
+        form.findChild<QCheckBox*>("IncDates")->click();
+        for (int column : {0, 1}) {
+            const QTableWidgetItem* item = grid->item(0, column);
+            ASSERT_NE(item, nullptr);
+            ASSERT_FALSE(item->text().trimmed().isEmpty()) << column;
+            EXPECT_GE(grid->columnWidth(column),
+                      QFontMetrics(grid->font()).horizontalAdvance(item->text()))
+                << item->text().toStdString();
+        }
+        form.close();
+    });
+    window->RunCommand(Command::AnalysisDocument);
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

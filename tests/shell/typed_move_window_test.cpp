@@ -89,7 +89,8 @@ TEST_F(TypedMoveWindow, LettersGoToTheCommentWhenItHasTheFocus) {
     NewGame();
     Drag("e2", "e4");
     auto* memo = window->findChild<QPlainTextEdit*>("CommentMemo");
-    ASSERT_TRUE(memo->hasFocus()) << "after a move made with the mouse";
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(memo->hasFocus()) << "clicked into";
     Type("Nf3");
     EXPECT_EQ(memo->toPlainText(), "Nf3");
     EXPECT_TRUE(TheBoard()->TypedMoveShown().isEmpty());

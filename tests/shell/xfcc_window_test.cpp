@@ -173,6 +173,17 @@ void SaveScreenshot(QWidget* widget, const char* name) {
     ASSERT_TRUE(widget->grab().save(file)) << file.toStdString();
 }
 
+// Game 7 of the account ICCF at the url, which I play as White, after 1. e4 e5 2. Nf3.
+void StartServerGame(Session& s, const std::string& url) {
+    s.settings.serverAccounts = {{"ICCF", url, "me"}};
+    qor::NewGame(s, false);
+    s.app.gameActive = true;
+    s.header.MyRef = "xfcc:ICCF:7";
+    s.header.IPlayed = PlayedAs::White;
+    RebuildLegalMoves(s);
+    test_support::PlayMoves(s, {"e4", "e5", "Nf3"});
+}
+
 SendDialogState StateFor(Session& session, bool drawOffered) {
     SendDialogState state;
     state.move = "2. Nf3";
@@ -186,13 +197,7 @@ SendDialogState StateFor(Session& session, bool drawOffered) {
 
 TEST_F(XfccWindows, TheSendConfirmationNamesEachChoiceInWords) {
     Session& s = GetSession();
-    s.settings.serverAccounts = {{"ICCF", "http://127.0.0.1:1/", "me"}};
-    qor::NewGame(s, false);
-    s.app.gameActive = true;
-    s.header.MyRef = "xfcc:ICCF:7";
-    s.header.IPlayed = PlayedAs::White;
-    RebuildLegalMoves(s);
-    test_support::PlayMoves(s, {"e4", "e5", "Nf3"});
+    StartServerGame(s, "http://127.0.0.1:1/");
     TSendMoveForm confirmation(nullptr);
     confirmation.Prepare(StateFor(s, false));
     auto* question = confirmation.findChild<QLabel*>("Question");
@@ -244,13 +249,7 @@ TEST_F(XfccWindows, SendMoveFromTheMenuAsksSendsAndSavesTheGame) {
     ASSERT_TRUE(xfcc::PasswordStore({xfcc::DefaultDataFolder(), false}).Store("ICCF", "me", "pw"));
     StartWindow();
     Session& s = GetSession();
-    s.settings.serverAccounts = {{"ICCF", server.Url(), "me"}};
-    qor::NewGame(s, false);
-    s.app.gameActive = true;
-    s.header.MyRef = "xfcc:ICCF:7";
-    s.header.IPlayed = PlayedAs::White;
-    RebuildLegalMoves(s);
-    test_support::PlayMoves(s, {"e4", "e5", "Nf3"});
+    StartServerGame(s, server.Url());
     const std::filesystem::path file = folder.Path() / "ICCF" / "7.qor";
     std::filesystem::create_directories(file.parent_path());
     ASSERT_TRUE(WriteGame(s, file.string()));

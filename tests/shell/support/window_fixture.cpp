@@ -57,6 +57,9 @@ void WindowTest::StartWindow() {
     window->SetGameDetailsEditor(realDetailsDialog ? nullptr : &details);
     ASSERT_TRUE(window->Create(folder.Path(), {}));
     window->show();
+    // On a real X server the window is active only once the server says so.
+    window->activateWindow();
+    static_cast<void>(QTest::qWaitForWindowActive(window.get(), 2000));
     QApplication::processEvents();
 }
 
