@@ -6,6 +6,7 @@
 #include "cli/game_arguments.h"
 #include "cli/game_file_loading.h"
 #include "cli/text_output.h"
+#include "core/movegen.h"
 #include "engine/analysis_run.h"
 #include "engine/engine_path.h"
 #include "game/game_tree.h"
@@ -148,6 +149,15 @@ int RunAnalyse(const Arguments& args, CommandIo& io) {
     for (const std::string& illegal : report.illegalMoves)
         io.err << "The engine sent an illegal move, " << Utf8FromWindows1252(illegal)
                << "; its line ends before it\n";
+    // Nothing legal from the engine in a position that has moves: the analysis failed.
+    if (report.lines.empty() && !report.bestMove && !GenerateLegalMoves(path.position).empty()) {
+        if (report.best && report.best->move != "(none)" && report.best->move != "0000") {
+            io.err << "The engine's best move " << Utf8FromWindows1252(report.best->move)
+                   << " is not legal here\n";
+        }
+        io.err << "The engine sent no legal move for this position\n";
+        return kExitRefused;
+    }
     for (const AnalysisLine& line : report.lines) {
         io.out << line.multiPv << "\t" << engine::ScoreText(line.whiteScore) << "\t" << line.depth
                << "\t" << SanLine(line, path.position.PlyCount) << "\n";
@@ -177,7 +187,8 @@ const CommandRegistration kAnalyse{{
         "TAB-separated: its number, the score from White's side in pawns (+0.35) or as a mate\n"
         "(#3 when White mates in 3, #-2 when Black does), the depth and the moves in SAN,\n"
         "numbered; then the row \"bestmove\" and the best move. Every move the engine sends\n"
-        "is checked: a line ends before its first illegal move, which is named on stderr.\n"
+        "is checked: a line ends before its first illegal move, which is named on stderr;\n"
+        "an engine that sends no legal move for a position that has moves gets exit status 2.\n"
         "The engine is --engine PATH, else the one in the settings file of the working\n"
         "folder, else $QOR_ENGINE, else stockfish on PATH or /usr/games/stockfish. An engine\n"
         "that is missing, ends or does not answer is reported in words, exit status 2.\n"

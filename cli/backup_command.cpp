@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/game_arguments.h"
+#include "cli/progress_line.h"
 #include "storage/backup.h"
 
 namespace qor::cli {
@@ -44,7 +45,11 @@ int RunBackup(const Arguments& args, CommandIo& io) {
     tool.platform.onMessage = nullptr;  // the size message goes to the standard output
     tool.platform.clock = LocalNow();
     tool.session.app.startDirectory = StartDirectory(args[0]);
+    ProgressLine progress(io, "game files backed up",
+                          io.progressShown ? GameFilesBelow(args[0]) : 0);
+    tool.platform.onPendingEvents = [&progress] { ++progress.Done(); };
     const BackupReport report = BackupAll(tool.session);
+    progress.Finish();
     for (const std::string& text : tool.platform.MessageTexts()) {
         if (text == report.message && report.written) {
             io.out << text << "\n";

@@ -43,6 +43,10 @@ using Arguments = std::vector<std::string>;
 struct CommandIo {
     std::ostream& out;
     std::ostream& err;
+    // Where the texts go: the width help is laid out at (the terminal's, 80 when stdout is
+    // none), and whether stderr is a terminal, where long runs show a line of progress.
+    std::size_t width = 80;
+    bool progressShown = false;
 };
 
 struct Command {
@@ -67,6 +71,8 @@ const Command* FindCommand(std::string_view name);
 int UsageError(std::string_view commandName, std::string_view problem, CommandIo& io);
 
 // The whole tool: args are the words after the program name. Returns the exit status.
-int RunQor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `width` and `progressShown` say what the output goes to (see CommandIo).
+int RunQor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           std::size_t width = 80, bool progressShown = false);
 
 }  // namespace qor::cli

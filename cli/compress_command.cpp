@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/game_arguments.h"
+#include "cli/progress_line.h"
 #include "cli/text_output.h"
 #include "storage/compress_run.h"
 
@@ -26,8 +27,15 @@ int RunCompress(const Arguments& args, CommandIo& io) {
     }
 
     ToolSession tool(io.err);
-    CompressionRun run(tool.session, folder, CompressibleFiles(folder));
+    std::vector<std::string> files = CompressibleFiles(folder);
+    const long total = static_cast<long>(files.size());
+    CompressionRun run(tool.session, folder, std::move(files));
+    ProgressLine progress(io, "game files compressed", total);
+    run.onGauge = [&progress, total](int percent) {
+        progress.Done() = static_cast<int>(total * percent / 100);
+    };
     const CompressionRun::Outcome outcome = run.Run();
+    progress.Finish();
     PrintRow(io.out, kCompressGridHeader[0], kCompressGridHeader[1], kCompressGridHeader[2],
              kCompressGridHeader[3]);
     for (const CompressRow& row : run.Rows())

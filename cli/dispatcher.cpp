@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/game_arguments.h"
+#include "cli/help_layout.h"
 #include "cli/help_texts.h"
 #include "core/fatal_error.h"
 
@@ -20,54 +21,58 @@ bool IsHelpWord(std::string_view word) {
     return word == "--help" || word == "-h" || word == "help";
 }
 
-void PrintCommandHelp(const Command& command, std::ostream& out) {
-    out << "qor " << command.synopsis << "\n  " << command.summary << "\n";
-    if (!command.details.empty()) out << "\n" << command.details;
+void PrintCommandHelp(const Command& command, std::ostream& out, std::size_t width) {
+    out << WrappedSynopsis("qor " + command.synopsis, width, 0, 4)
+        << Wrapped(command.summary, width, 2, 2);
+    if (!command.details.empty()) out << "\n" << WrappedLines(command.details, width);
 }
 
-void PrintHelp(std::ostream& out) {
+void PrintHelp(std::ostream& out, std::size_t width) {
     const std::vector<const Command*> commands = RegisteredCommands();
-    out << "qor - " << kQorTagline
-        << "\n"
-           "\n"
-           "usage: qor COMMAND [ARGUMENTS...]\n"
-           "       qor help [COMMAND]      (also --help, -h; after a command, its own help)\n"
-           "       qor --version\n"
-           "       qor --man               (this help as a manual page, in roff)\n"
-           "\n"
-           "Commands:\n";
-    std::size_t width = 0;
-    for (const Command* command : commands)
-        width = std::max(width, command->synopsis.size());
+    out << Wrapped("qor - " + std::string(kQorTagline), width, 0, 6)
+        << WrappedLines(
+               "\n"
+               "usage: qor COMMAND [ARGUMENTS...]\n"
+               "       qor help [COMMAND]      (also --help, -h; after a command, its "
+               "own help)\n"
+               "       qor --version\n"
+               "       qor --man               (this help as a manual page, in roff)\n"
+               "\n"
+               "Commands:\n",
+               width);
+    // Each synopsis on a line of its own, its explanation indented below it.
     for (const Command* command : commands) {
-        out << "  " << command->synopsis << std::string(width - command->synopsis.size() + 2, ' ')
-            << command->summary << "\n";
+        out << WrappedSynopsis(command->synopsis, width, 2, 4)
+            << Wrapped(command->summary, width, 8, 8);
     }
     for (const Command* command : commands) {
         out << "\n";
-        PrintCommandHelp(*command, out);
+        PrintCommandHelp(*command, out, width);
     }
-    out << "\n" << PositionArgumentsHelp();
-    out << "\n" << kTextsNote << "\nExit status:\n" << kExitStatusNote;
+    out << "\n" << WrappedLines(PositionArgumentsHelp(), width);
+    out << "\n"
+        << WrappedLines(kTextsNote, width) << "\nExit status:\n"
+        << WrappedLines(kExitStatusNote, width);
 }
 
 }  // namespace
 
-int RunQor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CommandIo io{out, err};
+int RunQor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           std::size_t width, bool progressShown) {
+    CommandIo io{out, err, width, progressShown};
     if (args.empty()) {
         err << "qor: no command given.\n\n";
-        PrintHelp(err);
+        PrintHelp(err, width);
         return kExitUsage;
     }
     const std::string& word = args[0];
     if (IsHelpWord(word)) {
         if (args.size() == 1) {
-            PrintHelp(out);
+            PrintHelp(out, width);
             return kExitOk;
         }
         if (const Command* command = FindCommand(args[1])) {
-            PrintCommandHelp(*command, out);
+            PrintCommandHelp(*command, out, width);
             return kExitOk;
         }
         err << "qor: unknown command \"" << args[1] << "\"; run \"qor --help\" for the list.\n";
@@ -89,7 +94,7 @@ int RunQor(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const Arguments rest(args.begin() + 1, args.end());
     for (const std::string& arg : rest) {
         if (arg == "--help" || arg == "-h") {
-            PrintCommandHelp(*command, out);
+            PrintCommandHelp(*command, out, width);
             return kExitOk;
         }
     }

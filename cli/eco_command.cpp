@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/eco_folder.h"
+#include "cli/file_problems.h"
 #include "cli/game_arguments.h"
 #include "cli/text_output.h"
 #include "core/refresh.h"
@@ -55,16 +56,15 @@ int RunEco(const Arguments& args, CommandIo& io) {
     for (const std::string& file : files) {
         ToolSession tool(io.err);
         tool.platform.onMessage = [&io, &file](const RecordedMessage& message) {
+            // A finished game's mate or stalemate is no error of the file.
+            if (message.kind == MessageKind::Announcement) return;
             io.err << file << ": " << Utf8FromWindows1252(message.text) << "\n";
         };
         Session& session = tool.session;
-        if (file.size() > decltype(AppState::gameFileName)::Capacity()) {
-            io.err << file << ": " << Utf8FromWindows1252(kRestoreFailed) << "\n";
-            anyFailed = true;
-            continue;
-        }
         session.app.gameFileName = file;
-        if (!LoadGame(session, false)) {
+        const GameLoadResult loaded = ReadGameFile(session, false);
+        if (!loaded.loaded) {
+            io.err << file << ": " << Utf8FromWindows1252(LoadProblem(file, loaded)) << "\n";
             anyFailed = true;
             continue;
         }

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/eco_folder.h"
 #include "cli/file_problems.h"
+#include "cli/progress_line.h"
 #include "cli/text_output.h"
 #include "interchange/folder_export.h"
 #include "library/eco_classify.h"
@@ -78,7 +79,10 @@ int RunExport(const Arguments& args, CommandIo& io) {
         // A file without a header line is tried all the same, so that it is named below.
         if (item.selected || !item.headerRead) request.names.push_back(item.name);
     }
+    ProgressLine progress(io, "games exported", static_cast<long>(request.names.size()));
+    request.done = &progress.Done();
     const FolderExportOutcome outcome = ExportFolderToPgn(request);
+    progress.Finish();
     for (const std::string& name : outcome.unreadable)
         io.err << Utf8FromWindows1252(name)
                << ": Cannot restore from this file - absent or corrupt?\n";

@@ -13,6 +13,7 @@ namespace {
 
 int RunFen(const Arguments& args, CommandIo& io) {
     ToolSession tool(io.err);
+    tool.announcements = true;
     Session& session = tool.session;
     if (!SetUpGame(session, SplitPositionArguments(args))) return kExitRefused;
     io.out << "FEN: " << Utf8FromWindows1252(MakeFen(session)) << "\n";

@@ -25,6 +25,13 @@ std::string ReadProblem(std::string_view name) {
     return "not a game file";
 }
 
+std::string LoadProblem(std::string_view name, const GameLoadResult& result) {
+    std::string problem = ReadProblem(name);
+    if (problem == "not a game file" && !result.reason.empty())
+        problem = "not a game file: " + result.ReasonText();
+    return problem;
+}
+
 std::string WriteProblem(std::error_code reason) {
     if (reason == std::errc::filename_too_long) return "path too long";
     if (reason == std::errc::is_a_directory) return "is a folder";

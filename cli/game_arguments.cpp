@@ -113,6 +113,7 @@ bool PlayMove(Session& session, std::string_view text) {
 
 ToolSession::ToolSession(std::ostream& err) : session(platform) {
     platform.onMessage = [this, &err](const RecordedMessage& message) {
+        if (message.kind == MessageKind::Announcement && !announcements) return;
         err << Utf8FromMessage(message.text, fileNames) << "\n";
     };
 }

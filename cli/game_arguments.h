@@ -25,6 +25,11 @@ class ToolSession {
     // Files named on the command line. Their names are the file system's bytes, so a
     // message that holds one prints it as it is rather than as Windows-1252 text.
     std::vector<std::string> fileNames;
+    // Whether the board's announcements of a game's end ("Checkmate", "Stalemate", "Draw on
+    // 50 move rule") go to stderr: the commands on one position (moves, perft, fen) give
+    // them to say why a position has no moves; for the commands that read finished games
+    // they are no errors, and those leave them out.
+    bool announcements = false;
 };
 
 struct PositionArguments {

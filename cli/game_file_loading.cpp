@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/file_problems.h"
 #include "cli/text_output.h"
 #include "storage/game_file.h"
 #include "storage/text_file.h"
@@ -10,10 +11,6 @@ namespace qor::cli {
 
 bool LoadGameFile(ToolSession& tool, const std::string& file, CommandIo& io) {
     Session& session = tool.session;
-    if (file.size() > decltype(AppState::gameFileName)::Capacity()) {
-        io.err << Utf8FromWindows1252(kRestoreFailed) << "\n";
-        return false;
-    }
     // Only a regular file is a game file: a named pipe or a device is named and refused.
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(PathFromName(file), error);
@@ -22,7 +19,10 @@ bool LoadGameFile(ToolSession& tool, const std::string& file, CommandIo& io) {
         return false;
     }
     session.app.gameFileName = file;
-    return LoadGame(session, false);
+    const GameLoadResult loaded = ReadGameFile(session, false);
+    if (!loaded.loaded)
+        io.err << file << ": " << Utf8FromWindows1252(LoadProblem(file, loaded)) << "\n";
+    return loaded.loaded;
 }
 
 }  // namespace qor::cli

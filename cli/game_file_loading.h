@@ -9,7 +9,7 @@
 namespace qor::cli {
 
 // Reads the file as File > Open does; the board then stands at the last game move. False
-// after the reader's messages on err.
+// after the file's name and the reason on err.
 bool LoadGameFile(ToolSession& tool, const std::string& file, CommandIo& io);
 
 }  // namespace qor::cli

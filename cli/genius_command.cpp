@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/file_problems.h"
 #include "cli/game_arguments.h"
 #include "cli/text_output.h"
 #include "core/fatal_error.h"
@@ -32,9 +33,9 @@ int Export(const std::string& from, const std::string& to, CommandIo& io) {
     ToolSession tool(io.err);
     Session& session = tool.session;
     session.app.gameFileName = from;
-    if (from.size() > decltype(AppState::gameFileName)::Capacity() || !LoadGame(session, false)) {
-        if (from.size() > decltype(AppState::gameFileName)::Capacity())
-            io.err << Utf8FromWindows1252(kRestoreFailed) << "\n";
+    const GameLoadResult loaded = ReadGameFile(session, false);
+    if (!loaded.loaded) {
+        io.err << from << ": " << Utf8FromWindows1252(LoadProblem(from, loaded)) << "\n";
         return kExitRefused;
     }
     const GeniusExportOutcome outcome = ExportGeniusFile(session, to);

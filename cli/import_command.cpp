@@ -1,14 +1,12 @@
 // qor import FILE.pgn DIR: a range of the games of a PGN file into a new folder of game files.
-#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
-#include <iostream>
 #include <optional>
 #include <thread>
 
 #include "cli/commands.h"
 #include "cli/file_problems.h"
+#include "cli/progress_line.h"
 #include "cli/text_output.h"
 #include "interchange/range_import.h"
 #include "storage/text_file.h"
@@ -125,26 +123,10 @@ int RunImport(const Arguments& args, CommandIo& io) {
         request = ResumeRequest(request.folder, *interrupted);
         request.threads = threads;
     }
-    std::atomic<int> done{0};
-    request.done = &done;
-    const bool terminal = &io.err == &std::cerr && isatty(STDERR_FILENO) != 0;
-    RangeImportOutcome outcome;
-    if (terminal) {
-        std::atomic<bool> finished{false};
-        std::thread progress([&] {
-            const int total = std::max(0, request.to - request.from + 1);
-            while (!finished) {
-                std::cerr << "\rimporting " << done << " of " << total << " games" << std::flush;
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
-            std::cerr << "\r\033[K" << std::flush;
-        });
-        outcome = ImportRange(*file, request);
-        finished = true;
-        progress.join();
-    } else {
-        outcome = ImportRange(*file, request);
-    }
+    ProgressLine progress(io, "games imported", std::max(0, request.to - request.from + 1));
+    request.done = &progress.Done();
+    const RangeImportOutcome outcome = ImportRange(*file, request);
+    progress.Finish();
 
     const std::string resumeCommand =
         "qor import " + positional[0] + " " + positional[1] + " --resume";

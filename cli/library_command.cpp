@@ -1,15 +1,14 @@
 // qor library build DIR [--depth N] and qor library find DIR ...: Library > Create for the
 // program started in DIR, and the hit list of a position in the library of DIR.
-#include <unistd.h>
 
 #include <charconv>
 #include <filesystem>
-#include <iostream>
 #include <ostream>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/game_arguments.h"
+#include "cli/progress_line.h"
 #include "cli/text_output.h"
 #include "core/refresh.h"
 #include "game/game_tree.h"
@@ -64,14 +63,14 @@ int RunBuild(const Arguments& args, CommandIo& io) {
     LibraryCreation request;
     request.startFolder = AbsoluteFolder(args[1]);
     request.depth = depth;
-    const bool showProgress = &io.err == &std::cerr && isatty(STDERR_FILENO) != 0;
-    if (showProgress) {
-        request.gauge = [&io](int percent) {
-            io.err << "\rBuilding the library: " << percent << "%" << std::flush;
-        };
-    }
+    // The builder reports the share of the files done; the line counts files.
+    const long files = io.progressShown ? GameFilesBelow(request.startFolder) : 0;
+    ProgressLine progress(io, "game files", files);
+    request.gauge = [&progress, files](int percent) {
+        progress.Done() = static_cast<int>(files * percent / 100);
+    };
     const LibraryCreationOutcome outcome = CreateLibrary(tool.session, request);
-    if (showProgress) io.err << "\n";
+    progress.Finish();
 
     for (const auto& line : outcome.memoLines)
         (line.failed ? io.err : io.out) << line.text << "\n";

@@ -14,6 +14,7 @@ constexpr std::size_t kEntryColumn = 18;
 
 int RunMoves(const Arguments& args, CommandIo& io) {
     ToolSession tool(io.err);
+    tool.announcements = true;
     Session& session = tool.session;
     if (!SetUpGame(session, SplitPositionArguments(args))) return kExitRefused;
 

@@ -27,6 +27,7 @@ int RunPerft(const Arguments& args, CommandIo& io) {
     }
 
     ToolSession tool(io.err);
+    tool.announcements = true;
     Session& session = tool.session;
     if (!SetUpGame(session, SplitPositionArguments(args, 1))) return kExitRefused;
     io.out << Perft(session.position, depth) << "\n";

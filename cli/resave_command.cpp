@@ -17,12 +17,10 @@ int RunResave(const Arguments& args, CommandIo& io) {
     ToolSession tool(io.err);
     tool.fileNames = args;
     Session& session = tool.session;
-    constexpr std::size_t kMaxName = decltype(AppState::gameFileName)::Capacity();
-    const bool tooLong = args[0].size() > kMaxName;
-    if (tooLong) io.err << Utf8FromWindows1252(kRestoreFailed) << "\n";
     session.app.gameFileName = args[0];
-    if (tooLong || !LoadGame(session, false)) {
-        io.err << args[0] << ": " << ReadProblem(args[0]) << "\n";
+    const GameLoadResult loaded = ReadGameFile(session, false);
+    if (!loaded.loaded) {
+        io.err << args[0] << ": " << Utf8FromWindows1252(LoadProblem(args[0], loaded)) << "\n";
         return kExitRefused;
     }
     std::error_code reason;
@@ -43,9 +41,10 @@ const CommandRegistration kResave{{
                "Save writes a game: plain, with short forms and days taken, CR LF line ends,\n"
                "through a temporary file so that an OUT already there is replaced whole or not\n"
                "at all. IN itself is left as it is. A file that does not load, or an OUT that\n"
-               "cannot be written, gets the program's message on stderr, then the file's name\n"
-               "and the reason (no such file, is a folder, not a game file, path too long, or\n"
-               "the system's reason for a write, such as no space left), and exit status 2.\n"
+               "cannot be written, gets the file's name and the reason on stderr (no such\n"
+               "file, is a folder, path too long, not a game file with the line and field where\n"
+               "the reader stopped, or the system's reason for a write, such as no space left),\n"
+               "and exit status 2.\n"
                "Example: qor resave old/smith.qor smith.qor\n",
     .run = RunResave,
 }};

@@ -3,8 +3,10 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/progress_line.h"
 #include "cli/report_arguments.h"
 #include "cli/text_output.h"
+#include "platform/headless_platform.h"
 #include "reports/text_search.h"
 
 namespace qor::cli {
@@ -27,7 +29,11 @@ int RunSearch(const Arguments& args, CommandIo& io) {
     options.matchCase = parsed.Has("--match-case");
     options.moves = !parsed.Has("--no-moves");
     options.mineOnly = parsed.Has("--mine");
-    const SearchOutcome outcome = SearchGameFiles(folder, options);
+    ProgressLine progress(io, "game files searched", io.progressShown ? GameFilesBelow(folder) : 0);
+    HeadlessPlatform walk;
+    walk.onPendingEvents = [&progress] { ++progress.Done(); };
+    const SearchOutcome outcome = SearchGameFiles(folder, options, &walk);
+    progress.Finish();
     if (outcome.refusal) {
         io.err << *outcome.refusal << "\n";
         return kExitRefused;

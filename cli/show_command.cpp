@@ -158,12 +158,10 @@ int RunShow(const Arguments& args, CommandIo& io) {
         ToolSession tool(io.err);
         tool.fileNames = {file};
         Session& session = tool.session;
-        // A name the program cannot keep is refused as the reader refuses a file.
-        const bool tooLong = file.size() > decltype(AppState::gameFileName)::Capacity();
-        if (tooLong) io.err << Utf8FromWindows1252(kRestoreFailed) << "\n";
         session.app.gameFileName = file;
-        if (tooLong || !LoadGame(session, false)) {
-            io.err << file << ": " << ReadProblem(file) << "\n";
+        const GameLoadResult loaded = ReadGameFile(session, false);
+        if (!loaded.loaded) {
+            io.err << file << ": " << Utf8FromWindows1252(LoadProblem(file, loaded)) << "\n";
             anyFailed = true;
             continue;
         }
@@ -182,9 +180,9 @@ const CommandRegistration kShow{{
         "its second line with their meanings, the start position of a set-up game as FEN,\n"
         "the number of nodes and the game line in short algebraic notation. A file written\n"
         "before version 1.3 is shown with the short forms worked out but is not rewritten.\n"
-        "A file that does not load gets the program's messages on stderr, then its name and\n"
-        "the reason (no such file, is a folder, not a game file, path too long), and the\n"
-        "next file is shown; the exit status is then 1.\n"
+        "A file that does not load gets its name and the reason on stderr (no such file, is\n"
+        "a folder, path too long, or not a game file with the line and field where the\n"
+        "reader stopped), and the next file is shown; the exit status is then 1.\n"
         "Example: qor show games/*.qor\n",
     .run = RunShow,
 }};

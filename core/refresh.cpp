@@ -26,7 +26,7 @@ void MarkFromChildren(const MoveNode* current, std::string& entry) {
 }
 
 void AnnounceMate(Session& session) {
-    session.platform.ShowMessage("Checkmate");
+    session.platform.ShowMessage("Checkmate", MessageKind::Announcement);
     MoveNode* node = session.app.currentNode;
     if (node == nullptr) return;
     node->IsMate = 1;
@@ -37,7 +37,7 @@ void AnnounceMate(Session& session) {
 }
 
 void AnnounceStalemate(Session& session) {
-    session.platform.ShowMessage("Stalemate");
+    session.platform.ShowMessage("Stalemate", MessageKind::Announcement);
     MoveNode* node = session.app.currentNode;
     if (node != nullptr && node->Comment.empty()) {
         node->Comment = "Stalemate";
@@ -136,7 +136,8 @@ void RebuildLegalMoves(Session& session) {
             AnnounceStalemate(session);
         }
     }
-    if (HalfMoveClock(session) >= 100) session.platform.ShowMessage("Draw on 50 move rule");
+    if (HalfMoveClock(session) >= 100)
+        session.platform.ShowMessage("Draw on 50 move rule", MessageKind::Announcement);
 }
 
 int HalfMoveClock(const Session& session) {

@@ -13,6 +13,7 @@
 #include "core/fixed_text.h"
 #include "core/game_records.h"
 #include "core/legal_move_list.h"
+#include "core/path_text.h"
 #include "core/position.h"
 #include "core/view.h"
 #include "platform/platform.h"
@@ -49,11 +50,11 @@ struct Square {
 };
 
 struct AppState {
-    FixedText<255> gameFileName;
+    PathText gameFileName;
     // The game file as it was when it was loaded or saved; not known for a new game.
     FileStamp gameFileStamp;
-    FixedText<255> gamesDirectory;
-    FixedText<255> startDirectory;
+    PathText gamesDirectory;
+    PathText startDirectory;
     MoveNode* rootNode = nullptr;
     MoveNode* currentNode = nullptr;
     MoveNode* lastAddedNode = nullptr;

@@ -72,8 +72,10 @@ std::optional<std::string> Load(bool bulk) {
         // A fresh session had the empty game before, and a failure leaves it.
         if (session.tree.NodeCount != 1 || session.app.rootNode->FirstChild != nullptr)
             Finding("a failed load left nodes behind");
-        if (platform.MessageTexts().empty() || platform.MessageTexts().back() != kRestoreFailed)
-            Finding("a failed load without its message");
+        // The one message, with the reader's reason on its second line.
+        if (platform.MessageTexts().empty() ||
+            !platform.MessageTexts().back().starts_with(std::string(kRestoreFailed) + "\n"))
+            Finding("a failed load without its message and reason");
         return std::nullopt;
     }
     if (CheckedNodeCount(session) != session.tree.NodeCount) Finding("NodeCount is wrong");

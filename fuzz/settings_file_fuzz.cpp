@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines.emplace_back(line);
 
     Settings settings;
-    FixedText<255> games;
+    PathText games;
     ApplySettingsLines(lines, settings, games);
     if (settings.windowWidth != 0 || settings.windowHeight != 0) {
         if (settings.windowWidth < kMinimumWindowWidth ||
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : written)
         if (line.find('\n') != std::string::npos) Finding("a line feed inside a line");
     Settings again;
-    FixedText<255> gamesAgain;
+    PathText gamesAgain;
     ApplySettingsLines(written, again, gamesAgain);
     if (SettingsLines(again, gamesAgain.View()) != written)
         Finding("the settings written back read differently");

@@ -36,15 +36,6 @@ std::optional<int> Number(std::string_view digits, std::size_t fewest, std::size
     return value;
 }
 
-// A part of a PGN date: digits above 0, or as many "?" as the part has places (0 then).
-std::optional<int> PgnPart(std::string_view text, std::size_t fewest, std::size_t most) {
-    if (!text.empty() && text.find_first_not_of('?') == std::string_view::npos)
-        return text.size() == most ? std::optional<int>(0) : std::nullopt;
-    const auto value = Number(text, fewest, most);
-    if (value == 0) return std::nullopt;
-    return value;
-}
-
 bool IsLeap(int year) {
     return std::chrono::year{year}.is_leap();
 }
@@ -64,11 +55,13 @@ bool Plausible(const DateParts& parts) {
     return true;
 }
 
-// "Jan".."Dec", also "Jne" and "Jly" and the whole English names, any case; 0 for none.
+// A month by its name, any case: the whole English name or its first three letters or more
+// ("Mar", "Sept", "March"), and the program's own "Jne" and "Jly"; 0 for none.
 int MonthNumber(std::string_view name) {
     static constexpr std::array<std::string_view, 12> kNames = {
         "january", "february", "march",     "april",   "may",      "june",
         "july",    "august",   "september", "october", "november", "december"};
+    if (name.size() < 3) return 0;
     std::string lower(name);
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -76,8 +69,7 @@ int MonthNumber(std::string_view name) {
     if (lower == "jne") return 6;
     if (lower == "jly") return 7;
     for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (lower == kNames[i] || (lower.size() == 3 && kNames[i].starts_with(lower)))
-            return static_cast<int>(i) + 1;
+        if (kNames[i].starts_with(lower)) return static_cast<int>(i) + 1;
     }
     return 0;
 }
@@ -88,57 +80,81 @@ int FullYear(int year, std::size_t digits) {
     return year + (year < 70 ? 2000 : 1900);
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    while (true) {
-        const std::size_t at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return parts;
-        text.remove_prefix(at + 1);
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+enum class TokenKind { Digits, Letters, Unknown };  // Unknown: a run of "?"
+
+struct Token {
+    TokenKind kind;
+    std::string_view text;
+};
+
+// Runs of digits, of letters and of "?", parted by blanks, ".", "-", "/" and ","; nullopt when
+// anything else stands in the text or there are more than three runs.
+std::optional<std::vector<Token>> Tokens(std::string_view text) {
+    std::vector<Token> tokens;
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c == ' ' || c == '.' || c == '-' || c == '/' || c == ',') {
+            ++at;
+            continue;
+        }
+        if (!IsDigit(c) && !IsLetter(c) && c != '?') return std::nullopt;
+        const TokenKind kind = IsDigit(c)    ? TokenKind::Digits
+                               : IsLetter(c) ? TokenKind::Letters
+                                             : TokenKind::Unknown;
+        std::size_t end = at;
+        while (end < text.size() && (kind == TokenKind::Digits    ? IsDigit(text[end])
+                                     : kind == TokenKind::Letters ? IsLetter(text[end])
+                                                                  : text[end] == '?'))
+            ++end;
+        if (tokens.size() == 3) return std::nullopt;
+        tokens.push_back({kind, text.substr(at, end - at)});
+        at = end;
     }
+    return tokens;
 }
 
-// "yyyy.mm.dd", with "-" or "/" too, unknown parts as "?".
-std::optional<DateParts> YearFirst(std::string_view text) {
-    if (text.size() < 4) return std::nullopt;
-    const char separator = text.size() > 4 ? text[4] : '.';
-    if (separator != '.' && separator != '-' && separator != '/') return std::nullopt;
-    const std::vector<std::string_view> parts = Split(text, separator);
-    if (parts.size() != 3) return std::nullopt;
-    const auto year = PgnPart(parts[0], 4, 4);
-    const auto month = PgnPart(parts[1], 1, 2);
-    const auto day = PgnPart(parts[2], 1, 2);
-    if (!year || !month || !day) return std::nullopt;
-    return DateParts{*year, *month, *day};
-}
-
-// "d/m/yyyy" (also "dd/mm/yy").
-std::optional<DateParts> DayFirstNumeric(std::string_view text) {
-    const std::vector<std::string_view> parts = Split(text, '/');
-    if (parts.size() != 3) return std::nullopt;
-    const auto day = Number(parts[0], 1, 2);
-    const auto month = Number(parts[1], 1, 2);
-    const auto year = Number(parts[2], 2, 4);
-    if (!day || !month || !year || parts[2].size() == 3 || *day == 0 || *month == 0)
-        return std::nullopt;
-    return DateParts{FullYear(*year, parts[2].size()), *month, *day};
-}
-
-// "d Mon", "d Mon yy", "d Mon yyyy": words between blanks.
-std::optional<DateParts> DayMonthName(std::string_view text) {
-    std::vector<std::string_view> words;
-    for (std::string_view word : Split(text, ' ')) {
-        if (!word.empty()) words.push_back(word);
+// A part given as digits (between `fewest` and `most` of them, above 0) or, where `unknown`
+// allows, as exactly `most` question marks (0 then).
+std::optional<int> Part(const Token& token, std::size_t fewest, std::size_t most, bool unknown) {
+    if (token.kind == TokenKind::Unknown) {
+        if (!unknown || token.text.size() != most) return std::nullopt;
+        return 0;
     }
-    if (words.size() != 2 && words.size() != 3) return std::nullopt;
-    const auto day = Number(words[0], 1, 2);
-    const int month = MonthNumber(words[1]);
-    if (!day || *day == 0 || month == 0) return std::nullopt;
+    if (token.kind != TokenKind::Digits) return std::nullopt;
+    const auto value = Number(token.text, fewest, most);
+    if (value == 0) return std::nullopt;
+    return value;
+}
+
+std::optional<DateParts> PartsOf(const std::vector<Token>& t) {
+    if (t.size() < 2) return std::nullopt;
+    // yyyy.mm.dd, and PGN's "????.??.??" for what is not known.
+    if (t.size() == 3 && t[0].text.size() == 4 && t[0].kind != TokenKind::Letters) {
+        const auto year = Part(t[0], 4, 4, true);
+        const auto month = Part(t[1], 1, 2, true);
+        const auto day = Part(t[2], 1, 2, true);
+        if (!year || !month || !day) return std::nullopt;
+        return DateParts{*year, *month, *day};
+    }
+    // Day first: "7 Mar", "7 Mar 26", "7Mar2026", "07/03/2026", "7.3.26", "7/3".
+    const auto day = Part(t[0], 1, 2, false);
+    if (!day) return std::nullopt;
+    int month = 0;
+    if (t[1].kind == TokenKind::Letters) {
+        month = MonthNumber(t[1].text);
+    } else if (const auto number = Part(t[1], 1, 2, false)) {
+        month = *number;
+    }
+    if (month == 0) return std::nullopt;
     DateParts parts{0, month, *day};
-    if (words.size() == 3) {
-        const auto year = Number(words[2], 2, 4);
-        if (!year || words[2].size() == 3) return std::nullopt;
-        parts.year = FullYear(*year, words[2].size());
+    if (t.size() == 3) {
+        const auto year = Part(t[2], 2, 4, false);
+        if (!year || t[2].text.size() == 3) return std::nullopt;
+        parts.year = FullYear(*year, t[2].text.size());
     }
     return parts;
 }
@@ -157,18 +173,9 @@ std::chrono::sys_days DaysOf(const Date& date) {
 }  // namespace
 
 std::optional<DateParts> ReadDateParts(std::string_view text) {
-    text = Trimmed(text);
-    if (text.empty()) return std::nullopt;
-    std::optional<DateParts> parts;
-    const std::string_view head = text.substr(0, 4);
-    if (head.size() == 4 &&
-        std::all_of(head.begin(), head.end(), [](char c) { return IsDigit(c) || c == '?'; })) {
-        parts = YearFirst(text);
-    } else if (text.find('/') != std::string_view::npos) {
-        parts = DayFirstNumeric(text);
-    } else {
-        parts = DayMonthName(text);
-    }
+    const std::optional<std::vector<Token>> tokens = Tokens(Trimmed(text));
+    if (!tokens) return std::nullopt;
+    const std::optional<DateParts> parts = PartsOf(*tokens);
     if (!parts || !Plausible(*parts)) return std::nullopt;
     return parts;
 }

@@ -21,11 +21,12 @@ struct DateParts {
     bool operator==(const DateParts&) const = default;
 };
 
-// Reads "d/m/yyyy" (day first, one or two digits), "d Mon", "d Mon yy", "d Mon yyyy"
-// ("Jan".."Dec", the program's "Jne" and "Jly", any case; two-digit years up to 69 are
-// 20yy, later ones 19yy) and "yyyy.mm.dd" (also with "-" or "/"; "??" or "????" for a part
-// not known). Blanks around the text are passed over. nullopt for any other text, and for
-// parts that name no real day (31 Feb, month 13, 29 Feb of a common year).
+// Reads the forms a date is written in: day first, "7 Mar", "7 Mar 26", "7 Mar 2026",
+// "7Mar2026", "7 March" (month names in English, any case, three letters or more, and the
+// program's "Jne" and "Jly"), "07/03/2026", "7.3.26", "7/3"; and year first, "2026.03.07" (also
+// with "-" or "/"; "??" or "????" for a part not known, as PGN writes it). Two-digit years up
+// to 69 are 20yy, later ones 19yy. Blanks around the text are passed over. nullopt for any
+// other text, and for parts that name no real day (31 Apr, month 13, 29 Feb of a common year).
 std::optional<DateParts> ReadDateParts(std::string_view text);
 
 // The text as a whole day. A date without its year takes the year that puts it nearest to

@@ -127,6 +127,12 @@ ExportedGame ExportOne(const FolderExportRequest& request, const std::string& na
     return exported;
 }
 
+ExportedGame ExportCounted(const FolderExportRequest& request, const std::string& name) {
+    ExportedGame exported = ExportOne(request, name);
+    if (request.done != nullptr) ++*request.done;
+    return exported;
+}
+
 }  // namespace
 
 FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request) {
@@ -137,7 +143,7 @@ FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request) {
         request.threads, 1, static_cast<unsigned>(std::max<std::size_t>(count, 1)));
     if (threads == 1) {
         for (std::size_t i = 0; i < count; ++i)
-            games[i] = ExportOne(request, request.names[i]);
+            games[i] = ExportCounted(request, request.names[i]);
     } else {
         // Each game is read and rendered on its own; the texts are joined in list order after.
         std::atomic<std::size_t> next{0};
@@ -145,7 +151,7 @@ FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request) {
         for (unsigned t = 0; t < threads; ++t) {
             pool.emplace_back([&] {
                 for (std::size_t i = next++; i < count; i = next++)
-                    games[i] = ExportOne(request, request.names[i]);
+                    games[i] = ExportCounted(request, request.names[i]);
             });
         }
         for (std::thread& thread : pool)

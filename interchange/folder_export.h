@@ -4,6 +4,7 @@
 // games I did not play, "Completed Games only" those without a result.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -45,6 +46,8 @@ struct FolderExportRequest {
     std::function<std::string(const Session& game)> classify;
     // Games read and rendered side by side; the file is the same for any number.
     unsigned threads = 1;
+    // Counts the games done as they are done, for a progress display; may be null.
+    std::atomic<int>* done = nullptr;
 };
 
 struct FolderExportOutcome {

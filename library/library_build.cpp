@@ -150,7 +150,7 @@ LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& re
             app.refreshSuspended = true;
             NewGame(session, false);
             ++processed;
-            // The reader takes the name from gameFileName, which holds 255 characters.
+            // The reader takes the name from gameFileName, which holds what the system opens.
             const bool fits = path.size() <= decltype(AppState::gameFileName)::Capacity();
             app.gameFileName = path;
             if (!fits) {

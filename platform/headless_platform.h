@@ -66,6 +66,9 @@ class HeadlessPlatform final : public Platform {
 
     // Called for each message as it is shown (the command-line tool prints them).
     std::function<void(const RecordedMessage&)> onMessage;
+    // Called where a window would handle its pending events: between the files of a walk
+    // (the command-line tool counts them for its progress line).
+    std::function<void()> onPendingEvents;
 
     std::vector<RecordedMessage> messages;
     std::vector<RecordedQuestion> questions;
@@ -113,7 +116,10 @@ class HeadlessPlatform final : public Platform {
         return printerSetupConfirmed;
     }
     void ShowHelp(int topic) override { helpTopics.push_back(topic); }
-    void ProcessPendingEvents() override { ++pendingEventCalls; }
+    void ProcessPendingEvents() override {
+        ++pendingEventCalls;
+        if (onPendingEvents) onPendingEvents();
+    }
     Date Today() override { return clock.date; }
     DateTime Now() override { return clock; }
     std::optional<DateTime> FileModificationTime(const std::filesystem::path& file) override;

@@ -15,7 +15,9 @@ namespace qor {
 
 // Texts crossing this interface are Windows-1252 bytes, like every game text.
 
-enum class MessageKind { Plain, Information, Warning, Error, Confirmation };
+// Announcement: what the board announces as a game ends (checkmate, stalemate, the 50-move
+// draw), shown as a plain box; a tool that reads many games may pass over it.
+enum class MessageKind { Plain, Information, Warning, Error, Confirmation, Announcement };
 
 // YesNoHelp: Help opens the help at the topic of the window the question stands over.
 // YesNoDefaultNo: Yes and No with No the default button, for a change that is hard to undo.

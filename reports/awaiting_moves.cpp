@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/notation.h"
+#include "game/date_reading.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
 #include "reports/game_ages.h"
@@ -18,74 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct DateToken {
-    bool number = false;
-    std::string text;
-};
-
-// Runs of digits and runs of letters; blanks, dots, dashes, slashes and commas only part
-// them. Nullopt when anything else stands in the text.
-std::optional<std::vector<DateToken>> DateTokens(std::string_view text) {
-    std::vector<DateToken> tokens;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (std::isdigit(c) || std::isalpha(c)) {
-            const bool number = std::isdigit(c) != 0;
-            std::size_t end = i;
-            while (end < text.size() &&
-                   (number ? std::isdigit(static_cast<unsigned char>(text[end]))
-                           : std::isalpha(static_cast<unsigned char>(text[end]))))
-                ++end;
-            tokens.push_back({number, std::string(text.substr(i, end - i))});
-            i = end;
-        } else if (c == ' ' || c == '.' || c == '-' || c == '/' || c == ',' || c == '\t') {
-            ++i;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return tokens;
-}
-
-std::optional<int> MonthOfName(std::string name) {
-    if (name.size() < 3) return std::nullopt;
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static constexpr std::string_view kFull[12] = {"january",   "february", "march",    "april",
-                                                   "may",       "june",     "july",     "august",
-                                                   "september", "october",  "november", "december"};
-    for (int m = 0; m < 12; ++m) {
-        if (kFull[m].substr(0, name.size()) == name) return m + 1;
-    }
-    if (name == "jne") return 6;
-    if (name == "jly") return 7;
-    return std::nullopt;
-}
-
 bool Exists(const Date& date) {
     return DayNumber(date.year, date.month, date.day).has_value();
-}
-
-std::optional<Date> WithYear(int day, int month, std::optional<std::string> yearText,
-                             const Date& today) {
-    if (!yearText) {
-        // The latest such day not after today (29 February goes back to a leap year).
-        for (int year = today.year; year > today.year - 8; --year) {
-            const Date date{year, month, day};
-            if (Exists(date) && date <= today) return date;
-        }
-        return std::nullopt;
-    }
-    int year = std::stoi(*yearText);
-    if (yearText->size() == 2) {
-        year += 2000;
-        if (year > today.year + 1) year -= 100;
-    } else if (yearText->size() != 4) {
-        return std::nullopt;
-    }
-    const Date date{year, month, day};
-    if (!Exists(date)) return std::nullopt;
-    return date;
 }
 
 std::string Trimmed(std::string_view text) {
@@ -114,34 +49,19 @@ std::string ShortFormByFullLoad(const fs::path& file) {
 }  // namespace
 
 std::optional<Date> ParseMoveDate(std::string_view text, Date today) {
-    const std::optional<std::vector<DateToken>> parsed = DateTokens(text);
-    if (!parsed || parsed->size() < 2 || parsed->size() > 3) return std::nullopt;
-    const std::vector<DateToken>& t = *parsed;
-    for (const DateToken& token : t) {
-        if (token.number && token.text.size() > 4) return std::nullopt;
-    }
-    if (!t[0].number) return std::nullopt;
-    const int first = std::stoi(t[0].text);
-    std::optional<std::string> third;
-    if (t.size() == 3) {
-        if (!t[2].number) return std::nullopt;
-        third = t[2].text;
-    }
-    if (!t[1].number) {  // 7 Mar 26
-        const std::optional<int> month = MonthOfName(t[1].text);
-        if (!month || t[0].text.size() > 2) return std::nullopt;
-        return WithYear(first, *month, third, today);
-    }
-    const int second = std::stoi(t[1].text);
-    if (t[0].text.size() == 4) {  // 2026.03.07
-        if (!third || third->size() > 2) return std::nullopt;
-        const Date date{first, second, std::stoi(*third)};
+    const std::optional<DateParts> parts = ReadDateParts(text);
+    if (!parts || parts->month == 0 || parts->day == 0) return std::nullopt;
+    if (parts->year != 0) {
+        const Date date{parts->year, parts->month, parts->day};
         if (!Exists(date)) return std::nullopt;
         return date;
     }
-    if (t[0].text.size() > 2 || t[1].text.size() > 2) return std::nullopt;
-    if (second < 1 || second > 12) return std::nullopt;
-    return WithYear(first, second, third, today);  // 07/03/2026, day first
+    // The latest such day not after today (29 February goes back to a leap year).
+    for (int year = today.year; year > today.year - 8; --year) {
+        const Date date{year, parts->month, parts->day};
+        if (Exists(date) && date <= today) return date;
+    }
+    return std::nullopt;
 }
 
 std::optional<AwaitingRow> AwaitingRowFor(const GameLineSummary& game, const fs::path& file,

@@ -53,11 +53,10 @@ struct AwaitingReport {
     std::vector<std::filesystem::path> unreadable;
 };
 
-// A date as correspondence players write it in the move details: "2026.03.07" (also with
-// "-" or "/"), "7 Mar 26", "7Mar2026", "7 Mar" (the date buttons' forms; June and July may be
-// "Jne" and "Jly"), or day first "07/03/2026", "7.3.26", "7/3". A date without a year is the
-// latest such day not after today; a two-digit year is taken in this century unless that
-// would lie more than a year ahead. Nullopt for any other text or a day that does not exist.
+// A date as correspondence players write it in the move details, read by the game's date
+// reader (game/date_reading.h): "2026.03.07", "7 Mar 26", "7Mar2026", "7 Mar", "07/03/2026",
+// "7.3.26", "7/3". A date without a year is the latest such day not after today. Nullopt for
+// any other text or a day that does not exist.
 std::optional<Date> ParseMoveDate(std::string_view text, Date today);
 
 // The row of one game, or nullopt when the game is not one that waits: finished, not mine,

@@ -269,6 +269,7 @@ QString TitleOf(MessageKind kind) {
         case MessageKind::Confirmation:
             return "Confirm";
         case MessageKind::Plain:
+        case MessageKind::Announcement:
             break;
     }
     return QApplication::applicationName();
@@ -285,6 +286,7 @@ QMessageBox::Icon IconOf(MessageKind kind) {
         case MessageKind::Confirmation:
             return QMessageBox::Question;
         case MessageKind::Plain:
+        case MessageKind::Announcement:
             break;
     }
     return QMessageBox::NoIcon;

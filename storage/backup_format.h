@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/path_text.h"
 #include "platform/platform.h"
 
 namespace qor {
@@ -30,8 +31,9 @@ inline constexpr std::string_view kSettingsBackupName = "\\Riduzure.ini";
 // The name the program gives the settings file on disk; the backup's "\Riduzure.ini" is
 // that file whatever the case of its letters.
 inline constexpr std::string_view kSettingsFileOnDisk = "RIDUZURE.INI";
-// Lines of "%*" entries are kept to this length; the settings file is read no further.
-inline constexpr std::size_t kFixedEntryLineLength = 255;
+// Lines of "%*" entries are kept to this length, as far as the settings file is read: a recent
+// file's caption of the longest path the system opens.
+inline constexpr std::size_t kFixedEntryLineLength = PathText::Capacity() + 8;
 
 // "yyyymmdd.bck" for the day.
 std::string BackupFileName(const Date& day);

@@ -15,15 +15,16 @@ constexpr std::size_t kMaxExpandedLength = 1 << 16;
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    throw EQOR("Hex char?");
+    throw EQOR("a dictionary line does not begin with two hex digits");
 }
 
 // The index character at line[at] as an entry of the dictionary.
 const std::string& EntryAt(std::string_view line, std::size_t at,
                            const std::vector<std::string>& entries) {
-    if (at >= line.size()) throw EQOR("Corrupt file");
+    if (at >= line.size()) throw EQOR("a compressed line ends after a dictionary mark");
     const int index = static_cast<unsigned char>(line[at]) - kFirstIndexChar;
-    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) throw EQOR("Corrupt file");
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size())
+        throw EQOR("a compressed line names a dictionary entry that is not there");
     return entries[static_cast<std::size_t>(index)];
 }
 
@@ -42,13 +43,13 @@ void ExpandFeedingOnItself(std::string_view rest, char marker,
             out.push_back(c);
             continue;
         }
-        if (pending.empty()) throw EQOR("Corrupt file");
+        if (pending.empty()) throw EQOR("a compressed line ends after a dictionary mark");
         const std::string& entry = EntryAt(std::string_view(&pending.back(), 1), 0, entries);
         pending.pop_back();
         // A short entry that names itself would go round without growing: count the turns.
         if (++expansions > kMaxExpandedLength ||
             out.size() + pending.size() + entry.size() > kMaxExpandedLength)
-            throw EQOR("Corrupt file");
+            throw EQOR("a dictionary entry expands without end");
         pending.append(entry.rbegin(), entry.rend());
     }
 }
@@ -70,7 +71,7 @@ void ExpandMarker(std::string& line, char marker, const std::vector<std::string>
         out.append(line, at + 2, (next == std::string::npos ? line.size() : next) - (at + 2));
         at = next;
     }
-    if (out.size() > kMaxExpandedLength) throw EQOR("Corrupt file");
+    if (out.size() > kMaxExpandedLength) throw EQOR("a dictionary entry expands without end");
     line.swap(out);
 }
 
@@ -79,11 +80,11 @@ void ExpandMarker(std::string& line, char marker, const std::vector<std::string>
 Dictionaries ReadDictionaries(const std::vector<std::string_view>& lines, std::size_t& next) {
     Dictionaries dictionaries;
     for (int k = 0; k < kDictionaryCount; ++k) {
-        if (next >= lines.size()) throw EQOR("Corrupt file");
+        if (next >= lines.size()) throw EQOR("the file ends before its twelve dictionary lines");
         const std::string_view line = lines[next++];
-        if (line.size() < 2) throw EQOR("Hex char?");
+        if (line.size() < 2) throw EQOR("a dictionary line does not begin with two hex digits");
         const int count = 16 * HexDigit(line[0]) + HexDigit(line[1]);
-        if (count > kMaxDictionaryEntries) throw EQOR("Corrupt file");
+        if (count > kMaxDictionaryEntries) throw EQOR("a dictionary has too many entries");
         auto& entries = dictionaries.entries[static_cast<std::size_t>(k)];
         entries.reserve(static_cast<std::size_t>(count));
         for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {

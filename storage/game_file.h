@@ -35,9 +35,33 @@ bool WriteGame(Session& session, std::string_view name, std::error_code* reason 
 // including its first ".", then "bak" (the folder is never part of the cut).
 std::string BackupNameFor(std::string_view name);
 
+// What a reading of a game file came to: read, or where and why it stopped.
+struct GameLoadResult {
+    bool loaded = false;
+    std::size_t line = 0;  // the line of the file where the reader stopped, from 1; 0 for none
+    std::string reason;    // what it found there ("no field separator after the Sent date")
+    // The program's own box before the one message, where one applies: "Node ...",
+    // "Missing ID : ..." or "Elapsed".
+    std::string notice;
+    // "line 7: no field separator after the Sent date".
+    std::string ReasonText() const;
+    // The window's message: "Cannot restore from this file - absent or corrupt?" and the
+    // reason on the next line.
+    std::string Message() const;
+};
+
+// LoadGame and LoadWholeGame without the boxes of a failure: the caller shows the result's
+// reason its own way (`qor` names the file and the reason on one line).
+GameLoadResult ReadGameFile(Session& session, bool showProgress);
+GameLoadResult ReadWholeGameFile(Session& session);
+
+// The boxes of a failed reading: the notice, if any, then the message.
+void ShowLoadFailure(Session& session, const GameLoadResult& result);
+
 // Reads the file named by gameFileName into the header and the tree. On failure the message
-// "Cannot restore from this file - absent or corrupt?" (after "Node ...", "Missing ID : ..."
-// or "Elapsed" where they apply), gameFileName is cleared and, if the reading got as far as
+// "Cannot restore from this file - absent or corrupt?" with the reader's reason on its second
+// line (after "Node ...", "Missing ID : ..." or "Elapsed" where they apply), gameFileName is
+// cleared and, if the reading got as far as
 // the nodes, the tree is the empty game of NewGame. While refreshSuspended is set (bulk
 // work) a game excluded from the library is read no further than its flag line and the
 // board stays at the root. Every move is checked against its position: a game-line move

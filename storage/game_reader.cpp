@@ -30,8 +30,6 @@ namespace qor {
 
 namespace {
 
-constexpr const char* kCorrupt = "Corrupt file";
-
 // Splits a line at FS, one field at a time.
 class FieldCursor {
   public:
@@ -167,14 +165,18 @@ class GameLoader {
     GameLoader(Session& session, bool showProgress, bool whole)
         : session_(session), app_(session.app), showProgress_(showProgress), whole_(whole) {}
 
-    bool Run() {
+    GameLoadResult Run() {
+        GameLoadResult result;
         try {
             Load();
-            return true;
-        } catch (const EQOR&) {
+            result.loaded = true;
+        } catch (const EQOR& error) {
+            result.line = failureLine_.value_or(next_);
+            result.reason = error.what();
+            result.notice = notice_;
             Fail();
-            return false;
         }
+        return result;
     }
 
   private:
@@ -183,8 +185,17 @@ class GameLoader {
     }
 
     std::string_view NextLine() {
-        if (next_ >= lines_.size()) throw EQOR(kCorrupt);
+        if (next_ >= lines_.size()) {
+            failureLine_ = next_ + 1;
+            throw EQOR(lines_.empty() ? "the file is empty" : "the file ends before this line");
+        }
         return lines_[next_++];
+    }
+
+    // A failure at the line of node i (the lines of the nodes follow one another).
+    [[noreturn]] void NodeFailure(std::size_t i, const std::string& reason) {
+        failureLine_ = firstNodeLine_ + i;
+        throw EQOR(reason);
     }
 
     void Load() {
@@ -192,7 +203,7 @@ class GameLoader {
         app_.importRunning = false;
 
         auto bytes = ReadWholeFile(PathFromName(app_.gameFileName.View()));
-        if (!bytes) throw EQOR("File not found");
+        if (!bytes) throw EQOR("the file cannot be read");
         text_ = std::move(*bytes);
         lines_ = SplitLines(text_);
 
@@ -208,6 +219,7 @@ class GameLoader {
 
         // With no node lines the root of NewGame stays, and so does its Id as the highest.
         if (count > 0) session_.tree.HighestId = 0;
+        firstNodeLine_ = next_ + 1;
         Gauge(3);
         std::vector<LineLinks> links = ReadNodes(count);
         Gauge(5);
@@ -218,7 +230,10 @@ class GameLoader {
 
         if (!flags_.shortForms) UpgradeOldFile(leftOut == 0);
         // The check of the moves above has made sure that the game line plays.
-        if (!app_.refreshSuspended && !ReplayGameLine(session_)) throw EQOR(kCorrupt);
+        if (!app_.refreshSuspended && !ReplayGameLine(session_)) {
+            failureLine_ = 0;
+            throw EQOR("the game line does not play");
+        }
         app_.gameActive = true;
         Finish();
     }
@@ -228,16 +243,17 @@ class GameLoader {
         GameHeader& header = session_.header;
         FieldCursor fields(line);
         std::string_view value;
-        auto field = [&](auto& target) {
-            if (!fields.Next(value)) throw EQOR("Corrupt file - missing separator");
+        auto field = [&](auto& target, const char* name) {
+            if (!fields.Next(value))
+                throw EQOR(std::string("the header has no field separator after ") + name);
             target = value;
         };
-        field(header.White);
-        field(header.Black);
-        field(header.Tournament);
-        field(header.StartDate);
-        field(header.AdjDate);
-        field(header.MyRef);
+        field(header.White, "White");
+        field(header.Black, "Black");
+        field(header.Tournament, "the event");
+        field(header.StartDate, "the start date");
+        field(header.AdjDate, "the adjudication date");
+        field(header.MyRef, "my reference");
         header.Result = GameResult::Unknown;
         header.IPlayed = PlayedAs::Neither;
         if (!fields.Next(value)) {
@@ -271,7 +287,7 @@ class GameLoader {
     std::int32_t ReadFlagLine(std::string_view line) {
         std::string_view rest = SkipBlanks(line);
         const auto count = LeadingNumber(rest);
-        if (!count) throw EQOR(kCorrupt);
+        if (!count) throw EQOR("the second line does not begin with the number of nodes");
         flagText_ = rest;
         for (char c : flagText_) {
             if (c == '*') flags_.shortForms = true;
@@ -290,24 +306,30 @@ class GameLoader {
         SetUpStart start;
         ClearBoard(start.board);
         const std::string_view squares = NextLine();
-        if (squares.size() < 64) throw EQOR(kCorrupt);
+        if (squares.size() < 64) throw EQOR("the set-up board has fewer than 64 squares");
         for (int i = 0; i < 64; ++i) {
             const char c = squares[static_cast<std::size_t>(i)];
             PieceCode code = piece::Empty;
             if (c > '0') {
-                if (c - '0' > piece::BlackKing) throw EQOR(kCorrupt);
+                if (c - '0' > piece::BlackKing)
+                    throw EQOR("square " + std::to_string(i + 1) + " of the set-up board is " +
+                               std::string(1, c) + ", no piece");
                 code = static_cast<PieceCode>(c - '0');
             }
             start.board.Put(i / 8 + 1, i % 8 + 1, code);
         }
         std::string_view side = NextLine();
-        if (side.empty()) throw EQOR(kCorrupt);
+        if (side.empty()) throw EQOR("the side to move of the set-up position is missing");
         start.whiteMove = side[0] == 'T';
         side = SkipBlanks(side.substr(1));
         const auto castling = LeadingNumber(side);
-        if (!castling || *castling > 63) throw EQOR(kCorrupt);
+        if (!castling || *castling > 63)
+            throw EQOR("the castling state of the set-up position is not a number from 0 to 63");
         start.castlingState = static_cast<std::uint32_t>(*castling);
-        if (!SetUpIsPlayable(start)) throw EQOR(kCorrupt);
+        if (!SetUpIsPlayable(start)) {
+            failureLine_ = next_ - 1;  // the board line
+            throw EQOR("the set-up position cannot be played (kings, pawns, check or castling)");
+        }
         // The en-passant target, when there is one, counts only where the capture is
         // possible, as a FEN's does.
         side = SkipBlanks(side);
@@ -450,27 +472,32 @@ class GameLoader {
         if (!fields.Next(idText)) idText = line;
         const auto id = ParseDigits(idText);
         if (!id) {
-            session_.platform.ShowMessage("Node " + std::string(idText));
-            throw EQOR(kCorrupt);
+            notice_ = "Node " + std::string(idText);
+            throw EQOR("the node Id \"" + std::string(idText.substr(0, 20)) + "\" is not a number");
         }
         node.Id = *id;
         links.id = *id;
         if (*id > session_.tree.HighestId) session_.tree.HighestId = *id;
 
         std::string_view value;
+        const auto missing = [](const char* field) {
+            return EQOR(std::string("no field separator after ") + field);
+        };
         std::int32_t* targets[] = {&links.parent, &links.firstChild, &links.nextSibling};
-        for (std::int32_t* target : targets) {
-            if (!fields.Next(value)) throw EQOR(kCorrupt);
-            *target = ParseDigits(value).value_or(kNotANumber);
+        const char* names[] = {"the parent Id", "the first child Id", "the next sibling Id"};
+        for (std::size_t t = 0; t < 3; ++t) {
+            if (!fields.Next(value)) throw missing(names[t]);
+            *targets[t] = ParseDigits(value).value_or(kNotANumber);
         }
-        if (!fields.Next(value) || value.empty() || (value[0] != 'F' && value[0] != 'T'))
-            throw EQOR(kCorrupt);
+        if (!fields.Next(value)) throw missing("the game-move flag");
+        if (value.empty() || (value[0] != 'F' && value[0] != 'T'))
+            throw EQOR("the game-move flag is not T or F");
         node.IsGameMove = value[0] == 'T' ? 1 : 0;
-        if (!fields.Next(value)) throw EQOR(kCorrupt);
+        if (!fields.Next(value)) throw missing("the Received date");
         node.Received = value;
-        if (!fields.Next(value)) throw EQOR(kCorrupt);
+        if (!fields.Next(value)) throw missing("the Sent date");
         node.Sent = value;
-        if (!fields.Next(value)) throw EQOR(kCorrupt);
+        if (!fields.Next(value)) throw missing("the comment");
         if (!node.Marks.Empty()) node.Marks = {};
         if (!value.empty() && value[0] == '[') {
             // Control characters read as blanks, as the comment keeps them, before the
@@ -488,15 +515,17 @@ class GameLoader {
 
         std::string longMove;
         if (flags_.shortForms) {
-            if (!fields.Next(value)) throw EQOR(kCorrupt);
+            if (!fields.Next(value)) throw missing("the long move");
             longMove = value;
             if (flags_.daysField) {
                 // Without a separator the short form is the rest and the days field is empty.
                 node.ShortMove = fields.NextOrRest();
                 const auto days = ParseDays(fields.Rest());
                 if (!days) {
-                    session_.platform.ShowMessage("Elapsed");
-                    throw EQOR(kCorrupt);
+                    notice_ = "Elapsed";
+                    if (fields.Rest().empty()) throw EQOR("the days taken are missing");
+                    throw EQOR("the days taken \"" + std::string(fields.Rest().substr(0, 20)) +
+                               "\" are not a number");
                 }
                 node.DaysTaken = *days;
             } else {
@@ -520,27 +549,32 @@ class GameLoader {
         for (std::size_t i = 0; i < count; ++i)
             table.Add(links[i].id, nodes_[i]);
 
-        auto lookUp = [&table, this](std::int32_t id) -> MoveNode* {
+        std::size_t i = 0;
+        auto lookUp = [&table, &i, this](std::int32_t id, const char* field) -> MoveNode* {
             if (id == 0) return nullptr;
-            if (id == kNotANumber) throw EQOR(kCorrupt);
+            if (id == kNotANumber) NodeFailure(i, std::string(field) + " is not a number");
             MoveNode* node = table.Find(id);
             if (node == nullptr) {
-                session_.platform.ShowMessage("Missing ID : " + std::to_string(id));
-                throw EQOR(kCorrupt);
+                notice_ = "Missing ID : " + std::to_string(id);
+                NodeFailure(i, std::string(field) + " " + std::to_string(id) +
+                                   " names no node of the file");
             }
             return node;
         };
-        for (std::size_t i = 0; i < count; ++i) {
+        for (; i < count; ++i) {
             const LineLinks& line = links[i];
-            if (line.id == 0) throw EQOR(kCorrupt);
+            if (line.id == 0) NodeFailure(i, "the node Id is 0");
             MoveNode* node = table.Find(line.id);
-            node->Parent = lookUp(line.parent);
-            node->FirstChild = lookUp(line.firstChild);
-            node->NextSibling = lookUp(line.nextSibling);
+            node->Parent = lookUp(line.parent, "the parent Id");
+            node->FirstChild = lookUp(line.firstChild, "the first child Id");
+            node->NextSibling = lookUp(line.nextSibling, "the next sibling Id");
             const std::size_t done = i + 1;
             if (done % 10 == 5) Gauge(static_cast<int>(5 + done * 95 / count));
         }
-        if (!LinksFormOneTree(*app_.rootNode, nodes_)) throw EQOR(kCorrupt);
+        if (!LinksFormOneTree(*app_.rootNode, nodes_)) {
+            failureLine_ = 0;
+            throw EQOR("the links of the node lines do not form one tree");
+        }
         linked_ = true;
     }
 
@@ -549,7 +583,10 @@ class GameLoader {
     // with the moves below it, and the user is told how many went. Returns that number.
     int CheckMoves() {
         const TreeMovesCheck check = CheckTreeMoves(session_);
-        if (!check.gameLineFits) throw EQOR(kCorrupt);
+        if (!check.gameLineFits) {
+            failureLine_ = 0;
+            throw EQOR("a move of the game line is not legal in its position");
+        }
         if (check.leftOut > 0)
             session_.platform.ShowMessage(LeftOutMovesMessage(check.leftOut), MessageKind::Warning);
         return check.leftOut;
@@ -560,7 +597,10 @@ class GameLoader {
     // read-only look at a file, leaves the file as it is). A game that lost moves to the
     // check is not saved behind the user's back: the file stays as it was until they save.
     void UpgradeOldFile(bool save) {
-        if (!ComputeShortFormsOfOldFile(session_)) throw EQOR(kCorrupt);
+        if (!ComputeShortFormsOfOldFile(session_)) {
+            failureLine_ = 0;
+            throw EQOR("the moves of this old file do not read");
+        }
         // The old layout had no short form for the root either.
         app_.rootNode->ShortMove = "Start";
         flags_.shortForms = true;
@@ -597,7 +637,6 @@ class GameLoader {
 
     void Fail() {
         if (treeReset_) DropNodes();
-        session_.platform.ShowMessage(kRestoreFailed);
         app_.gameFileName = "";
         app_.modified = false;
         session_.view->HideProgress();
@@ -617,22 +656,54 @@ class GameLoader {
     std::vector<MoveNode*> nodes_;  // one per node line, the root last
     bool treeReset_ = false;
     bool linked_ = false;
+    std::size_t firstNodeLine_ = 0;  // the line of the first node, counted from 1
+    // Where a failure lies when it is not the line last read; 0 for the tree as a whole.
+    std::optional<std::size_t> failureLine_;
+    std::string notice_;  // the program's own box before the one message
 };
 
 }  // namespace
 
-bool LoadGame(Session& session, bool showProgress) {
+std::string GameLoadResult::ReasonText() const {
+    if (reason.empty()) return {};
+    return line == 0 ? reason : "line " + std::to_string(line) + ": " + reason;
+}
+
+std::string GameLoadResult::Message() const {
+    std::string text(kRestoreFailed);
+    if (!reason.empty()) text += "\n" + ReasonText();
+    return text;
+}
+
+void ShowLoadFailure(Session& session, const GameLoadResult& result) {
+    if (!result.notice.empty()) session.platform.ShowMessage(result.notice);
+    session.platform.ShowMessage(result.Message());
+}
+
+GameLoadResult ReadGameFile(Session& session, bool showProgress) {
     session.app.gameFileStamp = {};
-    const bool loaded = GameLoader(session, showProgress, false).Run();
+    GameLoadResult result = GameLoader(session, showProgress, false).Run();
     // Remembered for the game open in the window, so that Save can tell a change made by
     // something else; bulk work reads thousands of files and saves none of them.
-    if (loaded && !session.app.refreshSuspended)
+    if (result.loaded && !session.app.refreshSuspended)
         session.app.gameFileStamp = StampOf(PathFromName(session.app.gameFileName.View()));
-    return loaded;
+    return result;
+}
+
+GameLoadResult ReadWholeGameFile(Session& session) {
+    return GameLoader(session, false, session.app.refreshSuspended).Run();
+}
+
+bool LoadGame(Session& session, bool showProgress) {
+    const GameLoadResult result = ReadGameFile(session, showProgress);
+    if (!result.loaded) ShowLoadFailure(session, result);
+    return result.loaded;
 }
 
 bool LoadWholeGame(Session& session) {
-    return GameLoader(session, false, session.app.refreshSuspended).Run();
+    const GameLoadResult result = ReadWholeGameFile(session);
+    if (!result.loaded) ShowLoadFailure(session, result);
+    return result.loaded;
 }
 
 std::string CaptionText(const Session& session) {

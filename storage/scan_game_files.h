@@ -13,8 +13,7 @@
 
 namespace qor {
 
-// Called once per game file with its full path; gameFileName holds the same path (cut to
-// its 255 characters, so the argument is the one to rely on for long paths).
+// Called once per game file with its full path; gameFileName holds the same path.
 using GameFileVisitor = std::function<void(const std::filesystem::path& file)>;
 
 // True for a name the game-file mask "*.qor" takes: the extension ".qor" in any case, as the

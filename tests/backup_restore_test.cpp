@@ -406,6 +406,16 @@ TEST_F(BackupRestoreTest, ABackupRestoresEveryFileToItsPlace) {
     EXPECT_TRUE(platform.questions.empty());
 }
 
+// A recent file of a long path in the settings file comes back whole.
+TEST_F(BackupRestoreTest, ASettingsLineOfALongPathComesBackWhole) {
+    const std::string recent = "&1 /" + std::string(300, 'p') + "/game.qor";
+    Put("RIDUZURE.INI", "SX5*\r\nFFFFFFFF\r\n" + recent + "\r\n");
+    BackupAll(session);
+    fs::remove(start / "RIDUZURE.INI");
+    RestoreAll(BackupPath());
+    EXPECT_EQ(ReadBytes(start / "RIDUZURE.INI"), "SX5*\r\nFFFFFFFF\r\n" + recent + "\r\n");
+}
+
 TEST_F(BackupRestoreTest, ExistingAndNewerFilesAreAskedAboutWithAllForEachQuestion) {
     Put("a.qor", "old a\r\n");
     Put("b.qor", "old b\r\n");

@@ -300,14 +300,27 @@ TEST(QorPerft, WrongDepthIsAUsageError) {
     }
 }
 
+// The words of a text with every run of blanks and line ends made one blank: what reads the
+// same however it is wrapped.
+std::string Words(const std::string& text) {
+    std::string words;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (blank && (words.empty() || words.back() == ' ')) continue;
+        words += blank ? ' ' : c;
+    }
+    return words;
+}
+
 TEST(Qor, HelpExplainsEveryRegisteredCommand) {
     for (const char* word : {"--help", "-h", "help"}) {
         const QorRun run = Qor({word});
         EXPECT_EQ(run.status, kExitOk);
+        const std::string words = Words(run.out);
         for (const Command* command : RegisteredCommands()) {
-            EXPECT_NE(run.out.find("qor " + command->synopsis + "\n"), std::string::npos)
+            EXPECT_NE(words.find("qor " + command->synopsis + " "), std::string::npos)
                 << command->name;
-            EXPECT_NE(run.out.find(command->summary), std::string::npos) << command->name;
+            EXPECT_NE(words.find(Words(command->summary)), std::string::npos) << command->name;
         }
         EXPECT_NE(run.out.find("Exit status"), std::string::npos);
     }
@@ -315,6 +328,29 @@ TEST(Qor, HelpExplainsEveryRegisteredCommand) {
     EXPECT_EQ(one.status, kExitOk);
     EXPECT_EQ(one.out.rfind("qor perft DEPTH [FEN] [MOVE...]\n", 0), 0u);
     EXPECT_EQ(Qor({"moves", "--help"}).out, Qor({"help", "moves"}).out);
+}
+
+// Mended: the command list was one table 170 columns wide. Every line now fits the width
+// the help is read at, a synopsis broken between its bracketed groups.
+TEST(Qor, HelpFitsTheWidthItIsReadAt) {
+    for (const std::size_t width : {80u, 60u, 132u}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(RunQor({"--help"}, out, err, width), kExitOk);
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            // A word longer than the line (a path in an example) may stand alone.
+            if (line.find(' ', line.find_first_not_of(' ')) == std::string::npos) continue;
+            EXPECT_LE(line.size(), width) << line;
+        }
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    RunQor({"help", "text"}, out, err, 60);
+    EXPECT_EQ(out.str().substr(0, out.str().find("  Prints")),
+              "qor text FILE STYLE [--comments] [--pairs N] [--language L]\n"
+              "    [--long] [--international] [--numbers] [--applets]\n"
+              "    [--pgn-variations] [--ccsnt] [--eco DIR]\n");
 }
 
 TEST(Qor, WrongCommandsAreUsageErrors) {

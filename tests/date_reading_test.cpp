@@ -36,6 +36,12 @@ TEST(DateReading, ReadsEveryFormTheProgramWritesOrOffers) {
         {"7 Jne 26", "", "2026.06.07"},
         {"7 jun 26", "", "2026.06.07"},
         {"7 March 2026", "", "2026.03.07"},
+        // As players type them.
+        {"7Mar2026", "", "2026.03.07"},
+        {"7 Sept 26", "", "2026.09.07"},
+        {"7.3.26", "", "2026.03.07"},
+        {"2026-3-7", "", "2026.03.07"},
+        {"7/3", "2026.03.01", "2026.03.07"},
         // Without a year: the one that puts the day nearest the earlier date.
         {"14 Mar", "2026.01.02", "2026.03.14"},
         {"4 Jan", "2026.12.20", "2027.01.04"},
@@ -59,6 +65,11 @@ TEST(DateReading, ReadsEveryFormTheProgramWritesOrOffers) {
         {"14 Mar 202", "", "none"},
         {"", "2026.01.01", "none"},
         {"1.e4", "", "none"},
+        {"3/13/2026", "", "none"},
+        {"1 2 3 4", "", "none"},
+        {"12 Mxr 26", "", "none"},
+        {"7 Ma 26", "", "none"},
+        {"7 Mar 26 x", "", "none"},
     };
     for (const Row& row : rows) {
         const std::optional<Date> earlier =

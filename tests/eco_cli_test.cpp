@@ -40,6 +40,22 @@ TEST(EcoCommand, OneLinePerFileWithCodeNamesAndCaption) {
                            none + "\t\t\t\n" + setUp + "\t\t\t\n");
 }
 
+// Finished games are no errors: the window's announcements stay off stderr, for eco and for
+// show alike, while the moves command still says why a position has no moves.
+TEST(EcoCommand, FinishedGamesAnnounceNothingOnStderr) {
+    storage_test::ScratchFolder folder;
+    const std::string mate = Saved(folder, "mate.qor", {"f3", "e5", "g4", "Qh4#"});
+    const std::string stalemate =
+        Saved(folder, "stalemate.qor", {"Qf7"}, std::string("7k/8/6K1/8/8/8/8/5Q2 w - - 0 1"));
+    const QorRun eco = Qor({"eco", "--eco", QOR_SHIPPED_DATA, mate, stalemate});
+    EXPECT_EQ(eco.status, cli::kExitOk) << eco.err;
+    EXPECT_EQ(eco.err, "");
+    const QorRun show = Qor({"show", mate, stalemate});
+    EXPECT_EQ(show.status, cli::kExitOk) << show.err;
+    EXPECT_EQ(show.err, "");
+    EXPECT_NE(show.out.find("Qh4"), std::string::npos) << show.out;
+}
+
 TEST(EcoCommand, NamesAFileThatDoesNotLoadAndGoesOn) {
     storage_test::ScratchFolder folder;
     const std::string good = Saved(folder, "good.qor", {"e4", "c5"});
@@ -47,7 +63,7 @@ TEST(EcoCommand, NamesAFileThatDoesNotLoadAndGoesOn) {
     const QorRun run = Qor({"eco", missing, "--eco", QOR_SHIPPED_DATA, good});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, good + "\tB20\tSicilian Defence\tAfter 1...  c7-c5\n");
-    EXPECT_EQ(run.err, missing + ": Cannot restore from this file - absent or corrupt?\n");
+    EXPECT_EQ(run.err, missing + ": no such file\n");
 }
 
 TEST(EcoCommand, WithoutTheTableItCannotRun) {

@@ -68,6 +68,28 @@ TEST(QorAnalyse, IllegalEngineMovesAreNamedAndLeftOut) {
               "The engine's best move h8h9 is not legal here\n");
 }
 
+TEST(QorAnalyse, AnEngineOfOnlyIllegalMovesFailsWithTheReason) {
+    test_support::FakeEngines engines;
+    FakeEngineScript script;
+    script.onGo = "echo 'info depth 4 multipv 1 score cp 5 pv h8h9 a1b1'; echo 'bestmove h8h9'";
+    const test_support::QorRun run = test_support::Qor(
+        {"analyse", "--fen", kBlackMates, "--engine", engines.Write("illegal", script)});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "The engine's best move h8h9 is not legal here\n"
+              "The engine sent no legal move for this position\n");
+
+    // Where the position has no move, "(none)" is the right answer.
+    FakeEngineScript none;
+    none.onGo = "echo 'bestmove (none)'";
+    const test_support::QorRun mated =
+        test_support::Qor({"analyse", "--fen", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "--engine",
+                           engines.Write("none", none)});
+    EXPECT_EQ(mated.status, 0) << mated.err;
+    EXPECT_EQ(mated.out, "bestmove\t(none)\n");
+}
+
 // An engine's own child process ends with the analysis: the engine runs in a process group
 // of its own, which is ended as a whole.
 TEST(QorAnalyse, TheEnginesOwnChildProcessesEndWithTheAnalysis) {

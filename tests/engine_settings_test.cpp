@@ -18,7 +18,7 @@ TEST(EngineSettingsLines, WrittenOnlyWhenChosenAndReadBack) {
                                         "EngineHash=256", "EngineLines=2",
                                         "EngineFinishedServerGames=1"}));
     Settings back;
-    FixedText<255> games;
+    PathText games;
     ApplySettingsLines(lines, back, games);
     EXPECT_EQ(back.engine, settings.engine);
 }
@@ -29,7 +29,7 @@ TEST(EngineSettingsLines, ReadInAnyOrderAndOutOfRangeValuesKeepTheirDefault) {
                              "EngineThreads=8", "EnginePath=sf"})
         lines.emplace_back(line);
     Settings settings;
-    FixedText<255> games;
+    PathText games;
     ApplySettingsLines(lines, settings, games);
     EXPECT_EQ(settings.engine, (Settings::Engine{"sf", 8, 16, 3}));
 

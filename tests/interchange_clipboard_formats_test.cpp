@@ -162,6 +162,20 @@ TEST_F(SaveClipboardTest, WritesEachLineWithCrLf) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
+// UTF-8 for a new file and for one in UTF-8; a file that was Windows-1252 stays so.
+TEST_F(SaveClipboardTest, WritesUtf8UnlessTheFileWasWindows1252) {
+    platform.clipboard = "M\xFCller";
+    platform.QueueSaveFile(folder / "new.txt");
+    EXPECT_EQ(SaveClipboard(platform), SaveClipboardOutcome::Saved);
+    EXPECT_EQ(ReadBytes(folder / "new.txt"), "M\xC3\xBCller\r\n");
+    EXPECT_EQ(SaveClipboard(platform), SaveClipboardOutcome::Cancelled);
+
+    WriteBytes(folder / "old.txt", "\xE9t\xE9\r\n");
+    platform.QueueSaveFile(folder / "old.txt");
+    EXPECT_EQ(SaveClipboard(platform), SaveClipboardOutcome::Saved);
+    EXPECT_EQ(ReadBytes(folder / "old.txt"), "M\xFCller\r\n");
+}
+
 TEST_F(SaveClipboardTest, CancelWritesNothing) {
     platform.clipboard = "text";
     platform.QueueSaveFile(std::nullopt);

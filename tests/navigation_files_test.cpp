@@ -344,7 +344,8 @@ TEST_F(FilesTest, NextNumberedFileOpensTheFollowingGame) {
     EXPECT_EQ(session.tree.NodeCount, 3);
 
     EXPECT_FALSE(OpenNextNumberedFile(session));  // there is no g9.qor
-    EXPECT_EQ(platform.MessageTexts().back(), kRestoreFailed);
+    EXPECT_EQ(platform.MessageTexts().back(),
+              std::string(kRestoreFailed) + "\nthe file cannot be read");
 }
 
 TEST_F(FilesTest, ANameWithoutDigitsChangesNothingAndAsksNothing) {

@@ -295,6 +295,14 @@ TEST_F(MoveDetailsTest, DaysCountThemselvesFromTheDatesUnlessTyped) {
     // Stored days that differ from the dates were typed: shown as they are.
     e5->DaysTaken = 2;
     EXPECT_EQ(Open().days, "2");
+
+    // The same move as the user's own: a Received date alone counts nothing until it is sent.
+    e5->DaysTaken = -1;
+    session.header.IPlayed = PlayedAs::Black;
+    form = Open();
+    EXPECT_EQ(form.days, "");
+    DateBoxChanged(session, form, DateBox::Sent, "30 Dec");
+    EXPECT_EQ(form.days, "2");  // from its own Received date, 28 Dec
 }
 
 TEST_F(MoveDetailsTest, WhichDaySaysWhatAPressWillDo) {

@@ -48,7 +48,7 @@ TEST_F(RecentFilesInTheWindow, SurviveTheSettingsFile) {
     EXPECT_EQ(lines[1], "TTTTTTTT");
     EXPECT_EQ(lines[2], "&1 /g/5.qor");
     Settings back;
-    FixedText<255> games;
+    PathText games;
     ApplySettingsLines(lines, back, games);
     for (std::size_t k = 0; k < 8; ++k) {
         EXPECT_EQ(RecentFilePath(back.recentFiles[k]),
@@ -62,7 +62,8 @@ TEST_F(RecentFilesInTheWindow, OpeningAnEntryOffersToSaveFirst) {
     platform.QueueAnswer(Answer::No);
     EXPECT_FALSE(OpenRecentFile(session, 1));  // the file does not exist
     EXPECT_EQ(platform.questions.front().text, "Game in progress - Save current game?");
-    EXPECT_EQ(platform.MessageTexts().back(), "Cannot restore from this file - absent or corrupt?");
+    EXPECT_EQ(platform.MessageTexts().back(),
+              "Cannot restore from this file - absent or corrupt?\nthe file cannot be read");
     EXPECT_FALSE(OpenRecentFile(session, 2));  // hidden entry
 }
 

@@ -96,7 +96,7 @@ TEST_F(SettingsFileTest, ScreenPositionLastOfXYZWins) {
                           Row{"YX", ScreenPosition::Right}, Row{"X", ScreenPosition::Left},
                           Row{"S", ScreenPosition::Right}}) {
         Settings settings;
-        FixedText<255> games;
+        PathText games;
         ApplySettingsLines({row.line}, settings, games);
         EXPECT_EQ(settings.screenPosition, row.position) << row.line;
     }
@@ -120,7 +120,7 @@ TEST_F(SettingsFileTest, EveryLetterWrittenInOrderAndReadBack) {
     EXPECT_EQ(lines[3], "&1 /games/x.qor");
 
     Settings back;
-    FixedText<255> games;
+    PathText games;
     ApplySettingsLines(lines, back, games);
     EXPECT_EQ(SettingsLines(back, games.View()), lines);
     EXPECT_EQ(games, "/games/");
@@ -157,7 +157,7 @@ TEST_F(SettingsFileTest, EmptyFileKeepsEverythingSilently) {
 
 TEST_F(SettingsFileTest, ClipboardPairIsTheTwoCharactersAfterTheFirstE) {
     Settings settings;
-    FixedText<255> games;
+    PathText games;
     ApplySettingsLines({"SYEcd"}, settings, games);
     EXPECT_EQ(settings.clipboardOptions, (std::array<char, 2>{'c', 'd'}));
     Settings shortLine;
@@ -193,7 +193,7 @@ TEST(SettingsWindowSize, KeptOnTheLineAfterTheCaptionsWhenNotTheClassicSize) {
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines.back(), "WindowSize=1264 868");
     Settings back;
-    FixedText<255> games;
+    PathText games;
     ApplySettingsLines(lines, back, games);
     EXPECT_EQ(back.windowWidth, 1264);
     EXPECT_EQ(back.windowHeight, 868);

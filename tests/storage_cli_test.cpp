@@ -55,10 +55,9 @@ TEST(ShowCommand, GoesOnAfterAFileThatDoesNotLoadAndExitsWithOne) {
     const QorRun run = Qor({"show", (folder / "bad.qor").string(), (folder / "absent.qor").string(),
                             Fixture("plain.qor").string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Node x\n" + std::string(kRestoreFailed) + "\n" +
-                           (folder / "bad.qor").string() + ": not a game file\n" +
-                           std::string(kRestoreFailed) + "\n" + (folder / "absent.qor").string() +
-                           ": no such file\n");
+    EXPECT_EQ(run.err, (folder / "bad.qor").string() +
+                           ": not a game file: line 3: the node Id \"x\" is not a number\n" +
+                           (folder / "absent.qor").string() + ": no such file\n");
     EXPECT_TRUE(HasLine(run.out, "Nodes: 80"));
     EXPECT_EQ(Qor({"show"}).status, cli::kExitUsage);
 }
@@ -126,13 +125,13 @@ const ReadFailureCase kReadFailures[] = {
          WriteBytes(f / "picture.qor", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xd8", 18));
          return (f / "picture.qor").string();
      },
-     "not a game file"},
+     "not a game file: line 1: the header has no field separator after White"},
     {"EmptyFile",
      [](const ScratchFolder& f) {
          WriteBytes(f / "empty.qor", "");
          return (f / "empty.qor").string();
      },
-     "not a game file"},
+     "not a game file: line 1: the file is empty"},
     {"PathTooLong",
      [](const ScratchFolder& f) { return (f / (std::string(300, 'a') + ".qor")).string(); },
      "path too long"},
@@ -140,11 +139,12 @@ const ReadFailureCase kReadFailures[] = {
 
 class ReadFailures : public ::testing::TestWithParam<ReadFailureCase> {};
 
-TEST_P(ReadFailures, NameTheFileAndTheReasonAfterTheProgramsMessage) {
+// The name and the reason on one line, the reader's line and field where it has them; not
+// the window's box text besides.
+TEST_P(ReadFailures, NameTheFileAndTheReason) {
     ScratchFolder folder;
     const std::string path = GetParam().make(folder);
-    const std::string expected =
-        std::string(kRestoreFailed) + "\n" + path + ": " + GetParam().reason + "\n";
+    const std::string expected = path + ": " + GetParam().reason + "\n";
     const QorRun show = Qor({"show", path});
     EXPECT_EQ(show.status, 1);
     EXPECT_EQ(show.err, expected);

@@ -161,12 +161,36 @@ TEST_F(CommandsTest, OpenKeepsTheGameWhenTheWantedSaveDidNotHappen) {
     EXPECT_EQ(session.app.rootNode->FirstChild->LongMove.View(), " d2-d4");
 }
 
+// Mended: a game file whose full path passed 255 bytes could be neither saved nor opened,
+// although every part of its path was a name the file system takes.
+TEST_F(CommandsTest, PathsLongerThan255BytesSaveAndOpen) {
+    std::filesystem::path deep = folder.path();
+    for (int level = 0; level < 3; ++level)
+        deep /= std::string(120, static_cast<char>('a' + level));
+    std::filesystem::create_directories(deep);
+    const std::string name = (deep / "long.qor").string();
+    ASSERT_GT(name.size(), 360u);
+    PlayLine(session, {"d4", "d5"});
+    platform.QueueSaveFile(name);
+    ASSERT_TRUE(SaveAsCommand(session)) << ::testing::PrintToString(platform.MessageTexts());
+    EXPECT_EQ(session.app.gameFileName.View(), name);
+
+    NewGame(session, false);
+    ASSERT_TRUE(OpenGameFile(session, name)) << ::testing::PrintToString(platform.MessageTexts());
+    EXPECT_EQ(session.tree.NodeCount, 3);
+    EXPECT_EQ(session.app.gameFileName.View(), name);
+    EXPECT_EQ(session.app.gamesDirectory.View(), deep.string() + "/");
+    // Beyond what the system opens, the name is refused, never cut to another file's.
+    EXPECT_FALSE(OpenGameFile(session, name + std::string(4000, 'z')));
+}
+
 TEST_F(CommandsTest, OpenGameFileTakesTheFolderOfTheName) {
     const std::string file = SavedGame("arg.qor");
     ASSERT_TRUE(OpenGameFile(session, file));
     EXPECT_EQ(session.app.gamesDirectory.View(), folder.path().string() + "/");
     EXPECT_FALSE(OpenGameFile(session, std::string(300, 'x')));
-    EXPECT_EQ(platform.MessageTexts().back(), kRestoreFailed);
+    EXPECT_EQ(platform.MessageTexts().back(),
+              std::string(kRestoreFailed) + "\nthe file cannot be read");
 }
 
 // ---- Recent files -----------------------------------------------------------------------

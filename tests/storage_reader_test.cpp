@@ -385,6 +385,7 @@ struct DamageCase {
     const char* name;
     std::string text;
     std::vector<std::string> messages;  // before the one failure message
+    std::string reason;                 // what the failure message says after its first line
 };
 
 class DamagedFile : public ReaderTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -394,7 +395,7 @@ TEST_P(DamagedFile, FailsWithTheOneMessageAndLeavesTheEmptyGame) {
     session.app.modified = true;
     EXPECT_FALSE(Load(c.text, true));
     std::vector<std::string> expected = c.messages;
-    expected.push_back(kFailed);
+    expected.push_back(kFailed + "\n" + c.reason);
     EXPECT_EQ(platform.MessageTexts(), expected);
     EXPECT_TRUE(session.app.gameFileName.empty());
     EXPECT_FALSE(session.app.modified);
@@ -425,129 +426,174 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{
             "NodeIdNotANumber",
             Lines({Header(), kFlags, Node("x3", "2", "0", "3", "T", " e7-e5", " e5"), kE4, Root()}),
-            {"Node x3"}},
+            {"Node x3"},
+            "line 3: the node Id \"x3\" is not a number"},
         DamageCase{"NodeLineWithoutSeparators",
                    Lines({Header(), kFlags, "junk\r\n", kE4, Root()}),
-                   {"Node junk"}},
+                   {"Node junk"},
+                   "line 3: the node Id \"junk\" is not a number"},
         DamageCase{
             "MissingId",
             Lines({Header(), kFlags, Node("3", "9", "0", "3", "T", " e7-e5", " e5"), kE4, Root()}),
-            {"Missing ID : 9"}},
+            {"Missing ID : 9"},
+            "line 3: the parent Id 9 names no node of the file"},
         DamageCase{"DaysNotANumber",
                    Lines({Header(), kFlags, Node("3", "2", "0", "3", "T", " e7-e5", " e5", "x"),
                           kE4, Root()}),
-                   {"Elapsed"}},
+                   {"Elapsed"},
+                   "line 3: the days taken \"x\" are not a number"},
         // The short form runs to the end of the line, leaving an empty days field.
         DamageCase{"DaysFieldMissing",
                    Lines({Header(), kFlags,
                           Fields({"3", "2", "0", "3", "T", "", "", "", " e7-e5", " e5"}) + "\r\n",
                           kE4, Root()}),
-                   {"Elapsed"}},
+                   {"Elapsed"},
+                   "line 3: the days taken are missing"},
         DamageCase{
             "IdZero",
             Lines({Header(), kFlags, Node("0", "2", "0", "3", "T", " e7-e5", " e5"), kE4, Root()}),
-            {}},
+            {},
+            "line 3: the node Id is 0"},
         DamageCase{
             "NeitherGameNorVariation",
             Lines({Header(), kFlags, Node("3", "2", "0", "3", "Y", " e7-e5", " e5"), kE4, Root()}),
-            {}},
+            {},
+            "line 3: the game-move flag is not T or F"},
         DamageCase{"LinkNotANumber",
                    Lines({Header(), kFlags, Node("3", "two", "0", "3", "T", " e7-e5", " e5"), kE4,
                           Root()}),
-                   {}},
+                   {},
+                   "line 3: the parent Id is not a number"},
         DamageCase{"FieldsMissing",
                    Lines({Header(), kFlags,
                           "3\x1c"
                           "2\x1c"
                           "0\r\n",
                           kE4, Root()}),
-                   {}},
-        DamageCase{"PrematureEnd", Lines({Header(), kFlags, kE5, kE4}), {}},
-        DamageCase{"CountFarBeyondTheFile", Lines({Header(), "2000000000 LEW*\r\n", Root()}), {}},
-        DamageCase{
-            "BadDictionaryDigit", Lines({Header(), "3 LEW*C\r\n", "0G\r\n", kE5, kE4, Root()}), {}},
+                   {},
+                   "line 3: no field separator after the first child Id"},
+        DamageCase{"PrematureEnd",
+                   Lines({Header(), kFlags, kE5, kE4}),
+                   {},
+                   "line 5: the file ends before this line"},
+        DamageCase{"CountFarBeyondTheFile",
+                   Lines({Header(), "2000000000 LEW*\r\n", Root()}),
+                   {},
+                   "line 4: the file ends before this line"},
+        DamageCase{"BadDictionaryDigit",
+                   Lines({Header(), "3 LEW*C\r\n", "0G\r\n", kE5, kE4, Root()}),
+                   {},
+                   "line 3: a dictionary line does not begin with two hex digits"},
         DamageCase{"DictionaryTooLong",
                    Lines({Header(), "3 LEW*C\r\n", "5F\r\n", kDictionaries, kE5, kE4, Root()}),
-                   {}},
+                   {},
+                   "line 3: a dictionary has too many entries"},
         DamageCase{"CodeOutsideItsDictionary",
                    Lines({Header(), "3 LEW*C\r\n", kDictionaries, "\x0e!" + kE5, kE4, Root()}),
-                   {}},
+                   {},
+                   "line 15: a compressed line names a dictionary entry that is not there"},
         // Links that do not make one tree.
         DamageCase{"NodeReachedTwice",
                    Lines({Header(), kFlags, Node("3", "1", "0", "2", "T", " e7-e5", " e5"),
                           Node("2", "1", "3", "3", "T", " e2-e4", " e4"), Root()}),
-                   {}},
+                   {},
+                   "the links of the node lines do not form one tree"},
         DamageCase{
             "RingNotClosing",
             Lines({Header(), kFlags, Node("3", "2", "0", "0", "T", " e7-e5", " e5"), kE4, Root()}),
-            {}},
+            {},
+            "the links of the node lines do not form one tree"},
         DamageCase{
             "RingRunsIntoAnotherRing",
             Lines({Header(), kFlags, Node("3", "2", "0", "2", "T", " e7-e5", " e5"), kE4, Root()}),
-            {}},
+            {},
+            "the links of the node lines do not form one tree"},
         DamageCase{
             "ParentDisagreesWithRing",
             Lines({Header(), kFlags, Node("3", "1", "0", "3", "T", " e7-e5", " e5"), kE4, Root()}),
-            {}},
+            {},
+            "the links of the node lines do not form one tree"},
         DamageCase{
             "NodeOwnFirstChild",
             Lines({Header(), kFlags, Node("3", "2", "3", "3", "T", " e7-e5", " e5"), kE4, Root()}),
-            {}},
+            {},
+            "the links of the node lines do not form one tree"},
         DamageCase{"UnreachableNode",
                    Lines({Header(), "4 LEW*\r\n", Node("4", "3", "0", "4", "T", " d2-d4", " d4"),
                           kE5, kE4, Root()}),
-                   {}},
-        DamageCase{"RootNotLast", Lines({Header(), kFlags, kE5, Root(), kE4}), {}},
-        DamageCase{"DuplicateId", Lines({Header(), "4 LEW*\r\n", kE5, kE5, kE4, Root()}), {}},
+                   {},
+                   "the links of the node lines do not form one tree"},
+        DamageCase{"RootNotLast",
+                   Lines({Header(), kFlags, kE5, Root(), kE4}),
+                   {},
+                   "the links of the node lines do not form one tree"},
+        DamageCase{"DuplicateId",
+                   Lines({Header(), "4 LEW*\r\n", kE5, kE5, kE4, Root()}),
+                   {},
+                   "the links of the node lines do not form one tree"},
         DamageCase{"RootWithSibling",
                    Lines({Header(), kFlags, kE5, kE4,
                           Node("1", "0", "2", "1", "T", "Start node", "Start")}),
-                   {}},
+                   {},
+                   "the links of the node lines do not form one tree"},
         // Set-up positions the set-up panel would never have accepted.
-        DamageCase{"SetUpWithoutBlackKing",
-                   Lines({Header(), "1 LEW*#\r\n",
-                          std::string(4, '0') + "6" + std::string(59, '0') + "\r\n", "T63\r\n",
-                          Root("0")}),
-                   {}},
+        DamageCase{
+            "SetUpWithoutBlackKing",
+            Lines({Header(), "1 LEW*#\r\n",
+                   std::string(4, '0') + "6" + std::string(59, '0') + "\r\n", "T63\r\n",
+                   Root("0")}),
+            {},
+            "line 3: the set-up position cannot be played (kings, pawns, check or castling)"},
         DamageCase{"SetUpPieceCodeOutOfRange",
                    Lines({Header(), "1 LEW*#\r\n", "6000000<" + std::string(55, '0') + "=\r\n",
                           "T63\r\n", Root("0")}),
-                   {}},
-        DamageCase{"SetUpCastlingWithoutRook",
-                   Lines({Header(), "1 LEW*#\r\n",
-                          std::string(32, '0') + "6000000<" + std::string(24, '0') + "\r\n",
-                          "T0\r\n", Root("0")}),
-                   {}},
-        DamageCase{"SetUpSideNotToMoveInCheck",
-                   // White king e1, black king e8, white queen e2: White to move, Black in check.
-                   Lines({Header(), "1 LEW*#\r\n",
-                          std::string(32, '0') + "65" + std::string(5, '0') + "<" +
-                              std::string(24, '0') + "\r\n",
-                          "T63\r\n", Root("0")}),
-                   {}},
-        DamageCase{"SetUpTwoWhiteKings",
-                   Lines({Header(), "1 LEW*#\r\n",
-                          "6" + std::string(31, '0') + "6000000<" + std::string(24, '0') + "\r\n",
-                          "T63\r\n", Root("0")}),
-                   {}},
+                   {},
+                   "line 3: square 64 of the set-up board is =, no piece"},
+        DamageCase{
+            "SetUpCastlingWithoutRook",
+            Lines({Header(), "1 LEW*#\r\n",
+                   std::string(32, '0') + "6000000<" + std::string(24, '0') + "\r\n", "T0\r\n",
+                   Root("0")}),
+            {},
+            "line 3: the set-up position cannot be played (kings, pawns, check or castling)"},
+        DamageCase{
+            "SetUpSideNotToMoveInCheck",
+            // White king e1, black king e8, white queen e2: White to move, Black in check.
+            Lines({Header(), "1 LEW*#\r\n",
+                   std::string(32, '0') + "65" + std::string(5, '0') + "<" + std::string(24, '0') +
+                       "\r\n",
+                   "T63\r\n", Root("0")}),
+            {},
+            "line 3: the set-up position cannot be played (kings, pawns, check or castling)"},
+        DamageCase{
+            "SetUpTwoWhiteKings",
+            Lines({Header(), "1 LEW*#\r\n",
+                   "6" + std::string(31, '0') + "6000000<" + std::string(24, '0') + "\r\n",
+                   "T63\r\n", Root("0")}),
+            {},
+            "line 3: the set-up position cannot be played (kings, pawns, check or castling)"},
         DamageCase{
             "SetUpPawnOnTheLastRank",
             Lines({Header(), "1 LEW*#\r\n",
                    "00000001" + std::string(24, '0') + "6000000<" + std::string(24, '0') + "\r\n",
                    "T63\r\n", Root("0")}),
-            {}},
+            {},
+            "line 3: the set-up position cannot be played (kings, pawns, check or castling)"},
         DamageCase{"SetUpLineShort",
                    Lines({Header(), "1 LEW*#\r\n", "60<\r\n", "T63\r\n", Root("0")}),
-                   {}},
+                   {},
+                   "line 3: the set-up board has fewer than 64 squares"},
         // Stored moves that do not fit their position.
         DamageCase{
             "GameMoveNotLegal",
             Lines({Header(), kFlags, Node("3", "2", "0", "3", "T", " e7-e4", " e4"), kE4, Root()}),
-            {}},
+            {},
+            "a move of the game line is not legal in its position"},
         DamageCase{
             "GameMoveNotAMove",
             Lines({Header(), kFlags, Node("3", "2", "0", "3", "T", "Qz9-y0 =X", "?"), kE4, Root()}),
-            {}}),
+            {},
+            "a move of the game line is not legal in its position"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Variation moves that do not fit (mended: they loaded and ended the program later) ---
@@ -662,7 +708,9 @@ TEST_F(ReaderTest, BulkWorkFailsOnAGameMoveThatDoesNotFit) {
     session.app.refreshSuspended = true;
     EXPECT_FALSE(Load(
         Lines({Header(), "2 LEW*\r\n", Node("2", "1", "0", "2", "T", "Ra1-a3", "Ra3"), Root()})));
-    EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{kFailed});
+    EXPECT_EQ(platform.MessageTexts(),
+              std::vector<std::string>{kFailed +
+                                       "\na move of the game line is not legal in its position"});
     ExpectEmptyGame();
 }
 
@@ -685,6 +733,7 @@ TEST_F(ReaderTest, AnOldFileThatLostAVariationMoveIsNotRewritten) {
 struct EarlyFailureCase {
     const char* name;
     std::string text;
+    std::string reason;
 };
 
 class EarlyFailure : public ReaderTest, public ::testing::WithParamInterface<EarlyFailureCase> {};
@@ -698,7 +747,8 @@ TEST_P(EarlyFailure, KeepsTheOpenGame) {
     RebuildLegalMoves(session);
     Play(session, "e4");
     EXPECT_FALSE(Load(GetParam().text));
-    EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{kFailed});
+    EXPECT_EQ(platform.MessageTexts(),
+              std::vector<std::string>{kFailed + "\n" + GetParam().reason});
     EXPECT_EQ(session.tree.NodeCount, 2);
     EXPECT_TRUE(session.tree.SetUpStart);
     EXPECT_TRUE(session.app.gameFileName.empty());
@@ -707,11 +757,14 @@ TEST_P(EarlyFailure, KeepsTheOpenGame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EarlyFailure,
-    ::testing::Values(EarlyFailureCase{"OnlyFiveSeparators",
-                                       std::string(5, FS) + "\r\n1 LEW*\r\n" + Root("0")},
-                      EarlyFailureCase{"CountNotANumber", Header() + "LEW*\r\n" + Root("0")},
-                      EarlyFailureCase{"EmptyFile", ""},
-                      EarlyFailureCase{"SetUpLinesMissing", Header() + "1 LEW*#\r\n"}),
+    ::testing::Values(
+        EarlyFailureCase{"OnlyFiveSeparators", std::string(5, FS) + "\r\n1 LEW*\r\n" + Root("0"),
+                         "line 1: the header has no field separator after my reference"},
+        EarlyFailureCase{"CountNotANumber", Header() + "LEW*\r\n" + Root("0"),
+                         "line 2: the second line does not begin with the number of nodes"},
+        EarlyFailureCase{"EmptyFile", "", "line 1: the file is empty"},
+        EarlyFailureCase{"SetUpLinesMissing", Header() + "1 LEW*#\r\n",
+                         "line 3: the file ends before this line"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A set-up start from a FEN that allows an en-passant capture keeps it through the file:
@@ -755,7 +808,8 @@ TEST_F(ReaderTest, SetUpEnPassantTargetThatCannotBeTakenIsIgnored) {
 TEST_F(ReaderTest, AMissingFileFailsWithTheOneMessage) {
     session.app.gameFileName = (folder / "absent.qor").string();
     EXPECT_FALSE(LoadGame(session, false));
-    EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{kFailed});
+    EXPECT_EQ(platform.MessageTexts(),
+              std::vector<std::string>{kFailed + "\nthe file cannot be read"});
     EXPECT_TRUE(session.app.gameFileName.empty());
 }
 

@@ -115,6 +115,14 @@ TEST_F(EditorTest, SaveAsksForANameOnceAndExitAsksBeforeEditsAreLost) {
     EXPECT_FALSE(editor.Modified());
 }
 
+TEST_F(EditorTest, AFileWithUnixLineEndsIsSavedWithThem) {
+    WriteBytes(folder / "notes.pgn", "[Event \"x\"]\n\n1. e4 *\n");
+    ASSERT_TRUE(editor.OpenFile(folder / "notes.pgn"));
+    editor.TextEdited(editor.Text() + u"more\n", {0, 0});
+    EXPECT_TRUE(editor.Save());
+    EXPECT_EQ(ReadBytes(folder / "notes.pgn"), "[Event \"x\"]\n\n1. e4 *\nmore\n");
+}
+
 TEST_F(EditorTest, ASaveIntoAMissingFolderSaysSo) {
     Type(u"text");
     platform.QueueSaveFile(folder / "gone" / "note.txt");
@@ -160,29 +168,37 @@ TEST_F(EditorTest, FilesLargerThanThirtyTwoKilobytesOpenAndMissingOnesAreRefused
               std::vector<std::string>{"File not found or too large (>32k)"});
 }
 
-TEST(EditorText, FilesComeBackInTheEncodingTheyCameIn) {
+// Mended: every LF became CR LF on saving. A file keeps the line ends it uses most.
+TEST(EditorText, FilesComeBackInTheEncodingAndLineEndsTheyCameIn) {
     struct Case {
         std::string bytes;
         TextEncoding encoding;
+        LineEnd lineEnd;
         std::u16string text;
         std::string written;  // what saving the same text gives
     };
     const Case cases[] = {
-        {"M\xC3\xBCller\r\nx", TextEncoding::Utf8, u"M\u00fcller\nx", "M\xC3\xBCller\r\nx"},
-        {"\xEF\xBB\xBF\xD0\x96\n", TextEncoding::Utf8WithBom, u"\u0416\n",
-         "\xEF\xBB\xBF\xD0\x96\r\n"},
+        {"M\xC3\xBCller\r\nx", TextEncoding::Utf8, LineEnd::CrLf, u"M\u00fcller\nx",
+         "M\xC3\xBCller\r\nx"},
+        {"\xEF\xBB\xBF\xD0\x96\n", TextEncoding::Utf8WithBom, LineEnd::Lf, u"\u0416\n",
+         "\xEF\xBB\xBF\xD0\x96\n"},
         {"M\xFCller\rFran\xE7"
          "ais \x80",
-         TextEncoding::Windows1252, u"M\u00fcller\nFran\u00e7ais \u20ac",
-         "M\xFCller\r\nFran\xE7"
+         TextEncoding::Windows1252, LineEnd::Cr, u"M\u00fcller\nFran\u00e7ais \u20ac",
+         "M\xFCller\rFran\xE7"
          "ais \x80"},
-        {"\xF0\x9F\x98\x80", TextEncoding::Utf8, u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {"\xF0\x9F\x98\x80", TextEncoding::Utf8, LineEnd::CrLf, u"\U0001F600", "\xF0\x9F\x98\x80"},
+        // Mixed: the most used wins, CR LF on a tie.
+        {"a\nb\nc\r\nd", TextEncoding::Utf8, LineEnd::Lf, u"a\nb\nc\nd", "a\nb\nc\nd"},
+        {"a\nb\r\nc", TextEncoding::Utf8, LineEnd::CrLf, u"a\nb\nc", "a\r\nb\r\nc"},
     };
     for (const Case& c : cases) {
         const EditorText decoded = DecodeText(c.bytes);
         EXPECT_EQ(decoded.encoding, c.encoding) << c.bytes;
+        EXPECT_EQ(decoded.lineEnd, c.lineEnd) << c.bytes;
         EXPECT_EQ(decoded.text, c.text) << c.bytes;
-        EXPECT_EQ(EncodeText(decoded.text, decoded.encoding), c.written) << c.bytes;
+        EXPECT_EQ(EncodeText(decoded.text, decoded.encoding, decoded.lineEnd), c.written)
+            << c.bytes;
     }
     EXPECT_EQ(EncodeText(u"\u0416", TextEncoding::Windows1252), "?");
 }

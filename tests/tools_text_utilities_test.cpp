@@ -182,6 +182,36 @@ TEST_F(ShortcutTest, TheFileIsReadSortedIgnoringCaseAndWrittenBackOnlyWhenChange
     EXPECT_EQ(again.Entries(), texts.Entries());
 }
 
+// Mended: a ShortCut.TXT written in UTF-8 showed as mojibake. It is read as UTF-8 and
+// written back so; a file in Windows-1252 stays Windows-1252, and a new one is UTF-8.
+TEST_F(ShortcutTest, TheFileKeepsItsEncodingAndANewOneIsUtf8) {
+    struct Row {
+        const char* name;
+        std::optional<std::string> file;  // none: no file yet
+        std::string written;              // after "M\xFCller" is added
+    };
+    const Row rows[] = {
+        {"Utf8", std::string("\xC3\x89tude\r\n"), "\xC3\x89tude\r\nM\xC3\xBCller\r\n"},
+        {"Utf8WithMark", std::string("\xEF\xBB\xBF\xC3\x89tude\n"),
+         "\xEF\xBB\xBF\xC3\x89tude\r\nM\xC3\xBCller\r\n"},
+        {"Windows1252", std::string("\xC9tude\r\n"), "\xC9tude\r\nM\xFCller\r\n"},
+        {"New", std::nullopt, "M\xC3\xBCller\r\n"},
+    };
+    for (const Row& row : rows) {
+        std::filesystem::remove(folder.path() / "ShortCut.TXT");
+        if (row.file) {
+            Load(*row.file);
+            EXPECT_EQ(texts.Entries(), std::vector<std::string>{"\xC9tude"}) << row.name;
+        } else {
+            LoadShortcutTexts(session, texts);
+        }
+        texts.Add("M\xFCller");
+        session.app.shortcutsChanged = true;
+        ASSERT_TRUE(SaveShortcutTextsIfChanged(session, texts));
+        EXPECT_EQ(ReadBytes(folder.path() / "ShortCut.TXT"), row.written) << row.name;
+    }
+}
+
 TEST_F(ShortcutTest, TypingSelectsTheFirstEntryNotLessThanTheText) {
     Load("Attack\r\nbishop pair\r\nCentre\r\ndraw offered\r\n");
     struct Row {
@@ -308,6 +338,10 @@ TEST(SignatureTest, TheSignatureGoesToTheClipboardAndTheEmailWindowEveryTime) {
     EXPECT_EQ(platform.clipboard, expected);
     EXPECT_EQ(platform.emailPastes, (std::vector<std::string>{expected, expected}));
     EXPECT_EQ(platform.beeps, (std::vector<Beep>{Beep::Default, Beep::Default}));
+
+    // A SIG.TXT in UTF-8 reads as the same letters.
+    EXPECT_EQ(SignatureText("J\xC3\xBCrgen M\xC3\xB6ller\n"), "J\xFCrgen M\xF6ller\r\n");
+    EXPECT_EQ(SignatureText("J\xFCrgen\n"), "J\xFCrgen\r\n");
 
     // Twice into the window's text, one after the other.
     EmailComposition email;

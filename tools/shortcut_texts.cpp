@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/text_encoding.h"
+#include "interchange/pgn_encoding.h"
 #include "storage/file_commands.h"
 #include "storage/text_file.h"
 #include "tools/program_file.h"
@@ -79,7 +81,12 @@ int CompareShortcutTexts(std::string_view a, std::string_view b) {
 
 void ShortcutTexts::Load(std::string_view fileBytes) {
     entries_.clear();
-    for (std::string_view line : SplitLines(fileBytes))
+    byteOrderMark_ = fileBytes.starts_with(kUtf8ByteOrderMark);
+    const std::string_view body =
+        byteOrderMark_ ? fileBytes.substr(kUtf8ByteOrderMark.size()) : fileBytes;
+    windows1252_ = !IsValidUtf8(body);
+    const std::string text = Windows1252FromFileBytes(fileBytes);
+    for (std::string_view line : SplitLines(text))
         Add(line);
 }
 
@@ -89,7 +96,9 @@ std::string ShortcutTexts::FileText() const {
         text += entry;
         text += "\r\n";
     }
-    return text;
+    if (windows1252_) return text;
+    return (byteOrderMark_ ? std::string(kUtf8ByteOrderMark) : std::string()) +
+           Utf8FromWindows1252Text(text);
 }
 
 std::size_t ShortcutTexts::Add(std::string_view text) {

@@ -28,9 +28,12 @@ int CompareShortcutTexts(std::string_view a, std::string_view b);
 class ShortcutTexts {
   public:
     // Every line of the file's bytes becomes an entry, whatever its length; lines end with
-    // CR LF or LF, and a last line without an end counts.
+    // CR LF or LF, and a last line without an end counts. The bytes are UTF-8 when they are
+    // valid UTF-8 (a byte-order mark passed over), else Windows-1252, the program's own.
     void Load(std::string_view fileBytes);
-    // The file written back: each entry followed by CR LF.
+    // The file written back: each entry followed by CR LF, in the form the file was read in:
+    // Windows-1252 for a file that was Windows-1252, UTF-8 (with its byte-order mark, if it
+    // had one) otherwise, and for a new file.
     std::string FileText() const;
 
     const std::vector<std::string>& Entries() const { return entries_; }
@@ -46,7 +49,9 @@ class ShortcutTexts {
     FileStamp onDisk;
 
   private:
-    std::vector<std::string> entries_;
+    std::vector<std::string> entries_;  // Windows-1252
+    bool windows1252_ = false;          // the file read was
+    bool byteOrderMark_ = false;
 };
 
 // At program start: the list from "ShortCut.TXT" in the folder; a missing or unreadable file

@@ -1,13 +1,15 @@
 #include "tools/signature.h"
 
+#include "interchange/pgn_encoding.h"
 #include "storage/text_file.h"
 #include "tools/program_file.h"
 
 namespace qor {
 
 std::string SignatureText(std::string_view fileBytes) {
+    const std::string decoded = Windows1252FromFileBytes(fileBytes);
     std::string text;
-    for (std::string_view line : SplitLines(fileBytes)) {
+    for (std::string_view line : SplitLines(decoded)) {
         text += line.substr(0, kSignatureLineWidth);
         text += "\r\n";
     }

@@ -15,8 +15,9 @@ inline constexpr std::string_view kSignatureFileName = "SIG.TXT";
 inline constexpr std::string_view kNoSignature = "No SIG.TXT file in ";
 inline constexpr std::size_t kSignatureLineWidth = 255;
 
-// The signature as one text: every line of the file's bytes, each cut to 255 characters and
-// followed by CR LF.
+// The signature as one text (Windows-1252): every line of the file, each cut to 255
+// characters and followed by CR LF. The file is read as UTF-8 when it is valid UTF-8, else as
+// Windows-1252.
 std::string SignatureText(std::string_view fileBytes);
 
 // Shift+F6: the signature file's text goes on the clipboard and into the e-mail window, and

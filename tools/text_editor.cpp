@@ -54,6 +54,9 @@ EditorText DecodeText(std::string_view bytes) {
     }
     std::u16string& text = decoded.text;
     text.reserve(bytes.size());
+    std::size_t crLf = 0;
+    std::size_t lf = 0;
+    std::size_t cr = 0;
     for (std::size_t at = 0; at < bytes.size();) {
         char32_t code = 0;
         if (decoded.encoding == TextEncoding::Windows1252) {
@@ -66,15 +69,28 @@ EditorText DecodeText(std::string_view bytes) {
         }
         if (code == U'\r') {
             text += u'\n';
-            if (at < bytes.size() && bytes[at] == '\n') ++at;
+            if (at < bytes.size() && bytes[at] == '\n') {
+                ++at;
+                ++crLf;
+            } else {
+                ++cr;
+            }
         } else {
+            if (code == U'\n') ++lf;
             AppendUtf16(text, code);
         }
+    }
+    if (lf > crLf && lf >= cr) {
+        decoded.lineEnd = LineEnd::Lf;
+    } else if (cr > crLf && cr > lf) {
+        decoded.lineEnd = LineEnd::Cr;
     }
     return decoded;
 }
 
-std::string EncodeText(const std::u16string& text, TextEncoding encoding) {
+std::string EncodeText(const std::u16string& text, TextEncoding encoding, LineEnd lineEnd) {
+    const std::string_view newline =
+        lineEnd == LineEnd::Lf ? "\n" : (lineEnd == LineEnd::Cr ? "\r" : "\r\n");
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);
     if (encoding == TextEncoding::Utf8WithBom) bytes += kUtf8ByteOrderMark;
@@ -87,7 +103,7 @@ std::string EncodeText(const std::u16string& text, TextEncoding encoding) {
             code = U'?';  // half a pair has no meaning of its own
         }
         if (code == U'\n') {
-            bytes += "\r\n";
+            bytes += newline;
         } else if (encoding == TextEncoding::Windows1252) {
             const std::optional<unsigned char> byte = Windows1252OfUnicode(code);
             bytes += byte ? static_cast<char>(*byte) : '?';
@@ -111,7 +127,7 @@ std::optional<EditorText> LoadTextFile(const fs::path& file) {
 }
 
 bool SaveTextFile(const fs::path& file, const EditorText& text) {
-    return ReplaceFileContents(file, EncodeText(text.text, text.encoding));
+    return ReplaceFileContents(file, EncodeText(text.text, text.encoding, text.lineEnd));
 }
 
 std::optional<std::size_t> FindText(std::u16string_view text, std::size_t from,

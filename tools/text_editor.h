@@ -36,22 +36,28 @@ inline constexpr std::size_t kEditorCapacity = 64u << 20;
 inline constexpr int kReplaceAllStep = 100;
 
 enum class TextEncoding { Utf8, Utf8WithBom, Windows1252 };
+// How the lines of a file end: CR LF (the program's own, and a new file's), LF or CR.
+enum class LineEnd { CrLf, Lf, Cr };
 
 struct EditorText {
     std::u16string text;  // line breaks as "\n"
     TextEncoding encoding = TextEncoding::Utf8;
+    LineEnd lineEnd = LineEnd::CrLf;
 };
 
 // The bytes of a file as text: UTF-8 (a byte-order mark kept in mind) when they are valid
-// UTF-8, Windows-1252 otherwise; CR LF and a lone CR become "\n".
+// UTF-8, Windows-1252 otherwise; CR LF, LF and a lone CR become "\n", and the line end the
+// file uses most is kept in mind (CR LF when none is more common, or there is none).
 EditorText DecodeText(std::string_view bytes);
-// The text as bytes of its encoding, lines ended by CR LF; a character Windows-1252 has no
+// The text as bytes of its encoding, lines ended as given; a character Windows-1252 has no
 // place for becomes "?".
-std::string EncodeText(const std::u16string& text, TextEncoding encoding);
+std::string EncodeText(const std::u16string& text, TextEncoding encoding,
+                       LineEnd lineEnd = LineEnd::CrLf);
 
 // nullopt when the file is missing, unreadable, a folder, or larger than the capacity.
 std::optional<EditorText> LoadTextFile(const std::filesystem::path& file);
-// Through a temporary file and a rename, so a failed save leaves the old file whole.
+// Through a temporary file and a rename, so a failed save leaves the old file whole; in the
+// encoding and with the line ends the text was read with.
 bool SaveTextFile(const std::filesystem::path& file, const EditorText& text);
 
 // The first occurrence of the needle that starts at or after `from`; case is ignored (for

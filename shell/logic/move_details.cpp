@@ -36,9 +36,12 @@ std::string TotalsWithPending(Session& session, const MoveDetailsForm& form) {
     return totals;
 }
 
-// Days from the dates in the boxes, unless the user typed his own.
+// Days from the dates in the boxes, unless the user typed his own. A move of the user's own
+// counts from when the opponent's came in to when it went out; until it is sent, a Received
+// date alone says nothing of its days.
 void CountDays(Session& session, MoveDetailsForm& form) {
     if (form.daysTyped) return;
+    if (form.myMove && form.sent.find_first_not_of(' ') == std::string::npos) return;
     const std::optional<int> counted =
         CountedDays(*form.node, form.received, form.sent, session.header.StartDate.View());
     if (!counted) return;
@@ -102,6 +105,10 @@ MoveDetailsForm PrepareMoveDetails(Session& session) {
     form.pendingDays = node.DaysTaken;
     form.glyph = MoveGlyphOf(node);
     form.daysTyped = !DaysFollowDates(node, session.header.StartDate.View());
+    const int ply = session.position.PlyCount;
+    const PlayedAs me = session.header.IPlayed;
+    form.myMove = &node != session.app.rootNode && ((me == PlayedAs::White && ply % 2 == 1) ||
+                                                    (me == PlayedAs::Black && ply % 2 == 0));
     return form;
 }
 

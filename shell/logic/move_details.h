@@ -61,6 +61,8 @@ struct MoveDetailsForm {
     // The days were typed (or stored) as a number of the user's own: the dates no longer
     // count them.
     bool daysTyped = false;
+    // The move is the user's own by "I played": its days count only once it has been sent.
+    bool myMove = false;
     MoveDetailsFocus focus = MoveDetailsFocus::Received;
 };
 

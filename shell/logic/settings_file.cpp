@@ -16,13 +16,14 @@ namespace qor {
 
 namespace {
 
-constexpr std::size_t kLineWidth = 255;
+// Long enough for a recent file's caption ("&1 " and a path of the longest the system opens).
+constexpr std::size_t kLineWidth = PathText::Capacity() + 8;
 
 bool Has(std::string_view line, char letter) {
     return line.find(letter) != std::string_view::npos;
 }
 
-// One line as the settings reader sees it: without its line end, cut to 255 characters.
+// One line as the settings reader sees it: without its line end, cut to kLineWidth.
 // False at the end of the file or on a read error.
 bool ReadLine(std::istream& in, std::string& line) {
     if (!std::getline(in, line)) return false;
@@ -189,7 +190,7 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
 }
 
 void ApplySettingsLines(const std::vector<std::string>& lines, Settings& settings,
-                        FixedText<255>& gamesDirectory) {
+                        PathText& gamesDirectory) {
     std::size_t next = 0;
     auto take = [&lines, &next](std::string& line) {
         if (next >= lines.size()) return false;

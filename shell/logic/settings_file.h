@@ -45,11 +45,20 @@ std::vector<std::string> SettingsLines(const Settings& settings, std::string_vie
 // Applies the lines as read. Each letter of line 1 counts wherever it stands; of "X", "Y",
 // "Z" the last present in that test order wins; the two ClipboardOptions characters are
 // the two after the first "E". Reading stops silently where the lines run out: what was not
-// read keeps its value (the defaults, at start). Lines longer than 255 are cut. After the
+// read keeps its value (the defaults, at start). Lines longer than a recent file's caption
+// of the longest path can be are cut. After the
 // captions, a line of an engine setting counts wherever it stands; other lines and values
 // out of range are passed over.
 void ApplySettingsLines(const std::vector<std::string>& lines, Settings& settings,
-                        FixedText<255>& gamesDirectory);
+                        PathText& gamesDirectory);
+// The same for a folder held in a fixed field, cut to its width.
+template <std::size_t Width>
+void ApplySettingsLines(const std::vector<std::string>& lines, Settings& settings,
+                        FixedText<Width>& gamesDirectory) {
+    PathText folder(gamesDirectory.View());
+    ApplySettingsLines(lines, settings, folder);
+    gamesDirectory = folder.View();
+}
 
 // Reads SettingsFilePath into session.settings and app.gamesDirectory. A missing or
 // unreadable file leaves the defaults and shows nothing. Accepts CR LF and LF line ends.

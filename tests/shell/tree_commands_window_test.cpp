@@ -63,7 +63,8 @@ TEST_F(TreeCommands, ShiftF2OpensTheNextNumberedFile) {
     platform.messages.clear();
     Press(Qt::Key_F2, Qt::ShiftModifier);
     ASSERT_FALSE(platform.messages.empty());
-    EXPECT_EQ(platform.messages.back().text, "Cannot restore from this file - absent or corrupt?");
+    EXPECT_EQ(platform.messages.back().text,
+              "Cannot restore from this file - absent or corrupt?\nthe file cannot be read");
     EXPECT_TRUE(window->Action("Save")->isEnabled());
 }
 
