@@ -129,6 +129,11 @@ std::size_t AfterCommand(std::string_view text, std::size_t next, std::string& c
         while (next < text.size() &&
                (text[next] == ' ' || text[next] == '\r' || text[next] == '\n'))
             ++next;
+    } else if (next < text.size() && static_cast<unsigned char>(text[next]) > ' ' &&
+               text[next] != '}') {
+        // The text on both sides stays apart: glued together it could spell a command of its
+        // own ("[%clk 1:0" and "3.14]"), which the next reading would take out.
+        comment.push_back(' ');
     }
     return next;
 }

@@ -44,7 +44,8 @@ std::optional<std::size_t> ReadCommentCommand(std::string_view text, std::size_t
 
 // Where reading goes on after a command taken out of a comment that ends at `next`: the
 // blank before it is dropped, and so are the blanks after it at the comment's start, so
-// that "{text [%ccsnt ...]}" written and read again gives the same comment.
+// that "{text [%ccsnt ...]}" written and read again gives the same comment; text right after
+// it is kept apart from the text before it by one blank.
 std::size_t AfterCommand(std::string_view text, std::size_t next, std::string& comment);
 
 // Takes the day totals that the program's PGN writes before the end of a game ("Total days :

@@ -149,6 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "e4 e5",
                   {"", "[%clk 0:03:03.4Black]", ""},
                   {}},
+        QuirkCase{"TextAroundACommandTakenOutStaysApart",
+                  "1. e4 {[%clk 1:0[%clk 1:00:00]3.14] x} e5 {a [%clk 0:01:00]b} *",
+                  "e4 e5",
+                  {"", "[%clk 1:0 3.14] x", "a b"},
+                  {}},
         QuirkCase{"ALongCommentWhole",
                   "1. e4 {" + std::string(3000, 'x') + "} e5",
                   "e4 e5",
@@ -218,6 +223,24 @@ TEST(PgnQuirksTexts, CommandsWithControlCharactersComeBackTheSame) {
         EXPECT_EQ(RenderGameText(GameTextOf(back.game->session), TextStyle::Newlines, written),
                   pgn);
     }
+}
+
+// A command taken out of the text of another must not leave one behind that the next
+// reading would take: the comment reads back the same.
+TEST(PgnQuirksTexts, TextAroundACommandTakenOutReadsBackTheSame) {
+    ImportOptions options;
+    options.variations = true;
+    ImportOutcome first =
+        ImportMoveText("1. e4 {counter [%cult[%clk 1:0[%clk 1:00:00]3.14]5 x} e5 *", options);
+    TextOptions written = NotationOf(first.game->session);
+    written.pgn = true;
+    written.comments = true;
+    written.variations = true;
+    const std::string pgn =
+        RenderGameText(GameTextOf(first.game->session), TextStyle::Newlines, written);
+    ImportOutcome back = ImportMoveText(pgn, options);
+    EXPECT_EQ(Comments(first.game->session)[1], "counter [%cult[%clk 1:0 3.14]5 x");
+    EXPECT_EQ(Comments(back.game->session), Comments(first.game->session));
 }
 
 // The comment before the first move is written back there, and read back as the same.
