@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "platform/headless_platform.h"
 #include "shell/logic/text_tool_commands.h"
+#include "storage/text_file.h"
 #include "storage_test_support.h"
 #include "tools/email_composition.h"
 #include "tools/shortcut_texts.h"
@@ -88,10 +89,23 @@ TEST(UnixToDosTest, AnUnreadableSourceWritesNothing) {
         ConvertUnixToDos(folder.path() / "missing.txt", folder.path() / "out.txt");
     EXPECT_FALSE(outcome.written);
     EXPECT_NE(outcome.message.find("missing.txt"), std::string::npos);
+    EXPECT_NE(outcome.message.find(": No such file or directory"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder.path() / "out.txt"));
     // A folder as the source is unreadable as well.
     EXPECT_FALSE(ConvertUnixToDos(folder.path(), folder.path() / "out.txt").written);
     EXPECT_FALSE(fs::exists(folder.path() / "out.txt"));
+}
+
+TEST(UnixToDosTest, AFailedWriteGivesTheSystemsReason) {
+    ScratchFolder folder;
+    const fs::path source = folder.path() / "in.txt";
+    ASSERT_TRUE(ReplaceFileContents(source, "a\nb\n"));
+    const UnixToDosOutcome outcome =
+        ConvertUnixToDos(source, folder.path() / "no-such-folder" / "out.txt");
+    EXPECT_FALSE(outcome.written);
+    EXPECT_NE(outcome.message.find("Cannot write file"), std::string::npos) << outcome.message;
+    EXPECT_NE(outcome.message.find(": No such file or directory"), std::string::npos)
+        << outcome.message;
 }
 
 TEST(UnixToDosTest, QorUnix2DosReportsTheCountOrTheRefusal) {

@@ -32,6 +32,8 @@ UnixToDosOutcome ConvertUnixToDos(const std::filesystem::path& source,
     const std::optional<std::string> bytes = ReadWholeFile(source);
     if (!bytes) {
         outcome.message = "Cannot open file \"" + source.string() + "\"";
+        if (const std::error_code reason = UnreadableReason(source))
+            outcome.message += ": " + reason.message();
         return outcome;
     }
     const std::string converted = DosLineEnds(*bytes, outcome.converted);
@@ -40,8 +42,10 @@ UnixToDosOutcome ConvertUnixToDos(const std::filesystem::path& source,
         outcome.message = kTargetExists;
         return outcome;
     }
-    if (!ReplaceFileContents(target, converted)) {
+    std::error_code reason;
+    if (!ReplaceFileContents(target, converted, std::nullopt, &reason)) {
         outcome.message = "Cannot write file \"" + target.string() + "\"";
+        if (reason) outcome.message += ": " + reason.message();
         outcome.converted = 0;
         return outcome;
     }
