@@ -6,31 +6,14 @@
 #include <vector>
 
 #include "core/position_codes.h"
+#include "imported_game_text.h"
 #include "interchange/pgn_import.h"
 
 namespace qor {
 namespace {
 
-// The game line as short forms joined by blanks, their inner blanks dropped: "e4 e5 Nf3".
-std::string GameLine(const Session& session) {
-    std::string line;
-    for (const MoveNode* node = session.app.rootNode->FirstChild; node != nullptr;
-         node = node->FirstChild) {
-        if (!line.empty()) line += ' ';
-        for (char c : node->ShortMove.View()) {
-            if (c != ' ') line += c;
-        }
-    }
-    return line;
-}
-
-// The comments of the root and of each game move, "" where there is none.
-std::vector<std::string> Comments(const Session& session) {
-    std::vector<std::string> comments;
-    for (const MoveNode* node = session.app.rootNode; node != nullptr; node = node->FirstChild)
-        comments.push_back(node->Comment.Str());
-    return comments;
-}
+using import_test::Comments;
+using import_test::GameLine;
 
 ImportOutcome Import(std::string_view text, MoveLanguage language = MoveLanguage::English) {
     ImportOptions options;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "imported_game_text.h"
 #include "interchange/game_text.h"
 #include "interchange/pgn_encoding.h"
 #include "interchange/pgn_import.h"
@@ -15,25 +16,8 @@
 namespace qor {
 namespace {
 
-std::string GameLine(const Session& session) {
-    std::string line;
-    for (const MoveNode* node = session.app.rootNode->FirstChild; node != nullptr;
-         node = node->FirstChild) {
-        if (!line.empty()) line += ' ';
-        for (char c : node->ShortMove.View()) {
-            if (c != ' ') line += c;
-        }
-    }
-    return line;
-}
-
-// The comments of the root and of each game move, "" where there is none.
-std::vector<std::string> Comments(const Session& session) {
-    std::vector<std::string> comments;
-    for (const MoveNode* node = session.app.rootNode; node != nullptr; node = node->FirstChild)
-        comments.push_back(node->Comment.Str());
-    return comments;
-}
+using import_test::Comments;
+using import_test::GameLine;
 
 const std::string kPromotionStudy =
     "[Event \"t\"]\n[FEN \"2r5/1Pk1q3/8/4P3/3Q4/8/4K3/8 w - - 0 1\"]\n[SetUp \"1\"]\n\n";
