@@ -14,6 +14,7 @@
 #include "game/game_tree.h"
 #include "library/hit_list.h"
 #include "library/library_build.h"
+#include "library/library_key.h"
 #include "library/position_library.h"
 #include "storage/game_file.h"
 
@@ -117,27 +118,33 @@ int RunFind(const Arguments& args, CommandIo& io) {
     if (!IsFolder(args[1], "find", io)) return kExitRefused;
 
     ToolSession tool(io.err);
+    const bool placed = byGame ? OpenGameAt(tool, args[3], args[5], io)
+                               : SetUpGame(tool.session, SplitPositionArguments(args, 2));
+    if (!placed) return kExitRefused;
+
+    // One look-up keeps only the entries of its position's key, and asks only the files of
+    // the games it would list whether they changed.
     PositionLibrary library;
+    LibraryLoadScope scope;
+    scope.times = FileTimeCheck::WhenHit;
+    scope.onlyKey = ComputeLibraryKey(tool.session.position);
     const LibraryLoadOutcome load =
-        LoadLibrary(library, AbsoluteFolder(args[1]), PlatformFileTimes(tool.platform));
-    if (!load.omittedPaths.empty()) {
-        io.err << "Games changed since Library Create - not included in Hit tests ...\n";
-        for (const std::string& path : load.omittedPaths)
-            io.err << path << "\n";
-    }
-    io.err << load.message << "\n";
+        LoadLibrary(library, AbsoluteFolder(args[1]), PlatformFileTimes(tool.platform), scope);
     if (!load.loaded) {
+        io.err << load.message << "\n";
         io.err << "qor library find: " << load.problem << "\n";
         return kExitRefused;
     }
 
-    if (byGame) {
-        if (!OpenGameAt(tool, args[3], args[5], io)) return kExitRefused;
-    } else if (!SetUpGame(tool.session, SplitPositionArguments(args, 2))) {
-        return kExitRefused;
-    }
-
     const std::optional<HitList> hits = LookUp(tool.session, library);
+    // The changed games met, then the load message without them.
+    const std::vector<std::string> omitted = library.OmittedPaths();
+    if (!omitted.empty()) {
+        io.err << "Games changed since Library Create - not included in Hit tests ...\n";
+        for (const std::string& path : omitted)
+            io.err << path << "\n";
+    }
+    io.err << library.Summary() << "\n";
     for (const HitRow& row : hits->rows) {
         io.out << RowField(Utf8FromWindows1252(row.result)) << '\t' << row.colour << '\t'
                << RowField(row.folder) << '\t' << RowField(row.fileName) << '\t' << row.nodeId
@@ -170,8 +177,7 @@ const CommandRegistration kLibrary{{
         "  (it cannot be read, its path is too long) is named on stderr and the exit status is\n"
         "  1; when the files cannot be written it is 2, with the file and the reason. On a\n"
         "  terminal stderr shows the progress.\n"
-        "find: loads the library of DIR as Library > Load does (the games changed since it\n"
-        "  was built are named on stderr and left out, then the load message), and prints one\n"
+        "find: loads the library of DIR as Library > Load does and prints one\n"
         "  line per hit, in the order of the hit list: result, colour (after \"? \" for a\n"
         "  variation move), folder, file name and the move's node Id, separated by tabs; then\n"
         "  the totals line. A game is a hit only when it reached the very position (pieces,\n"
@@ -180,7 +186,10 @@ const CommandRegistration kLibrary{{
         "  library loads, with the damaged or missing file and what is wrong. POSITION is\n"
         "  [FEN] [MOVE...] (see below), or --game FILE.qor --ply N: the position after\n"
         "  half-move N (0 is the start) of the game line of FILE.qor, whose own hits are then\n"
-        "  not listed.\n",
+        "  not listed. Only the files of the games that would be listed are asked whether\n"
+        "  they changed since the library was built; those that did are left out and named on\n"
+        "  stderr, followed by the load message, which counts the games and positions of the\n"
+        "  library without them.\n",
     .run = RunLibrary,
 }};
 

@@ -1,5 +1,6 @@
 #include "library/hash_side_file.h"
 
+#include <bit>
 #include <cstring>
 
 namespace qor {
@@ -15,6 +16,11 @@ constexpr std::uint64_t RotateLeft(std::uint64_t value, int places) {
 }
 
 std::uint64_t GetLittle64(const unsigned char* at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
     std::uint64_t value = 0;
     for (int i = 7; i >= 0; --i)
         value = value << 8 | at[i];
