@@ -42,10 +42,10 @@ struct WalkFrame {
     Position before;
 };
 
-void MakeMove(Session& session, const MoveNode& node, std::string& entry) {
+void MakeMove(Position& position, const MoveNode& node, std::string& entry) {
     entry.assign(node.IsGameMove ? "* " : "? ");
     entry += node.LongMove.View();
-    ApplyMove(session.position, DecodeLongMove(session, entry), node.Parent->Id);
+    ApplyMove(position, DecodeLongMoveIn(position, entry), node.Parent->Id);
 }
 
 std::string StartFolderOf(const fs::path& folder) {
@@ -58,11 +58,13 @@ std::string StartFolderOf(const fs::path& folder) {
 
 }  // namespace
 
-void CollectGamePositions(Session& session, std::int32_t gameNumber, int maxDepth,
+void CollectGamePositions(Game& game, std::int32_t gameNumber, int maxDepth,
                           std::vector<LibraryEntry>& out, std::vector<std::uint64_t>* hashes) {
-    const MoveNode* root = session.app.rootNode;
+    const MoveNode* root = game.rootNode;
     if (root == nullptr) return;
-    GoToStart(session);
+    game.currentNode = game.rootNode;
+    Position& position = game.position;
+    position = StartPosition(game);
     std::vector<WalkFrame> stack;
     // A depth far beyond any game must not reserve for levels that never come.
     stack.reserve(static_cast<std::size_t>(std::clamp(maxDepth, 0, 256)) + 1);
@@ -77,9 +79,9 @@ void CollectGamePositions(Session& session, std::int32_t gameNumber, int maxDept
         if (top.nextChild == nullptr) {
             if (top.node != root) {
                 const std::int32_t id = top.node->IsGameMove ? top.node->Id : -top.node->Id;
-                out.push_back({gameNumber, id, ComputeLibraryKey(session.position).Packed()});
-                if (hashes != nullptr) hashes->push_back(PositionHash(session.position));
-                session.position = top.before;  // takes the move back
+                out.push_back({gameNumber, id, ComputeLibraryKey(position).Packed()});
+                if (hashes != nullptr) hashes->push_back(PositionHash(position));
+                position = top.before;  // takes the move back
             }
             stack.pop_back();
             continue;
@@ -88,8 +90,8 @@ void CollectGamePositions(Session& session, std::int32_t gameNumber, int maxDept
         const MoveNode* sibling = child->NextSibling;
         top.nextChild = sibling == top.firstChild ? nullptr : sibling;
         WalkFrame frame = open(child, top.depth + 1);
-        frame.before = session.position;
-        MakeMove(session, *child, entry);
+        frame.before = position;
+        MakeMove(position, *child, entry);
         stack.push_back(frame);  // invalidates top
     }
 }
@@ -106,7 +108,7 @@ std::unordered_map<std::int32_t, std::uint64_t> ReplayedNodeHashes(const std::st
     std::vector<std::uint64_t> hashes;
     try {
         // Every depth: the library's depth is not known here, and the walk is cheap.
-        CollectGamePositions(session, 1, std::numeric_limits<int>::max(), entries, &hashes);
+        CollectGamePositions(session.game, 1, std::numeric_limits<int>::max(), entries, &hashes);
     } catch (const FatalError&) {
         return byNode;
     }
@@ -118,6 +120,27 @@ std::unordered_map<std::int32_t, std::uint64_t> ReplayedNodeHashes(const std::st
 
 std::string LibraryCreatedMessage(int games, std::int64_t positions) {
     return LibraryInformation(games, positions) + "  Reload RIDUzure";
+}
+
+LibraryGameReading LibraryPositionsOf(Game& game, std::string_view storedPath, int maxDepth) {
+    LibraryGameReading reading;
+    reading.text = MakeGameText(storedPath, game.header.Result, game.header.IPlayed);
+    if (reading.text.size() > kGameTextCapacity) {
+        reading.reason = "its path is too long for the library";
+    } else {
+        try {
+            CollectGamePositions(game, 0, maxDepth, reading.entries, &reading.hashes);
+            reading.outcome = LibraryGameReading::Outcome::Included;
+        } catch (const FatalError&) {
+            reading.reason = "a stored move cannot be played";
+        }
+    }
+    if (reading.outcome != LibraryGameReading::Outcome::Included) {
+        reading.text.clear();
+        reading.entries.clear();
+        reading.hashes.clear();
+    }
+    return reading;
 }
 
 LibraryGameReading ReadGameForLibrary(Session& session, const fs::path& file,
@@ -138,23 +161,7 @@ LibraryGameReading ReadGameForLibrary(Session& session, const fs::path& file,
         reading.outcome = LibraryGameReading::Outcome::Excluded;
     } else {
         const std::string relative = file.lexically_relative(startFolder).string();
-        reading.text = MakeGameText(relative.empty() ? path : relative, session.header.Result,
-                                    session.header.IPlayed);
-        if (reading.text.size() > kGameTextCapacity) {
-            reading.reason = "its path is too long for the library";
-        } else {
-            try {
-                CollectGamePositions(session, 0, maxDepth, reading.entries, &reading.hashes);
-                reading.outcome = LibraryGameReading::Outcome::Included;
-            } catch (const FatalError&) {
-                reading.reason = "a stored move cannot be played";
-            }
-        }
-        if (reading.outcome != LibraryGameReading::Outcome::Included) {
-            reading.text.clear();
-            reading.entries.clear();
-            reading.hashes.clear();
-        }
+        reading = LibraryPositionsOf(session.game, relative.empty() ? path : relative, maxDepth);
     }
     app.modified = false;
     NewGame(session, false);

@@ -11,17 +11,18 @@
 #include <vector>
 
 #include "core/session.h"
+#include "game/game.h"
 #include "library/library_files.h"
 
 namespace qor {
 
-// Appends one entry for every node of the open game's tree at most maxDepth moves below the
-// root (the root itself excluded), in the order in which WalkPostOrderToDepth visits them:
-// the position after the node's move, its Id negated for a variation move. The tree is
-// walked once, each move made on the session's Position and taken back on the way up.
-// Throws FatalError when a stored move cannot be made. The board is left at the root. With
-// `hashes`, the strong hash (PositionHash) of each entry's position is appended there too.
-void CollectGamePositions(Session& session, std::int32_t gameNumber, int maxDepth,
+// Appends one entry for every node of the game's tree at most maxDepth moves below the root
+// (the root itself excluded), in the order in which WalkPostOrderToDepth visits them: the
+// position after the node's move, its Id negated for a variation move. The tree is walked
+// once, each move made on the game's position and taken back on the way up. Throws
+// FatalError when a stored move cannot be made. The game is left at its root. With `hashes`,
+// the strong hash (PositionHash) of each entry's position is appended there too.
+void CollectGamePositions(Game& game, std::int32_t gameNumber, int maxDepth,
                           std::vector<LibraryEntry>& out,
                           std::vector<std::uint64_t>* hashes = nullptr);
 
@@ -41,6 +42,11 @@ struct LibraryGameReading {
     std::vector<LibraryEntry> entries;
     std::vector<std::uint64_t> hashes;
 };
+
+// What a game read from a file gives the library: its game text (the path as the library
+// stores it, with the game's result and colour letters) and its positions to maxDepth moves
+// below the root; left out when the text does not fit or a stored move cannot be made.
+LibraryGameReading LibraryPositionsOf(Game& game, std::string_view storedPath, int maxDepth);
 
 // Reads one game file for the library on the session (a session of its own when files are
 // read side by side) and walks its tree to maxDepth moves below the root. The session is

@@ -99,7 +99,7 @@ TEST_F(LibraryWalk, OneWalkGivesTheRecordsOfReplayingFromTheRoot) {
         for (int maxDepth : {0, 1, 5, 23, 400}) {
             const auto expected = ReplayedPositions(session, 3, maxDepth);
             std::vector<LibraryEntry> walked;
-            CollectGamePositions(session, 3, maxDepth, walked);
+            CollectGamePositions(session.game, 3, maxDepth, walked);
             ASSERT_EQ(walked, expected) << "seed " << seed << " depth " << maxDepth;
         }
     }
@@ -114,7 +114,7 @@ TEST_F(LibraryWalk, FromASetUpStartWithBlackToMove) {
         storage_test::GrowRandomTree(session, random, 80);
         const auto expected = ReplayedPositions(session, 1, 23);
         std::vector<LibraryEntry> walked;
-        CollectGamePositions(session, 1, 23, walked);
+        CollectGamePositions(session.game, 1, 23, walked);
         ASSERT_EQ(walked, expected) << "seed " << seed;
     }
 }
@@ -125,7 +125,7 @@ TEST_F(LibraryWalk, CastlingEnPassantAndPromotionOnTheWay) {
     AddVariation(session, 4, {"Nf3", "e6", "d4", "c5", "dxc5"});
     const auto expected = ReplayedPositions(session, 1, 23);
     std::vector<LibraryEntry> walked;
-    CollectGamePositions(session, 1, 23, walked);
+    CollectGamePositions(session.game, 1, 23, walked);
     EXPECT_EQ(walked, expected);
     EXPECT_EQ(walked.size(), 20u);
 }
@@ -142,7 +142,7 @@ TEST_F(LibraryWalk, DepthCountsGameLineAndLateVariation) {
     // Half-move 20 of the game line is Ng8; the variation plays Nc6 there and goes on.
     AddVariation(session, 19, {"Nc6", "Nc3", "Nb8", "Nb1", "Nc6", "Nc3"});
     std::vector<LibraryEntry> records;
-    CollectGamePositions(session, 1, 23, records);
+    CollectGamePositions(session.game, 1, 23, records);
     int game = 0;
     int variation = 0;
     for (const LibraryEntry& e : records)
