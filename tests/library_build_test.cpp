@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/game_arguments.h"
+#include "library/hash_side_file.h"
 #include "library_test_support.h"
 #include "platform/headless_platform.h"
+#include "storage/file_commands.h"
 
 namespace qor {
 namespace {
@@ -153,10 +155,11 @@ TEST_F(LibraryWalk, DepthCountsGameLineAndLateVariation) {
 
 class LibraryCreate : public ::testing::Test {
   protected:
-    LibraryCreationOutcome Create(int depth = 24) {
+    LibraryCreationOutcome Create(int depth = 24, int jobs = 0) {
         LibraryCreation request;
         request.startFolder = folder.path();
         request.depth = depth;
+        request.jobs = jobs;
         request.gauge = [this](int percent) { gauge.push_back(percent); };
         return CreateLibrary(session, request);
     }
@@ -279,6 +282,102 @@ TEST_F(LibraryCreate, ANewRunReplacesBothFiles) {
     EXPECT_EQ(outcome.message, "Library information from 0 files, 0 positions.  Reload RIDUzure");
     EXPECT_EQ(ReadBytes(folder / "LibFile1.dat"), "");
     EXPECT_EQ(ReadBytes(folder / "LibFile2.dat"), "");
+}
+
+// A game file whose variation holds a rook that jumps its pawn: the reader leaves the
+// variation out and says so.
+std::string GameWithAnUnfitVariation() {
+    const std::string FS(1, kFieldSeparator);
+    auto node = [&](std::string line, const char* game, const char* move) {
+        std::replace(line.begin(), line.end(), ',', kFieldSeparator);
+        return line + FS + game + FS + FS + FS + FS + move + FS + move + FS + "-1\r\n";
+    };
+    return std::string(7, kFieldSeparator) + "U-\r\n4 LEW*\r\n" + node("4,3,0,4", "F", " e7-e5") +
+           node("3,1,4,2", "F", "Ra1-a3") + node("2,1,0,3", "T", " e2-e4") +
+           node("1,0,2,0", "T", "Start node");
+}
+
+// Files read side by side are taken in the order of the scan: the three files, the lines,
+// the gauge and the messages the readings showed (on the caller's platform, file by file)
+// are those of a single reader, whatever the number of threads.
+TEST_F(LibraryCreate, GamesReadSideBySideGiveWhatOneReaderGives) {
+    std::mt19937 random(77);
+    const char* folders[] = {"", "club", "club/2001", "mail"};
+    for (int i = 0; i < 48; ++i) {
+        SaveRandomGame(session, random,
+                       folder / folders[i % 4] / ("g" + std::to_string(i) + ".qor"),
+                       5 + static_cast<int>(random() % 50));
+    }
+    StartGame(session, {"d4", "d5"});
+    SaveAs(session, folder / "club" / "excluded.qor", GameResult::Draw, PlayedAs::White, true);
+    WriteBytes(folder / "club" / "g2.5.qor", "not a game\r\n");
+    WriteBytes(folder / "mail" / "g1x.qor", GameWithAnUnfitVariation());
+    WriteBytes(folder / "g30x.qor", "still not a game\r\n");
+    fs::create_directories(folder / "mail" / "odd.qor");
+
+    struct Run {
+        std::string files;
+        std::vector<std::string> lines;
+        std::vector<int> gauge;
+        std::vector<std::string> messages;
+    };
+    auto run = [this](int jobs) {
+        gauge.clear();
+        platform.messages.clear();
+        const LibraryCreationOutcome outcome = Create(24, jobs);
+        EXPECT_TRUE(outcome.written) << outcome.message;
+        Run result;
+        for (std::string_view name : {kGameFileName, kPositionFileName, kLibraryHashFileName})
+            result.files += ReadBytes(folder / name) + "|";
+        for (const auto& line : outcome.memoLines)
+            result.lines.push_back(line.text + (line.failed ? " !" : ""));
+        result.gauge = gauge;
+        result.messages = platform.MessageTexts();
+        return result;
+    };
+    const Run one = run(1);
+    EXPECT_EQ(one.lines.size(), 4u) << ::testing::PrintToString(one.lines);
+    ASSERT_EQ(one.messages.size(), 3u) << ::testing::PrintToString(one.messages);
+    // In the order of the scan: g30x.qor, club/g2.5.qor, mail/g1x.qor.
+    EXPECT_EQ(one.messages[0].rfind(std::string(kRestoreFailed), 0), 0u);
+    EXPECT_EQ(one.messages[1].rfind(std::string(kRestoreFailed), 0), 0u);
+    EXPECT_NE(one.messages[2].find("left out"), std::string::npos);
+    EXPECT_EQ(one.gauge.size(), 53u);
+    for (const int jobs : {2, 5, 16}) {
+        const Run many = run(jobs);
+        EXPECT_EQ(many.files, one.files) << jobs;
+        EXPECT_EQ(many.lines, one.lines) << jobs;
+        EXPECT_EQ(many.gauge, one.gauge) << jobs;
+        EXPECT_EQ(many.messages, one.messages) << jobs;
+    }
+}
+
+// A file of the layout before short forms is saved in the current one as it is read, by the
+// caller's Save command (the threads that read the other files have none), and the library
+// keeps the time of the file as saved. Without a Save command the file stays as it was.
+TEST_F(LibraryCreate, AnOldFileIsSavedByTheCallersSaveCommand) {
+    const std::string old = ReadBytes(storage_test::Fixture("pre13.qor"));
+    WriteBytes(folder / "old.qor", old);
+    StartGame(session, {"e4"});
+    SaveAs(session, folder / "new.qor", GameResult::Draw, PlayedAs::White);
+
+    LibraryCreationOutcome outcome = Create(24, 3);
+    ASSERT_TRUE(outcome.written);
+    EXPECT_EQ(ReadBytes(folder / "old.qor"), old);
+    const std::int64_t positions = outcome.positions;
+
+    InstallSaveCommand(session);
+    outcome = Create(24, 3);
+    ASSERT_TRUE(outcome.written);
+    EXPECT_EQ(outcome.positions, positions);
+    const std::string saved = ReadBytes(folder / "old.qor");
+    EXPECT_NE(saved, old);
+    EXPECT_NE(saved.find("\r\n5 LEW*\r\n"), std::string::npos);
+    const auto games = Games();
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[1].text.substr(0, 8), "old.qor ");
+    EXPECT_EQ(games[1].modificationTime,
+              DosDateTime(*platform.FileModificationTime(folder / "old.qor")));
 }
 
 }  // namespace
