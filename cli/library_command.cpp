@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "cli/commands.h"
@@ -117,34 +118,47 @@ int RunFind(const Arguments& args, CommandIo& io) {
         return UsageError("library", "give --game FILE.qor --ply N", io);
     if (!IsFolder(args[1], "find", io)) return kExitRefused;
 
-    ToolSession tool(io.err);
-    const bool placed = byGame ? OpenGameAt(tool, args[3], args[5], io)
+    // The position comes first, so that the load can keep only its key's entries; what
+    // setting it up says is held back and told after the load, where it always came.
+    std::ostringstream held;
+    ToolSession tool(held);
+    CommandIo heldIo{io.out, held, io.width, false};
+    const bool placed = byGame ? OpenGameAt(tool, args[3], args[5], heldIo)
                                : SetUpGame(tool.session, SplitPositionArguments(args, 2));
-    if (!placed) return kExitRefused;
 
-    // One look-up keeps only the entries of its position's key, and asks only the files of
-    // the games it would list whether they changed.
+    // One look-up asks only the files of the games it would list whether they changed; when
+    // the command cannot go on, every file is asked, for the list of the changed ones.
     PositionLibrary library;
     LibraryLoadScope scope;
     scope.times = FileTimeCheck::WhenHit;
     scope.onlyKey = ComputeLibraryKey(tool.session.position);
     const LibraryLoadOutcome load =
         LoadLibrary(library, AbsoluteFolder(args[1]), PlatformFileTimes(tool.platform), scope);
-    if (!load.loaded) {
-        io.err << load.message << "\n";
-        io.err << "qor library find: " << load.problem << "\n";
+    // The changed games met, then the load message without them.
+    auto tellLoad = [&library, &io](const std::string& message) {
+        const std::vector<std::string> omitted = library.OmittedPaths();
+        if (!omitted.empty()) {
+            io.err << "Games changed since Library Create - not included in Hit tests ...\n";
+            for (const std::string& path : omitted)
+                io.err << path << "\n";
+        }
+        io.err << message << "\n";
+    };
+    if (!load.loaded || !placed) {
+        for (std::size_t number = 1; number <= library.Games().size(); ++number)
+            library.Omitted(static_cast<std::int32_t>(number));
+        tellLoad(load.loaded ? library.Summary() : load.message);
+        if (!load.loaded) {
+            io.err << "qor library find: " << load.problem << "\n";
+        } else {
+            io.err << held.str();
+        }
         return kExitRefused;
     }
 
     const std::optional<HitList> hits = LookUp(tool.session, library);
-    // The changed games met, then the load message without them.
-    const std::vector<std::string> omitted = library.OmittedPaths();
-    if (!omitted.empty()) {
-        io.err << "Games changed since Library Create - not included in Hit tests ...\n";
-        for (const std::string& path : omitted)
-            io.err << path << "\n";
-    }
-    io.err << library.Summary() << "\n";
+    tellLoad(library.Summary());
+    io.err << held.str();
     for (const HitRow& row : hits->rows) {
         io.out << RowField(Utf8FromWindows1252(row.result)) << '\t' << row.colour << '\t'
                << RowField(row.folder) << '\t' << RowField(row.fileName) << '\t' << row.nodeId

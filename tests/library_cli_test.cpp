@@ -140,7 +140,11 @@ TEST_F(LibraryCommand, RefusedArguments) {
     const QorRun tooFar =
         Qor({"library", "find", Folder(), "--game", (folder / "one.qor").string(), "--ply", "5"});
     EXPECT_EQ(tooFar.status, 2);
-    EXPECT_NE(tooFar.err.find("has 4 half-moves"), std::string::npos) << tooFar.err;
+    // The load is told first, as the library is loaded before the position is looked for.
+    EXPECT_EQ(tooFar.err,
+              "Library information from 2 files, 9 positions.\nqor library find: the "
+              "game line of " +
+                  (folder / "one.qor").string() + " has 4 half-moves\n");
 }
 
 // Both games reach positions of one key; neither is a hit of the other.
