@@ -183,6 +183,8 @@ struct WorkerReading {
     // The reader wanted to save the file (a file of an old layout is brought up to date):
     // only the caller's session can, so the file is read again there.
     bool wantsSave = false;
+    // The file's time just after it was read, for an included game.
+    std::optional<DateTime> modificationTime;
     std::exception_ptr failure;
 };
 
@@ -207,12 +209,19 @@ struct ReadingSession {
 // dropped, so that memory stays flat however many files there are.
 class ParallelReader {
   public:
-    ParallelReader(const fs::path& startFolder, int maxDepth, int jobs)
-        : startFolder_(startFolder),
+    // The times of the files come from the platform, which answers from any thread.
+    ParallelReader(Platform& times, const fs::path& startFolder, int maxDepth, int jobs)
+        : times_(times),
+          startFolder_(startFolder),
           maxDepth_(maxDepth),
           lookAhead_(static_cast<std::size_t>(jobs) * 64) {
-        for (int j = 1; j < jobs; ++j)
-            workers_.emplace_back([this] { Work(); });
+        // The caller's thread is one of the readers. Threads the system will not start are
+        // done without: the caller's thread reads whatever nobody else takes.
+        try {
+            for (int j = 1; j < jobs; ++j)
+                workers_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+        }
     }
     ParallelReader(const ParallelReader&) = delete;
     ParallelReader& operator=(const ParallelReader&) = delete;
@@ -332,11 +341,15 @@ class ParallelReader {
             result.messages = std::move(reading.quiet.messages);
             reading.quiet.messages.clear();
             result.wantsSave = reading.wantsSave;
+            if (result.reading.outcome == LibraryGameReading::Outcome::Included &&
+                !result.wantsSave)
+                result.modificationTime = times_.FileModificationTime(item.entry.path);
         }
         item.done.store(true, std::memory_order_release);
         item.done.notify_one();
     }
 
+    Platform& times_;
     const fs::path startFolder_;
     const int maxDepth_;
     const std::size_t lookAhead_;
@@ -402,9 +415,11 @@ LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& re
         }
         if (taken.failure) std::rethrow_exception(taken.failure);
         LibraryGameReading reading;
-        if (taken.wantsSave && session.saveGame) {
-            // Read again where the file can be saved as the reader wants.
+        std::optional<DateTime> time = taken.modificationTime;
+        if (taken.wantsSave) {
+            // Read again where the file can be saved as the reader wants (if the caller can).
             reading = ReadGameForLibrary(session, entry.path, startPath, maxDepth);
+            time = session.platform.FileModificationTime(entry.path);
         } else {
             for (const RecordedMessage& message : taken.messages)
                 session.platform.ShowMessage(message.text, message.kind);
@@ -421,8 +436,6 @@ LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& re
             case LibraryGameReading::Outcome::Included: {
                 GameRecord record;
                 record.text = std::move(reading.text);
-                const std::optional<DateTime> time =
-                    session.platform.FileModificationTime(entry.path);
                 record.modificationTime = time ? DosDateTime(*time) : 0;
                 const auto bytes = EncodeGameRecord(record);
                 games.append(bytes.data(), bytes.size());
@@ -441,7 +454,7 @@ LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& re
     };
 
     {
-        ParallelReader reader(startPath, maxDepth, JobsFor(request.jobs));
+        ParallelReader reader(session.platform, startPath, maxDepth, JobsFor(request.jobs));
         // The scan lists the files (and the entries named like game files that are none) in
         // the order in which they are taken; the workers read them as they come, and what
         // they have read is taken in between.

@@ -88,7 +88,8 @@ std::string LibraryCreatedMessage(int games, std::int64_t positions);
 // order of the scan, and the two files written with the side file of strong hashes, the three
 // replacing the old ones as one (a failure at any point leaves the old library as it was).
 // The messages of reading a game are shown on the session's platform in the order of the
-// files, and the pending window messages are handled between files. Starts with a new game
+// files, and the pending window messages are handled between files. The times of the files
+// are asked of the session's platform from the reading threads. Starts with a new game
 // (which offers to save a modified one) and leaves a new game behind. Shows no message
 // itself.
 LibraryCreationOutcome CreateLibrary(Session& session, const LibraryCreation& request);
