@@ -191,6 +191,7 @@ const CommandRegistration kLibrary{{
         "  (it cannot be read, its path is too long) is named on stderr and the exit status is\n"
         "  1; when the files cannot be written it is 2, with the file and the reason. On a\n"
         "  terminal stderr shows the progress.\n"
+        "  The game files are read on one thread per core.\n"
         "find: loads the library of DIR as Library > Load does and prints one\n"
         "  line per hit, in the order of the hit list: result, colour (after \"? \" for a\n"
         "  variation move), folder, file name and the move's node Id, separated by tabs; then\n"
@@ -200,10 +201,10 @@ const CommandRegistration kLibrary{{
         "  library loads, with the damaged or missing file and what is wrong. POSITION is\n"
         "  [FEN] [MOVE...] (see below), or --game FILE.qor --ply N: the position after\n"
         "  half-move N (0 is the start) of the game line of FILE.qor, whose own hits are then\n"
-        "  not listed. Only the files of the games that would be listed are asked whether\n"
-        "  they changed since the library was built; those that did are left out and named on\n"
-        "  stderr, followed by the load message, which counts the games and positions of the\n"
-        "  library without them.\n",
+        "  not listed. Only the files of the games that would be listed are asked\n"
+        "  whether they changed since the library was built: those that did are left\n"
+        "  out and named on stderr, then the load message counts the library without\n"
+        "  them.\n",
     .run = RunLibrary,
 }};
 
