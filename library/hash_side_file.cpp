@@ -112,8 +112,12 @@ std::optional<HashSideFile> DecodeHashSideFile(std::string_view bytes) {
     file.binding = GetLittle64(at + 16);
     if (ChecksumOf(bytes.substr(kHashSideHeaderSize)) != GetLittle64(at + 24)) return std::nullopt;
     file.hashes.resize(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < file.hashes.size(); ++i)
-        file.hashes[i] = GetLittle64(at + kHashSideHeaderSize + 8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(file.hashes.data(), at + kHashSideHeaderSize, 8 * file.hashes.size());
+    } else {
+        for (std::size_t i = 0; i < file.hashes.size(); ++i)
+            file.hashes[i] = GetLittle64(at + kHashSideHeaderSize + 8 * i);
+    }
     return file;
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "library/library_build.h"
 #include "library/library_switch.h"
@@ -29,10 +31,13 @@ void SortForLookUp(std::vector<LibraryPosition>& entries) {
             [](const LibraryPosition& a, const LibraryPosition& b) { return a.key < b.key; });
         return;
     }
-    std::vector<LibraryPosition> other(n);
+    // Left uninitialised: each pass writes every slot before the next reads it.
+    const std::unique_ptr<LibraryPosition, void (*)(void*)> other(
+        static_cast<LibraryPosition*>(std::malloc(n * sizeof(LibraryPosition))), &std::free);
+    if (!other) throw std::bad_alloc();
     std::vector<std::size_t> starts(1 << 16);
     LibraryPosition* from = entries.data();
-    LibraryPosition* to = other.data();
+    LibraryPosition* to = other.get();
     for (int pass = 0; pass < 4; ++pass) {
         const int shift = 16 * pass;
         std::fill(starts.begin(), starts.end(), 0);

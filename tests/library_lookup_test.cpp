@@ -433,6 +433,36 @@ TEST_F(LibraryHits, BuildAndLookUpAgreeWithAPlainScan) {
     }
 }
 
+// Past the size where the index is sorted by its counting passes: every entry of a key is
+// found, in the reverse of the file order.
+TEST(LibraryIndex, ManyEntriesAreFoundInTheReverseOfTheFileOrder) {
+    std::mt19937_64 random(11);
+    std::vector<std::uint64_t> pool(3000);
+    for (std::uint64_t& key : pool)
+        key = random();
+    std::vector<LibraryPosition> fileOrder;
+    for (std::int32_t i = 0; i < 150'000; ++i) {
+        LibraryPosition entry;
+        entry.gameNumber = i / 20 + 1;
+        entry.nodeId = i + 1;
+        entry.key = pool[random() % pool.size()];
+        fileOrder.push_back(entry);
+    }
+    PositionLibrary library;
+    library.SetEntries(fileOrder, false);
+    ASSERT_EQ(library.PositionCount(), 150'000);
+    for (std::size_t k = 0; k < pool.size(); k += 37) {
+        std::vector<std::int32_t> expected;
+        for (auto it = fileOrder.rbegin(); it != fileOrder.rend(); ++it) {
+            if (it->key == pool[k]) expected.push_back(it->nodeId);
+        }
+        std::vector<std::int32_t> found;
+        for (const LibraryPosition& entry : library.Matches(LibraryKey::FromPacked(pool[k])))
+            found.push_back(entry.nodeId);
+        ASSERT_EQ(found, expected) << k;
+    }
+}
+
 TEST(MoveStatisticsForm, CountsGameAndVariationMoves) {
     HeadlessPlatform platform;
     Session session(platform);
