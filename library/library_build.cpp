@@ -206,7 +206,7 @@ struct ReadingSession {
 // readings out in the order of the scan. The caller's thread reads too while the next file
 // it wants is not read yet, so that it does not sleep and wake for every file. The workers
 // run at most a bounded number of files ahead of the one taken, and what is taken is
-// dropped, so that memory stays flat however many files there are.
+// dropped, so that only that many readings are held at once.
 class ParallelReader {
   public:
     // The times of the files come from the platform, which answers from any thread.
