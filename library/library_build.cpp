@@ -40,6 +40,7 @@ struct WalkFrame {
     const MoveNode* nextChild;
     int depth;
     Position before;
+    std::uint64_t hashBefore;
 };
 
 void MakeMove(Position& position, const MoveNode& node, std::string& entry) {
@@ -70,18 +71,21 @@ void CollectGamePositions(Game& game, std::int32_t gameNumber, int maxDepth,
     stack.reserve(static_cast<std::size_t>(std::clamp(maxDepth, 0, 256)) + 1);
     auto open = [maxDepth](const MoveNode* node, int depth) {
         const MoveNode* first = depth < maxDepth ? node->FirstChild : nullptr;
-        return WalkFrame{node, first, first, depth, {}};
+        return WalkFrame{node, first, first, depth, {}, 0};
     };
     stack.push_back(open(root, 0));
     std::string entry;
+    // The strong hash follows the moves made and taken back, as the position does.
+    std::uint64_t hash = hashes != nullptr ? PositionHash(position) : 0;
     while (!stack.empty()) {
         WalkFrame& top = stack.back();
         if (top.nextChild == nullptr) {
             if (top.node != root) {
                 const std::int32_t id = top.node->IsGameMove ? top.node->Id : -top.node->Id;
                 out.push_back({gameNumber, id, ComputeLibraryKey(position).Packed()});
-                if (hashes != nullptr) hashes->push_back(PositionHash(position));
+                if (hashes != nullptr) hashes->push_back(hash);
                 position = top.before;  // takes the move back
+                hash = top.hashBefore;
             }
             stack.pop_back();
             continue;
@@ -91,7 +95,9 @@ void CollectGamePositions(Game& game, std::int32_t gameNumber, int maxDepth,
         top.nextChild = sibling == top.firstChild ? nullptr : sibling;
         WalkFrame frame = open(child, top.depth + 1);
         frame.before = position;
+        frame.hashBefore = hash;
         MakeMove(position, *child, entry);
+        if (hashes != nullptr) hash = PositionHashAfter(frame.before, hash, position);
         stack.push_back(frame);  // invalidates top
     }
 }

@@ -4,6 +4,7 @@
 
 #include "cli/game_arguments.h"
 #include "library/hash_side_file.h"
+#include "library/position_hash.h"
 #include "library_test_support.h"
 #include "platform/headless_platform.h"
 #include "storage/file_commands.h"
@@ -89,6 +90,27 @@ TEST(LibraryFiles, DosDateAndTime) {
 
 class LibraryWalk : public ::testing::Test {
   protected:
+    // The walk's entries and strong hashes against the path replayed from the root for every
+    // node (the hashes worked out whole).
+    void ExpectTheReplay(int maxDepth, const std::string& what) {
+        const auto expected = ReplayedPositions(session, 3, maxDepth);
+        std::vector<std::uint64_t> expectedHashes;
+        MoveNode* root = session.app.rootNode;
+        WalkPostOrderToDepth(
+            root,
+            [&](MoveNode& node) {
+                if (&node == root) return;
+                GoToNode(session, node, false);
+                expectedHashes.push_back(PositionHash(session.position));
+            },
+            maxDepth);
+        std::vector<LibraryEntry> walked;
+        std::vector<std::uint64_t> hashes;
+        CollectGamePositions(session.game, 3, maxDepth, walked, &hashes);
+        ASSERT_EQ(walked, expected) << what;
+        ASSERT_EQ(hashes, expectedHashes) << what;
+    }
+
     HeadlessPlatform platform;
     Session session{platform};
 };
@@ -98,12 +120,9 @@ TEST_F(LibraryWalk, OneWalkGivesTheRecordsOfReplayingFromTheRoot) {
         std::mt19937 random(seed);
         StartGame(session, {});
         storage_test::GrowRandomTree(session, random, 120);
-        for (int maxDepth : {0, 1, 5, 23, 400}) {
-            const auto expected = ReplayedPositions(session, 3, maxDepth);
-            std::vector<LibraryEntry> walked;
-            CollectGamePositions(session.game, 3, maxDepth, walked);
-            ASSERT_EQ(walked, expected) << "seed " << seed << " depth " << maxDepth;
-        }
+        for (int maxDepth : {0, 1, 5, 23, 400})
+            ExpectTheReplay(maxDepth,
+                            "seed " + std::to_string(seed) + " depth " + std::to_string(maxDepth));
     }
 }
 
@@ -114,10 +133,7 @@ TEST_F(LibraryWalk, FromASetUpStartWithBlackToMove) {
         ASSERT_TRUE(cli::SetUpGame(session, start));
         std::mt19937 random(seed);
         storage_test::GrowRandomTree(session, random, 80);
-        const auto expected = ReplayedPositions(session, 1, 23);
-        std::vector<LibraryEntry> walked;
-        CollectGamePositions(session.game, 1, 23, walked);
-        ASSERT_EQ(walked, expected) << "seed " << seed;
+        ExpectTheReplay(23, "seed " + std::to_string(seed));
     }
 }
 
@@ -125,11 +141,8 @@ TEST_F(LibraryWalk, CastlingEnPassantAndPromotionOnTheWay) {
     StartGame(session, {"e4", "d5", "e5", "f5", "exf6 e.p.", "Nc6", "fxg7", "Be6", "gxh8 =Q", "Qd7",
                         "Nf3", "O-O-O", "Be2", "a6", "O-O"});
     AddVariation(session, 4, {"Nf3", "e6", "d4", "c5", "dxc5"});
-    const auto expected = ReplayedPositions(session, 1, 23);
-    std::vector<LibraryEntry> walked;
-    CollectGamePositions(session.game, 1, 23, walked);
-    EXPECT_EQ(walked, expected);
-    EXPECT_EQ(walked.size(), 20u);
+    ExpectTheReplay(23, "castling, en passant, promotion");
+    EXPECT_EQ(ReplayedPositions(session, 1, 23).size(), 20u);
 }
 
 TEST_F(LibraryWalk, DepthCountsGameLineAndLateVariation) {
