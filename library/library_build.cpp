@@ -170,7 +170,6 @@ LibraryGameReading ReadGameForLibrary(Session& session, const fs::path& file,
         reading = LibraryPositionsOf(session.game, relative.empty() ? path : relative, maxDepth);
     }
     app.modified = false;
-    NewGame(session, false);
     return reading;
 }
 

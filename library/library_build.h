@@ -50,7 +50,7 @@ LibraryGameReading LibraryPositionsOf(Game& game, std::string_view storedPath, i
 
 // Reads one game file for the library on the session (a session of its own when files are
 // read side by side) and walks its tree to maxDepth moves below the root. The session is
-// left with a new game.
+// left with the game read (or the new game a failed reading leaves).
 LibraryGameReading ReadGameForLibrary(Session& session, const std::filesystem::path& file,
                                       const std::filesystem::path& startFolder, int maxDepth);
 
