@@ -107,10 +107,13 @@ std::error_code GameFileWriter::Create(const GameFileOrder& order) const {
         ::close(descriptor);
         return error;
     }
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", descriptor);
-    const int linked =
-        ::linkat(AT_FDCWD, self, folderDescriptor_, order.name.c_str(), AT_SYMLINK_FOLLOW);
+    // Named straight from its descriptor where the process may, else through /proc.
+    int linked = ::linkat(descriptor, "", folderDescriptor_, order.name.c_str(), AT_EMPTY_PATH);
+    if (linked != 0 && (errno == ENOENT || errno == EPERM || errno == EINVAL)) {
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", descriptor);
+        linked = ::linkat(AT_FDCWD, self, folderDescriptor_, order.name.c_str(), AT_SYMLINK_FOLLOW);
+    }
     const int reason = errno;
     ::close(descriptor);
     if (linked == 0) return {};
