@@ -151,14 +151,8 @@ class ParsePool {
                 batch = std::move(work_.front());
                 work_.pop_front();
             }
-            const std::size_t n = batch->starts.size() - 1;
-            batch->games.resize(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::string_view text(batch->bytes.data() + batch->starts[i],
-                                            batch->starts[i + 1] - batch->starts[i]);
-                ParseGame(text, batch->offset + batch->starts[i], batch->lines[i], depth_,
-                          batch->games[i]);
-            }
+            batch->games.reserve(batch->starts.size());
+            ParseGames(batch->bytes, batch->offset, batch->lines.front(), depth_, batch->games);
             {
                 std::lock_guard lock(mutex_);
                 finished_.emplace(batch->sequence, std::move(batch));
