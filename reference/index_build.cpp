@@ -39,7 +39,7 @@ using files::PositionRecord;
 constexpr std::size_t kReadSize = std::size_t{8} << 20;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
 constexpr std::size_t kBatchGames = 1024;
-constexpr std::size_t kRunRecords = std::size_t{6} << 20;
+constexpr std::size_t kRunRecords = std::size_t{4} << 20;
 
 std::error_code LastError() {
     return {errno, std::generic_category()};
