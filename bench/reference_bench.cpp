@@ -25,18 +25,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace reference;
 
-fs::path Scratch() {
-    static const fs::path folder = [] {
-        const fs::path path =
-            fs::temp_directory_path() / ("qor-reference-bench-" + std::to_string(getpid()));
-        fs::create_directories(path);
+// Never destroyed, so that the clean-up at exit can still name it.
+const fs::path& Scratch() {
+    static const fs::path* const folder = [] {
+        auto* path = new fs::path(fs::temp_directory_path() /
+                                  ("qor-reference-bench-" + std::to_string(getpid())));
+        fs::create_directories(*path);
         std::atexit([] {
             std::error_code ignored;
             fs::remove_all(Scratch(), ignored);
         });
         return path;
     }();
-    return folder;
+    return *folder;
 }
 
 const fs::path& Pgn() {

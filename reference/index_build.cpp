@@ -545,14 +545,12 @@ Builder::Ending Builder::Run(const IndexData* old) {
             if (n == 0) break;  // cut short while we read: the stamp will tell next time
             const auto got = static_cast<std::size_t>(n);
             hash.Add(chunk.data(), got);
-            const std::size_t before = starts.size();
             std::vector<std::uint64_t> found, foundLines;
             splitter.Feed(chunk.data(), got, found, foundLines);
             for (std::size_t i = 0; i < found.size(); ++i) {
                 starts.push_back(found[i] + startOffset);
                 lines.push_back(foundLines[i] + startLine);
             }
-            (void)before;
             pending.append(chunk.data(), got);
             offset += got;
             bytesRead_ = offset - startOffset;
