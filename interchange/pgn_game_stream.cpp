@@ -115,6 +115,11 @@ std::optional<PgnGameStream> PgnGameStream::Open(const std::filesystem::path& fi
     return stream;
 }
 
+std::error_code PgnGameStream::Failure() const {
+    if (lines_ && lines_->Failed()) return std::make_error_code(std::errc::io_error);
+    return {};
+}
+
 bool PgnGameStream::Next(PgnStreamGame& game) {
     if (done_) return false;
     for (std::string_view line; lines_->Next(line);) {
