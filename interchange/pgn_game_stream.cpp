@@ -93,15 +93,15 @@ std::optional<PgnGameStream> PgnGameStream::Open(const std::filesystem::path& fi
     for (std::string_view line; lines.Next(line);) {
         const bool ascii = IsAscii(line);
         if (!ascii && utf8 && !IsValidUtf8(line)) utf8 = false;
-        if (!MayBeTag(line)) continue;
-        const bool event = IsEventLine(line, value);
+        const bool event = MayBeTag(line) && IsEventLine(line, value);
         asBytes += event;
         if (ascii) {
             asUtf8 += event;
         } else if (utf8) {
+            // Converted, a line may start otherwise (a character before its "[" dropped).
             converted.clear();
             AppendWindows1252OfUtf8(line, converted);
-            asUtf8 += IsEventLine(converted, value);
+            asUtf8 += MayBeTag(converted) && IsEventLine(converted, value);
         }
     }
     if (lines.Failed()) {

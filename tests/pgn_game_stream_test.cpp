@@ -81,6 +81,10 @@ TEST_F(PgnStreamTest, TellsTheGamesTheListingTells) {
         {"TheSameQuotesInAFileThatIsNoUtf8",
          "[Event \xe2\x80\x9f"
          "a\xe2\x80\x9f]\n1. e4 *\n[Event \"b\xe9\"]\n1. d4 *\n"},
+        // A second mark, a character with no Windows-1252 form, is dropped before the tag.
+        {"TagAfterADroppedCharacter",
+         "\xef\xbb\xbf\xef\xbb\xbf[Event \"Caf\xc3\xa9\"]\n1. e4 *\n\xef\xbb\xbf[Event "
+         "\"b\"]\n*\n"},
         {"NoGames", "1. e4 e5 *\n"},
         {"Empty", ""},
     };
