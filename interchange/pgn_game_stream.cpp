@@ -152,6 +152,9 @@ bool PgnGameStream::Next(PgnStreamGame& game) {
     }
     done_ = true;
     if (!gathering_) return false;
+    // A character dropped at the very end of the file stands at no character of the game.
+    while (!current_.folded.empty() && current_.folded.back() >= current_.text.size())
+        current_.folded.pop_back();
     game = std::move(current_);
     gathering_ = false;
     return true;

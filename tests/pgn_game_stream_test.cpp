@@ -85,6 +85,7 @@ TEST_F(PgnStreamTest, TellsTheGamesTheListingTells) {
         {"TagAfterADroppedCharacter",
          "\xef\xbb\xbf\xef\xbb\xbf[Event \"Caf\xc3\xa9\"]\n1. e4 *\n\xef\xbb\xbf[Event "
          "\"b\"]\n*\n"},
+        {"DroppedCharacterAtTheEnd", "[Event \"A\"]\n[B \"\"]\n\xef\xbb\xbf"},
         {"NoGames", "1. e4 e5 *\n"},
         {"Empty", ""},
     };
