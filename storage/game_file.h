@@ -19,9 +19,19 @@ inline constexpr char kFieldSeparator = 28;
 inline constexpr std::string_view kRestoreFailed =
     "Cannot restore from this file - absent or corrupt?";
 
-// The text WriteGame writes for the open game, CR LF line ends. Sets DocRow to -1 on every
-// node (it counts them with CountNodes).
+// The text of the game's file, CR LF line ends. Sets DocRow to -1 on every node (it counts
+// them as CountNodes does).
+std::string FormatGame(Game& game);
+// The same for the open game.
 std::string FormatGame(Session& session);
+
+// Writes the game's file through a temporary file in the same folder, so a failed write never
+// harms the file already there; with `keepBackup` the previous file is kept under
+// BackupNameFor(name). False, with the system's error in `reason` where given, when nothing
+// was written (an empty name is no_such_file_or_directory, a name longer than the program
+// keeps filename_too_long).
+bool WriteGameFile(Game& game, std::string_view name, bool keepBackup,
+                   std::error_code* reason = nullptr);
 
 // Writes the open game to the file through a temporary file in the same folder, so a failed
 // save never harms the file already there; with the backup setting the previous file is

@@ -16,9 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string GameLine(const Session& session) {
+std::string GameLine(const Game& game) {
     std::string line;
-    for (const MoveNode* node = session.app.rootNode->FirstChild; node != nullptr;
+    for (const MoveNode* node = game.rootNode->FirstChild; node != nullptr;
          node = node->FirstChild) {
         if (!line.empty()) line += ' ';
         line += node->LongMove.Str();
@@ -26,10 +26,11 @@ std::string GameLine(const Session& session) {
     return line;
 }
 
-std::unique_ptr<SeparateGame> Game(std::string_view moves) {
+// The game of a move text, as the PGN importer reads it.
+Game Imported(std::string_view moves) {
     ImportOutcome outcome = ImportMoveText(moves, {});
     EXPECT_FALSE(outcome.stopped) << moves;
-    return std::move(outcome.game);
+    return std::move(outcome.game->session.game);
 }
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -84,8 +85,8 @@ TEST(GeniusMoveOrder, RunsByKey) {
 }
 
 TEST(GeniusExport, WritesTheHeaderTheCountTheRanksAndAByteMore) {
-    const auto game = Game("1. e4 e5");
-    const std::optional<std::string> bytes = GeniusBytes(game->session);
+    const auto game = Imported("1. e4 e5");
+    const std::optional<std::string> bytes = GeniusBytes(game);
     ASSERT_TRUE(bytes);
     ASSERT_EQ(bytes->size(), 75u);
     EXPECT_EQ(bytes->substr(0, 6), std::string(6, '\0'));
@@ -99,36 +100,36 @@ TEST(GeniusExport, WritesTheHeaderTheCountTheRanksAndAByteMore) {
 
     const GeniusImportOutcome back = ReadGeniusGame(*bytes);
     EXPECT_EQ(back.message, "");
-    EXPECT_EQ(GameLine(back.game->session), " e2-e4  e7-e5");
+    EXPECT_EQ(GameLine(back.game), " e2-e4  e7-e5");
 }
 
 TEST(GeniusExport, PassesOverVariationsAndRefusesSetUpGames) {
-    auto game = Game("1. e4 (1. d4) e5 2. Nf3");
-    const std::optional<std::string> bytes = GeniusBytes(game->session);
+    auto game = Imported("1. e4 (1. d4) e5 2. Nf3");
+    const std::optional<std::string> bytes = GeniusBytes(game);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->size(), 76u);
 
-    const auto setUp = Game("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\"]\n1. e4");
-    EXPECT_FALSE(GeniusBytes(setUp->session));
+    const auto setUp = Imported("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\"]\n1. e4");
+    EXPECT_FALSE(GeniusBytes(setUp));
     const fs::path file = fs::temp_directory_path() / "qor-genius-setup-test.gam";
-    const GeniusExportOutcome outcome = ExportGeniusFile(setUp->session, file);
+    const GeniusExportOutcome outcome = ExportGeniusFile(setUp, file);
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.message, "\"Created\" games not implemented (yet)");
     EXPECT_FALSE(fs::exists(file));
 }
 
 TEST(GeniusExport, AFailedWriteLeavesNoFile) {
-    const auto game = Game("1. e4 e5");
+    const auto game = Imported("1. e4 e5");
     const fs::path folder = fs::temp_directory_path() / "qor-genius-no-such-folder";
     fs::remove_all(folder);
-    const GeniusExportOutcome outcome = ExportGeniusFile(game->session, folder / "game.gam");
+    const GeniusExportOutcome outcome = ExportGeniusFile(game, folder / "game.gam");
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.message, "Export was unsuccessful");
     EXPECT_EQ(outcome.reason, std::errc::no_such_file_or_directory);
     EXPECT_FALSE(fs::exists(folder));
 
     const fs::path file = fs::temp_directory_path() / "qor-genius-written-test.gam";
-    const GeniusExportOutcome written = ExportGeniusFile(game->session, file);
+    const GeniusExportOutcome written = ExportGeniusFile(game, file);
     EXPECT_TRUE(written.written);
     EXPECT_EQ(written.moves, 2);
     EXPECT_EQ(ReadWholeFile(file)->size(), 75u);
@@ -158,9 +159,10 @@ TEST(GeniusImport, ReadsRanksAfterTheSkippedBlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const GeniusImportOutcome outcome = ReadGeniusGame(c.bytes);
-        EXPECT_EQ(GameLine(outcome.game->session), c.gameLine);
+        EXPECT_EQ(GameLine(outcome.game), c.gameLine);
         EXPECT_EQ(outcome.message, c.message);
-        EXPECT_EQ(outcome.game->session.app.modified, c.message.empty());
+        EXPECT_EQ(outcome.game.tree.NodeCount, outcome.plies + 1);
+        EXPECT_EQ(outcome.game.currentNode->Id, outcome.plies + 1);
     }
 }
 
@@ -182,12 +184,12 @@ TEST(GeniusFile, GamesComeBackMoveForMove) {
     };
     for (const char* moves : games) {
         SCOPED_TRACE(moves);
-        const auto game = Game(moves);
-        const std::optional<std::string> bytes = GeniusBytes(game->session);
+        const auto game = Imported(moves);
+        const std::optional<std::string> bytes = GeniusBytes(game);
         ASSERT_TRUE(bytes);
         const GeniusImportOutcome back = ReadGeniusGame(*bytes);
         EXPECT_EQ(back.message, "");
-        EXPECT_EQ(GameLine(back.game->session), GameLine(game->session));
+        EXPECT_EQ(GameLine(back.game), GameLine(game));
     }
 }
 
