@@ -1,5 +1,9 @@
 #include "game/game.h"
 
+#include <string>
+
+#include "core/notation.h"
+
 namespace qor {
 
 Position StartPosition(const Game& game) {
@@ -17,6 +21,13 @@ Position StartPosition(const Game& game) {
         PlaceInitialPieces(pos);
     }
     return pos;
+}
+
+void PlayStoredMove(Position& position, const MoveNode& node) {
+    std::string entry = "* ";
+    entry += node.LongMove.View();
+    const int parentId = node.Parent != nullptr ? node.Parent->Id : 0;
+    ApplyMove(position, DecodeLongMoveIn(position, entry), parentId);
 }
 
 }  // namespace qor

@@ -119,4 +119,8 @@ struct Game {
 // castling state, the start's en passant file.
 Position StartPosition(const Game& game);
 
+// Plays the node's stored move on the position before it (its parent's), as following the
+// node does.
+void PlayStoredMove(Position& position, const MoveNode& node);
+
 }  // namespace qor

@@ -297,7 +297,7 @@ TEST_F(XfccCommandTest, SendAsksFirstThenSendsAndStampsTheMove) {
     game.session.app.refreshSuspended = false;
     game.session.app.gameFileName = file.string();
     ASSERT_TRUE(LoadGame(game.session, false));
-    EXPECT_FALSE(xfcc::GameLineNodes(game.session).back()->Sent.View().empty());
+    EXPECT_FALSE(xfcc::GameLineNodes(game.session.game).back()->Sent.View().empty());
     ExpectNoPassword(sent);
 
     // Sent once, it is not sent again.
@@ -454,7 +454,7 @@ TEST_F(XfccCommandTest, MyMessageGoesWithTheMoveAndStaysAsItsComment) {
                   "<myMessage>Gr\xC3\xBC\xC3\x9F dich &amp; &lt;you&gt;</myMessage>"),
               std::string::npos)
         << http_->RequestLog();
-    EXPECT_EQ(xfcc::GameLineNodes(Load(file)->session).back()->Comment.Str(),
+    EXPECT_EQ(xfcc::GameLineNodes(Load(file)->session.game).back()->Comment.Str(),
               "Message: Gr\xFC\xDF dich & <you>");
 
     // What the game file's code page lacks still reaches the opponent as typed.

@@ -78,7 +78,7 @@ class XfccWindowCommandsTest : public ::testing::Test {
         GoToNode(session_, *session_.app.rootNode, false);
     }
 
-    MoveNode& LastMove() { return *xfcc::GameLineNodes(session_).back(); }
+    MoveNode& LastMove() { return *xfcc::GameLineNodes(session_.game).back(); }
     bool Sent() const { return server_->RequestLog().find("<MakeAMove") != std::string::npos; }
 
     static test_support::XfccMockServer* server_;
@@ -134,7 +134,7 @@ TEST_F(XfccWindowCommandsTest, NoSendsNothingAndYesSendsAndStampsAsF8) {
     saved.session.app.refreshSuspended = false;
     saved.session.app.gameFileName = file_.string();
     ASSERT_TRUE(LoadGame(saved.session, false));
-    EXPECT_FALSE(xfcc::GameLineNodes(saved.session).back()->Sent.View().empty());
+    EXPECT_FALSE(xfcc::GameLineNodes(saved.session.game).back()->Sent.View().empty());
 }
 
 TEST_F(XfccWindowCommandsTest, RefusedMoveOrCancelledPasswordChangesNothing) {
@@ -273,7 +273,7 @@ TEST_F(XfccWindowCommandsTest, FetchReadsTheOpenGameAgainWhenItsFileChanged) {
     ASSERT_EQ(fetched.outcome.rows.size(), 1u);
     EXPECT_EQ(fetched.outcome.rows[0].state, "2 moves added");
     EXPECT_TRUE(fetched.reloadedOpenGame);
-    EXPECT_EQ(xfcc::GameLineNodes(session_).size(), 4u);
+    EXPECT_EQ(xfcc::GameLineNodes(session_.game).size(), 4u);
 
     // With unsaved changes the save question comes first; answered No, the fetch still
     // writes the file but the user's game on the board is not replaced.
@@ -286,7 +286,7 @@ TEST_F(XfccWindowCommandsTest, FetchReadsTheOpenGameAgainWhenItsFileChanged) {
         FetchGamesCommand(session_, session_.settings.serverAccounts[0], "pw", {});
     EXPECT_TRUE(declined.ran);
     EXPECT_FALSE(declined.reloadedOpenGame);
-    EXPECT_EQ(xfcc::GameLineNodes(session_).size(), 4u);
+    EXPECT_EQ(xfcc::GameLineNodes(session_.game).size(), 4u);
     EXPECT_EQ(LastMove().Comment.Str(), "my note");
     EXPECT_EQ(platform_.questions.back().text, "Game in progress - Save current game?");
 }

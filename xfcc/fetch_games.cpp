@@ -103,7 +103,7 @@ std::string MessageText(const std::string& utf8) {
 // The opponent's last game move among the first plies the server has, or none before
 // their first.
 MoveNode* OpponentsLastMove(const Session& session, PlayedAs me, std::size_t plies) {
-    const std::vector<MoveNode*> line = GameLineNodes(session);
+    const std::vector<MoveNode*> line = GameLineNodes(session.game);
     for (std::size_t k = std::min(plies, line.size()); k-- > 0;) {
         const bool whiteMove = k % 2 == 0;
         if (whiteMove != (me == PlayedAs::White)) return line[k];
@@ -183,7 +183,7 @@ std::filesystem::path NewGameFile(const std::filesystem::path& folder, const std
 bool ExtendGameLine(Session& session, const ServerLine& serverLine, std::size_t from, PlayedAs me,
                     const std::string& receivedStamp) {
     const std::vector<std::string>& server = serverLine.moves;
-    std::vector<MoveNode*> line = GameLineNodes(session);
+    std::vector<MoveNode*> line = GameLineNodes(session.game);
     GoToNode(session, line.empty() ? *session.app.rootNode : *line.back(), false);
     MoveNode* last = nullptr;
     for (std::size_t i = from; i < server.size(); ++i) {
@@ -210,7 +210,7 @@ bool ExtendGameLine(Session& session, const ServerLine& serverLine, std::size_t 
 
 // The game's last move in the record as "12. Nf3".
 std::string LastMoveOf(const Session& session) {
-    const std::vector<MoveNode*> line = GameLineNodes(session);
+    const std::vector<MoveNode*> line = GameLineNodes(session.game);
     if (line.empty()) return {};
     return NumberedMove(static_cast<int>(line.size()), SanOf(*line.back()));
 }
@@ -344,7 +344,7 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         const std::optional<ServerGameRecord> recordBefore = ReadServerRecord(file);
         row.record = RecordOf(account, game, server, options, recordBefore);
 
-        const std::vector<MoveNode*> line = GameLineNodes(session);
+        const std::vector<MoveNode*> line = GameLineNodes(session.game);
         if (const int at = FirstDifference(line, server.moves); at >= 0) {
             fail("differs", "the server's game differs from the game line of " + row.file + " at " +
                                 NumberedMove(at + 1, SanOf(*line[at])) +
