@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include <string>
+#include <vector>
 
 #include "core/notation.h"
 
@@ -21,6 +22,16 @@ Position StartPosition(const Game& game) {
         PlaceInitialPieces(pos);
     }
     return pos;
+}
+
+Position PositionAt(const Game& game, const MoveNode& node) {
+    std::vector<const MoveNode*> path;
+    for (const MoveNode* at = &node; at->Parent != nullptr; at = at->Parent)
+        path.push_back(at);
+    Position position = StartPosition(game);
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        PlayStoredMove(position, **it);
+    return position;
 }
 
 void PlayStoredMove(Position& position, const MoveNode& node) {

@@ -7,6 +7,7 @@
 // twelve dictionary lines; then one line per node in post-order, the root last.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -53,12 +54,22 @@ struct GameLoadResult {
     // The program's own box before the one message, where one applies: "Node ...",
     // "Missing ID : ..." or "Elapsed".
     std::string notice;
+    // What a reading that went through tells the user (variation moves left out), if anything.
+    std::string warning;
     // "line 7: no field separator after the Sent date".
     std::string ReasonText() const;
     // The window's message: "Cannot restore from this file - absent or corrupt?" and the
     // reason on the next line.
     std::string Message() const;
 };
+
+// A game file's bytes (or the file's) read into a game of its own, in full whatever its library
+// flag, every move checked as LoadGame checks it (a variation move that does not fit is left
+// out, and `warning` says so); a file written before version 1.3 gets its short forms, and
+// the file is not changed. The game stands at its start. On failure it is the empty game of
+// a new game.
+GameLoadResult ReadGame(std::string bytes, Game& game);
+GameLoadResult ReadGame(const std::filesystem::path& file, Game& game);
 
 // LoadGame and LoadWholeGame without the boxes of a failure: the caller shows the result's
 // reason its own way (`qor` names the file and the reason on one line).

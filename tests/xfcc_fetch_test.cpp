@@ -9,12 +9,12 @@
 #include "core/refresh.h"
 #include "game/comment_marks.h"
 #include "game/game_tree.h"
-#include "interchange/separate_game.h"
 #include "shell/logic/settings_file.h"
 #include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage_test_support.h"
 #include "support/played_moves.h"
+#include "support/scratch_session.h"
 #include "xfcc/draw_claim.h"
 #include "xfcc/fetch_games.h"
 #include "xfcc/folder_lock.h"
@@ -57,7 +57,7 @@ class XfccFetchTest : public ::testing::Test {
     std::filesystem::path WriteLocal(const std::string& name, const std::string& reference,
                                      std::initializer_list<std::string_view> moves,
                                      const std::function<void(Session&)>& extra = {}) {
-        SeparateGame game;
+        test_support::ScratchSession game;
         game.session.header.MyRef = reference;
         game.session.header.IPlayed = PlayedAs::White;
         RebuildLegalMoves(game.session);
@@ -69,8 +69,8 @@ class XfccFetchTest : public ::testing::Test {
         return file;
     }
 
-    static std::unique_ptr<SeparateGame> Load(const std::filesystem::path& file) {
-        auto game = std::make_unique<SeparateGame>();
+    static std::unique_ptr<test_support::ScratchSession> Load(const std::filesystem::path& file) {
+        auto game = std::make_unique<test_support::ScratchSession>();
         game->session.app.refreshSuspended = false;
         game->session.app.gameFileName = file.string();
         EXPECT_TRUE(LoadGame(game->session, false)) << file;
@@ -472,7 +472,7 @@ class XfccPlanTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(XfccPlanTest, ChecksTheGameBeforeAsking) {
     const PlanCase& c = GetParam();
-    SeparateGame game;
+    test_support::ScratchSession game;
     game.session.header.MyRef = c.myRef;
     game.session.header.IPlayed = c.me;
     RebuildLegalMoves(game.session);
@@ -643,7 +643,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(XfccSendCheck, ServerMustWaitForTheMoveAfterTheSameMoves) {
-    SeparateGame game;
+    test_support::ScratchSession game;
     game.session.header.MyRef = "xfcc:ICCF:77";
     game.session.header.IPlayed = PlayedAs::White;
     RebuildLegalMoves(game.session);
@@ -679,7 +679,7 @@ TEST(XfccSendCheck, ServerMustWaitForTheMoveAfterTheSameMoves) {
 }
 
 TEST(XfccDrawClaim, FiftyMovesWithoutAPawnMoveOrCapture) {
-    SeparateGame game;
+    test_support::ScratchSession game;
     RebuildLegalMoves(game.session);
     PlayMoves(game.session, {"e4", "e5"});
     // The knights' walk repeats positions as well; the count of 50 moves is checked first

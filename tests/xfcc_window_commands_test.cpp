@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "game/game_tree.h"
-#include "interchange/separate_game.h"
 #include "platform/headless_platform.h"
 #include "shell/logic/xfcc_commands.h"
 #include "storage/file_commands.h"
 #include "storage/game_file.h"
 #include "support/played_moves.h"
+#include "support/scratch_session.h"
 #include "support/xfcc_mock_server.h"
 #include "xfcc/server_line.h"
 
@@ -130,7 +130,7 @@ TEST_F(XfccWindowCommandsTest, NoSendsNothingAndYesSendsAndStampsAsF8) {
     // Saved as soon as the server took it, and said so.
     EXPECT_FALSE(session_.app.modified);
     EXPECT_EQ(platform_.messages.back().text, "Sent");
-    SeparateGame saved;
+    test_support::ScratchSession saved;
     saved.session.app.refreshSuspended = false;
     saved.session.app.gameFileName = file_.string();
     ASSERT_TRUE(LoadGame(saved.session, false));
@@ -217,7 +217,7 @@ TEST_F(XfccWindowCommandsTest, AResignationIsAskedTwiceAndEntersTheResult) {
     EXPECT_EQ(session_.header.Result, GameResult::BlackWin);
     EXPECT_TRUE(LastMove().Sent.View().empty());  // my unsent move stays as it was
     EXPECT_EQ(platform_.messages.back().text, "Resigned: 0-1 entered as the result");
-    SeparateGame saved;
+    test_support::ScratchSession saved;
     saved.session.app.gameFileName = file_.string();
     ASSERT_TRUE(LoadGame(saved.session, false));
     EXPECT_EQ(saved.session.header.Result, GameResult::BlackWin);

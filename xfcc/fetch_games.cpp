@@ -8,7 +8,7 @@
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 #include "interchange/pgn_encoding.h"
-#include "interchange/separate_game.h"
+#include "platform/headless_platform.h"
 #include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage/text_file.h"
@@ -314,9 +314,12 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
             continue;
         }
         const std::string reference = GameReference(account.name, Text1252(game.id));
-        SeparateGame local;
-        Session& session = local.session;
-        session.app.refreshSuspended = false;
+        // The game is brought up to the server's by the window's own operations, on a session
+        // of its own whose messages nobody sees.
+        HeadlessPlatform platform;
+        Session session{platform};
+        NewGame(session, false);
+        session.app.gameActive = true;
         std::filesystem::path file;
         const auto found = files.find(StoredReference(reference));
         const bool known = found != files.end();
