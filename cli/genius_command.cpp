@@ -22,9 +22,9 @@ int Import(const std::string& from, const std::string& to, CommandIo& io) {
         io.err << Utf8FromWindows1252("Cannot open " + to) << "\n";
         return kExitRefused;
     }
-    if (!outcome.message.empty()) io.err << outcome.message << "\n";
+    if (!outcome.result.loaded) io.err << outcome.result.failure << "\n";
     io.out << "imported " << outcome.plies << (outcome.plies == 1 ? " move" : " moves") << "\n";
-    return outcome.message.empty() ? kExitOk : kExitPartly;
+    return outcome.result.loaded ? kExitOk : kExitPartly;
 }
 
 int Export(const std::string& from, const std::string& to, CommandIo& io) {

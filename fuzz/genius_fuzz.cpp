@@ -37,13 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const GeniusImportOutcome outcome = ReadGeniusGame(bytes);
         const Game& game = outcome.game;
         if (game.rootNode == nullptr) Finding("no game came back");
+        if (!outcome.result.loaded &&
+            (outcome.result.failure != kGeniusImportError || outcome.result.reason.empty()))
+            Finding("a failure without its message and reason");
         if (game.tree.NodeCount != outcome.plies + 1) Finding("the node count is off");
         const std::optional<std::string> written = GeniusBytes(game);
         if (!written) Finding("a game from the initial position was refused");
         if (written->size() != 73 + static_cast<std::size_t>(outcome.plies))
             Finding("the written file has the wrong length");
         const GeniusImportOutcome back = ReadGeniusGame(*written);
-        if (!back.message.empty()) Finding("a written file did not read back");
+        if (!back.result.loaded) Finding("a written file did not read back");
         if (GameLine(back.game) != GameLine(game)) Finding("the moves changed");
     });
 }

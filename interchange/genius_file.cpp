@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 
 #include "core/bitboard_position.h"
 #include "core/fatal_error.h"
@@ -85,13 +87,17 @@ GeniusImportOutcome ReadGeniusGame(std::string_view bytes) {
     GeniusImportOutcome outcome;
     Game& game = outcome.game;
     StartNewTree(game);
+    auto fail = [&outcome](std::string reason) {
+        outcome.result.failure = kGeniusImportError;
+        outcome.result.reason = std::move(reason);
+    };
     if (bytes.empty()) {
-        outcome.message = kGeniusImportError;
+        fail("the file is empty");
         return outcome;
     }
     const std::size_t countAt = kHeaderSize + ByteAt(bytes, 0);
     if (bytes.size() < countAt + 2) {
-        outcome.message = kGeniusImportError;
+        fail("the file ends before its move count");
         return outcome;
     }
     const std::uint8_t high = ByteAt(bytes, countAt + 1);
@@ -101,28 +107,32 @@ GeniusImportOutcome ReadGeniusGame(std::string_view bytes) {
     for (int i = 0; i < count; ++i) {
         const std::size_t at = countAt + 2 + static_cast<std::size_t>(i);
         if (at >= bytes.size()) {
-            outcome.message = kGeniusImportError;
-            break;
+            fail("the file ends after " + std::to_string(i) + " of its " + std::to_string(count) +
+                 " moves");
+            return outcome;
         }
         MoveChoice moves = board ? MoveChoice(*board) : MoveChoice(game.position);
         const std::vector<std::size_t> order = GeniusMoveOrder(moves);
         const std::size_t rank = std::max<std::size_t>(ByteAt(bytes, at), 1);
         if (rank > order.size()) {
-            outcome.message = kGeniusImportError;
-            break;
+            fail("move " + std::to_string(i + 1) + " is number " + std::to_string(rank) + " of " +
+                 std::to_string(order.size()) + " legal moves");
+            return outcome;
         }
         Play(game, moves, order[rank - 1], board);
         ++outcome.plies;
     }
+    outcome.result.loaded = true;
     return outcome;
 }
 
 GeniusImportOutcome ImportGeniusFile(const std::filesystem::path& file) {
-    const std::optional<std::string> bytes = ReadWholeFile(file);
+    std::optional<std::string> bytes = ReadWholeFile(file);
     if (!bytes) {
         GeniusImportOutcome outcome;
         StartNewTree(outcome.game);
-        outcome.message = kGeniusImportError;
+        outcome.result.failure = kGeniusImportError;
+        outcome.result.reason = "the file cannot be read";
         return outcome;
     }
     return ReadGeniusGame(*bytes);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/move_matching.h"
+#include "core/read_result.h"
 #include "game/game.h"
 
 namespace qor {
@@ -34,9 +35,10 @@ std::vector<std::size_t> GeniusMoveOrder(const MoveChoice& moves);
 struct GeniusImportOutcome {
     Game game;  // the moves read, however far, from the initial position
     int plies = 0;
-    // "Error in import" when the file could not be read, a rank lies beyond the legal moves
-    // or the moves announced lie beyond the bytes of the file; empty when all went well.
-    std::string message;
+    // Loaded when all went well; else the failure "Error in import", with the reason: the
+    // file could not be read, a rank lies beyond the legal moves or the moves announced lie
+    // beyond the bytes of the file.
+    ReadResult result;
 };
 
 // The game of a .gam file's bytes, from the initial position (the stored position is not

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/read_result.h"
 #include "core/session.h"
 
 namespace qor {
@@ -46,22 +47,8 @@ bool WriteGame(Session& session, std::string_view name, std::error_code* reason 
 // including its first ".", then "bak" (the folder is never part of the cut).
 std::string BackupNameFor(std::string_view name);
 
-// What a reading of a game file came to: read, or where and why it stopped.
-struct GameLoadResult {
-    bool loaded = false;
-    std::size_t line = 0;  // the line of the file where the reader stopped, from 1; 0 for none
-    std::string reason;    // what it found there ("no field separator after the Sent date")
-    // The program's own box before the one message, where one applies: "Node ...",
-    // "Missing ID : ..." or "Elapsed".
-    std::string notice;
-    // What a reading that went through tells the user (variation moves left out), if anything.
-    std::string warning;
-    // "line 7: no field separator after the Sent date".
-    std::string ReasonText() const;
-    // The window's message: "Cannot restore from this file - absent or corrupt?" and the
-    // reason on the next line.
-    std::string Message() const;
-};
+// What a reading of a game file came to; a failure's message is kRestoreFailed.
+using GameLoadResult = ReadResult;
 
 // A game file's bytes (or the file's) read into a game of its own, in full whatever its library
 // flag, every move checked as LoadGame checks it (a variation move that does not fit is left

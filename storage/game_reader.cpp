@@ -182,6 +182,7 @@ class GameLoader {
             result.line = failureLine_.value_or(next_);
             result.reason = error.what();
             result.notice = notice_;
+            result.failure = kRestoreFailed;
             Fail();
         }
         return result;
@@ -674,17 +675,6 @@ class GameLoader {
 
 }  // namespace
 
-std::string GameLoadResult::ReasonText() const {
-    if (reason.empty()) return {};
-    return line == 0 ? reason : "line " + std::to_string(line) + ": " + reason;
-}
-
-std::string GameLoadResult::Message() const {
-    std::string text(kRestoreFailed);
-    if (!reason.empty()) text += "\n" + ReasonText();
-    return text;
-}
-
 void ShowLoadFailure(Session& session, const GameLoadResult& result) {
     if (!result.notice.empty()) session.platform.ShowMessage(result.notice);
     session.platform.ShowMessage(result.Message());
@@ -721,6 +711,7 @@ GameLoadResult ReadGame(const std::filesystem::path& file, Game& game) {
         StartNewTree(game);
         GameLoadResult result;
         result.reason = "the file cannot be read";
+        result.failure = kRestoreFailed;
         return result;
     }
     return ReadGame(std::move(*bytes), game);

@@ -99,7 +99,7 @@ TEST(GeniusExport, WritesTheHeaderTheCountTheRanksAndAByteMore) {
     EXPECT_EQ(bytes->back(), '\0');
 
     const GeniusImportOutcome back = ReadGeniusGame(*bytes);
-    EXPECT_EQ(back.message, "");
+    EXPECT_TRUE(back.result.loaded) << back.result.reason;
     EXPECT_EQ(GameLine(back.game), " e2-e4  e7-e5");
 }
 
@@ -141,7 +141,7 @@ TEST(GeniusImport, ReadsRanksAfterTheSkippedBlock) {
         const char* name;
         std::string bytes;
         std::string gameLine;
-        std::string message;
+        std::string reason;  // empty: read in full
     };
     const Case cases[] = {
         // Rank 1 is a2-a4, then Nb8-a6; rank 0 is read as rank 1.
@@ -150,17 +150,20 @@ TEST(GeniusImport, ReadsRanksAfterTheSkippedBlock) {
         {"SecondRank", GeniusFile(0, Bytes({2})), " a2-a3", ""},
         {"NoMoves", GeniusFile(0, ""), "", ""},
         {"HighByteOfTheCountSet", GeniusFile(0, Bytes({1, 1}), 0x8002), "", ""},
-        {"RankBeyondTheMoves", GeniusFile(0, Bytes({1, 21, 1})), " a2-a4", "Error in import"},
+        {"RankBeyondTheMoves", GeniusFile(0, Bytes({1, 21, 1})), " a2-a4",
+         "move 2 is number 21 of 20 legal moves"},
         {"MovesBeyondTheBytes", GeniusFile(0, Bytes({1}), 300).substr(0, 73), " a2-a4",
-         "Error in import"},
-        {"NoCount", std::string(71, '\0'), "", "Error in import"},
-        {"Empty", "", "", "Error in import"},
+         "the file ends after 1 of its 300 moves"},
+        {"NoCount", std::string(71, '\0'), "", "the file ends before its move count"},
+        {"Empty", "", "", "the file is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const GeniusImportOutcome outcome = ReadGeniusGame(c.bytes);
         EXPECT_EQ(GameLine(outcome.game), c.gameLine);
-        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(outcome.result.loaded, c.reason.empty());
+        EXPECT_EQ(outcome.result.reason, c.reason);
+        EXPECT_EQ(outcome.result.failure, c.reason.empty() ? "" : "Error in import");
         EXPECT_EQ(outcome.game.tree.NodeCount, outcome.plies + 1);
         EXPECT_EQ(outcome.game.currentNode->Id, outcome.plies + 1);
     }
@@ -169,7 +172,7 @@ TEST(GeniusImport, ReadsRanksAfterTheSkippedBlock) {
 TEST(GeniusImport, AnUnreadableFileIsAnError) {
     const GeniusImportOutcome outcome =
         ImportGeniusFile(fs::temp_directory_path() / "qor-no-such-genius-file.gam");
-    EXPECT_EQ(outcome.message, "Error in import");
+    EXPECT_EQ(outcome.result.Message(), "Error in import\nthe file cannot be read");
     EXPECT_EQ(outcome.plies, 0);
 }
 
@@ -188,7 +191,7 @@ TEST(GeniusFile, GamesComeBackMoveForMove) {
         const std::optional<std::string> bytes = GeniusBytes(game);
         ASSERT_TRUE(bytes);
         const GeniusImportOutcome back = ReadGeniusGame(*bytes);
-        EXPECT_EQ(back.message, "");
+        EXPECT_TRUE(back.result.loaded) << back.result.reason;
         EXPECT_EQ(GameLine(back.game), GameLine(game));
     }
 }

@@ -251,10 +251,10 @@ bool ImportGeniusCommand(Session& session, std::filesystem::path& lastGeniusFold
     // The details given to the new game stay with it.
     outcome.game.header = session.header;
     std::vector<std::string> messages;
-    if (!outcome.message.empty()) messages.push_back(outcome.message);
+    if (!outcome.result.loaded) messages.push_back(outcome.result.failure);
     session.app.gameFileName = "Genius : " + chosen->filename().string();
     TakeOver(session, std::move(outcome.game), messages);
-    session.app.modified = outcome.message.empty();
+    session.app.modified = outcome.result.loaded;
     return true;
 }
 
