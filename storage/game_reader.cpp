@@ -696,6 +696,8 @@ GameLoadResult ReadGame(std::string bytes, Game& game) {
     HeadlessPlatform platform;
     Session work(platform);
     work.app.refreshSuspended = true;
+    // A failure before the tree is read leaves this empty game.
+    NewGame(work, false);
     GameLoadResult result = GameLoader(work, std::move(bytes)).Run();
     for (const RecordedMessage& shown : platform.messages) {
         if (shown.kind == MessageKind::Warning) result.warning = shown.text;

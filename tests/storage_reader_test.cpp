@@ -890,6 +890,13 @@ TEST_F(ReaderTest, AGameOfItsOwnThatDoesNotReadIsTheEmptyGameWithTheReason) {
     ASSERT_NE(game.rootNode, nullptr);
     EXPECT_EQ(game.rootNode->FirstChild, nullptr);
 
+    // A failure before the moves, at the first line.
+    const GameLoadResult empty = ReadGame(std::string(), game);
+    EXPECT_FALSE(empty.loaded);
+    EXPECT_EQ(empty.ReasonText(), "line 1: the file is empty");
+    ASSERT_NE(game.rootNode, nullptr);
+    EXPECT_EQ(game.tree.NodeCount, 1);
+
     const GameLoadResult missing = ReadGame(folder / "no-such-game.qor", game);
     EXPECT_FALSE(missing.loaded);
     EXPECT_EQ(missing.Message(), kFailed + "\nthe file cannot be read");
