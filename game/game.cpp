@@ -1,5 +1,10 @@
 #include "game/game.h"
 
+#include <string>
+#include <vector>
+
+#include "core/notation.h"
+
 namespace qor {
 
 Position StartPosition(const Game& game) {
@@ -17,6 +22,23 @@ Position StartPosition(const Game& game) {
         PlaceInitialPieces(pos);
     }
     return pos;
+}
+
+Position PositionAt(const Game& game, const MoveNode& node) {
+    std::vector<const MoveNode*> path;
+    for (const MoveNode* at = &node; at->Parent != nullptr; at = at->Parent)
+        path.push_back(at);
+    Position position = StartPosition(game);
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        PlayStoredMove(position, **it);
+    return position;
+}
+
+void PlayStoredMove(Position& position, const MoveNode& node) {
+    std::string entry = "* ";
+    entry += node.LongMove.View();
+    const int parentId = node.Parent != nullptr ? node.Parent->Id : 0;
+    ApplyMove(position, DecodeLongMoveIn(position, entry), parentId);
 }
 
 }  // namespace qor

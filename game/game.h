@@ -119,4 +119,12 @@ struct Game {
 // castling state, the start's en passant file.
 Position StartPosition(const Game& game);
 
+// The position after the moves from the root down to the node (the start for the root),
+// worked out apart: the game is not changed.
+Position PositionAt(const Game& game, const MoveNode& node);
+
+// Plays the node's stored move on the position before it (its parent's), as following the
+// node does.
+void PlayStoredMove(Position& position, const MoveNode& node);
+
 }  // namespace qor

@@ -61,20 +61,26 @@ void WalkPostOrderToDepth(MoveNode* start, const NodeVisitor& visitor, int maxDe
 // The path from the root to the node becomes the game line, everything else variation; the
 // ring order stays. Sets modified and refreshes.
 void MarkGameToHere(Session& session, MoveNode& node);
+// The same on a game of its own, nothing shown.
+void MarkGameToHere(Game& game, MoveNode& node);
 // IsGameMove := 0 on the node and all its descendants.
 void DemoteSubtree(MoveNode& node);
 // Unlinks a non-root node from its parent's ring and frees its whole subtree. currentNode
 // must not lie in that subtree; lastAddedNode becomes nullptr if it does. Sets modified.
 void RemoveSubtree(Session& session, MoveNode& node);
+// The same on a game of its own, nothing shown.
+void RemoveSubtree(Game& game, MoveNode& node);
 // Takes a node out of its parent's ring without freeing it; the predecessor becomes the
 // parent's FirstChild. The node's own links are left as they were.
 void Unlink(MoveNode& node);
 // Every game child becomes the FirstChild of its parent (VariationSpan -1, variations 0).
 void Normalise(Session& session);
+void Normalise(Game& game);
 // The game child of the node, searched from after FirstChild round to FirstChild itself;
 // nullptr when no child is a game move.
 MoveNode* NextGameChild(const MoveNode& node);
 // The number of nodes in the tree; sets DocRow to -1 on each.
 int CountNodes(Session& session);
+int CountNodes(Game& game);
 
 }  // namespace qor

@@ -1,8 +1,5 @@
 #include "interchange/separate_game.h"
 
-#include <utility>
-
-#include "game/adopt_game.h"
 #include "game/game_tree.h"
 
 namespace qor {
@@ -12,10 +9,6 @@ SeparateGame::SeparateGame() {
     session.tree.SetUpStart = false;
     NewGame(session, false);
     session.app.gameActive = true;
-}
-
-void AdoptGame(Session& target, SeparateGame& game) {
-    AdoptGame(target, std::move(game.session.game));
 }
 
 }  // namespace qor

@@ -83,6 +83,36 @@ TEST(Game, ALongLineIsFreedWithoutDeepRecursion) {
     EXPECT_EQ(game.tree.NodeCount, 200'001);
 }
 
+// Editing a game of its own: a variation becomes the game line and the old line goes, with
+// the counters and the last added node kept right.
+TEST(Game, AVariationBecomesTheLineAndTheOldLineIsRemoved) {
+    Game game = OpeningGame();  // 1. e4 e5
+    MoveNode* e4 = game.rootNode->FirstChild;
+    game.currentNode = game.rootNode;
+    game.position = StartPosition(game);
+    Play(game, " d2-d4", "d4");
+    MoveNode* d4 = game.currentNode;
+    Play(game, " d7-d5", "d5");
+    MoveNode* d5 = game.currentNode;
+    EXPECT_EQ(d4->IsGameMove, 0);
+    EXPECT_EQ(game.tree.NodeCount, 5);
+
+    MarkGameToHere(game, *d5);
+    Normalise(game);
+    EXPECT_EQ(game.rootNode->FirstChild, d4);
+    EXPECT_EQ(NextGameChild(*game.rootNode), d4);
+    EXPECT_EQ(e4->IsGameMove, 0);
+
+    game.lastAddedNode = e4->FirstChild;
+    RemoveSubtree(game, *e4);
+    EXPECT_EQ(game.tree.NodeCount, 3);
+    EXPECT_EQ(CountNodes(game), 3);
+    EXPECT_EQ(game.lastAddedNode, nullptr);
+    EXPECT_EQ(game.rootNode->FirstChild, d4);
+    EXPECT_EQ(d4->NextSibling, d4);
+    EXPECT_EQ(PositionAt(game, *d5), game.position);
+}
+
 class AdoptGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
