@@ -140,8 +140,14 @@ void Give(void* block, std::size_t size) noexcept {
     if (++cache.count >= 2 * kBatch) cache.ShareSurplus();
 }
 
-std::size_t FreeBlocksOfThisThread() {
-    return Cache().count;
+bool Pooled() {
+    return kPooled;
+}
+
+std::size_t ChunksMade() {
+    SharedStore& shared = Shared();
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    return shared.chunks.size();
 }
 
 }  // namespace qor::node_pool

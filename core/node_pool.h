@@ -18,7 +18,9 @@ void* Take(std::size_t size);
 // Gives back a block that Take gave; nullptr does nothing.
 void Give(void* block, std::size_t size) noexcept;
 
-// Blocks held free by this thread, for tests of the reuse.
-std::size_t FreeBlocksOfThisThread();
+// Whether blocks come from the pool (false under AddressSanitizer).
+bool Pooled();
+// Chunks made so far by all threads, for tests of the reuse.
+std::size_t ChunksMade();
 
 }  // namespace qor::node_pool
