@@ -53,9 +53,13 @@ SharedStore& Shared() {
 struct ThreadCache {
     FreeBlock* free = nullptr;
     std::size_t count = 0;
+    // False once the thread is ending: a node freed by a later destructor (a static's) goes
+    // straight to the shared store.
+    bool alive = true;
 
     // The blocks still free when the thread ends go to the shared store, in batches.
     ~ThreadCache() {
+        alive = false;
         while (free != nullptr) {
             FreeBlock* head = free;
             FreeBlock* tail = free;
@@ -121,20 +125,41 @@ void* Take(std::size_t size) {
     assert(SlotSize(size) == slot && "one block size per process");
     ThreadCache& cache = Cache();
     if (cache.free == nullptr) cache.Refill(slot);
+    if (!cache.alive) {
+        // Taken for a destructor that runs after the thread's cache has gone: the rest of the
+        // refill goes back at once.
+        FreeBlock* block = cache.free;
+        FreeBlock* rest = block->next;
+        cache.free = nullptr;
+        if (rest != nullptr) {
+            SharedStore& shared = Shared();
+            const std::lock_guard<std::mutex> hold(shared.lock);
+            shared.batches.push_back({rest, cache.count - 1});
+        }
+        cache.count = 0;
+        return block;
+    }
     FreeBlock* block = cache.free;
     cache.free = block->next;
     --cache.count;
     return block;
 }
 
-void Give(void* block, std::size_t size) noexcept {
+void Give(void* block, std::size_t /*size*/) noexcept {
     if (block == nullptr) return;
     if constexpr (!kPooled) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     ThreadCache& cache = Cache();
     auto* freed = static_cast<FreeBlock*>(block);
+    if (!cache.alive) {
+        freed->next = nullptr;
+        SharedStore& shared = Shared();
+        const std::lock_guard<std::mutex> hold(shared.lock);
+        shared.batches.push_back({freed, 1});
+        return;
+    }
     freed->next = cache.free;
     cache.free = freed;
     if (++cache.count >= 2 * kBatch) cache.ShareSurplus();
