@@ -34,8 +34,9 @@ struct MoveNode {
     std::uint8_t IsMate = 0;      // found checkmate when shown; never saved
     std::uint8_t IsGameMove = 0;  // 1 game move, 0 variation move
     std::uint8_t CastlingState = 0;
-    // The move from the parent's position; unset (Move{}) in the root, and in a node made from
-    // its texts alone until its move is first worked out from LongMove.
+    // The move from the parent's position; unset (Move{}) in the root and in a node made from
+    // its texts alone (the file reader's, until its check of the tree sets it), whose move is
+    // then read from LongMove where it is needed.
     Move Played;
     FixedText<14> LongMove;
     FixedText<14> ShortMove;
