@@ -1,7 +1,7 @@
 // Operations on the one game tree: new game, playing and following moves, walks, marking
 // the game line, removing and re-linking nodes.
 //
-// Nodes are allocated one by one with new and freed with delete; tree.NodeCount and
+// Nodes come from the node pool by new and go back by delete; tree.NodeCount and
 // tree.HighestId follow every allocation and release, and the view hears of each change of
 // the count. No operation recurses per tree level, so a game line of any length is safe.
 #pragma once
@@ -41,10 +41,19 @@ MoveNode& AddNewMoveNode(Session& session, const Move& move, std::string_view lo
 MoveNode& AddNewMoveNode(Game& game, const Move& move, std::string_view longForm,
                          std::string_view shortForm);
 
-// The child of currentNode with this long (or short) form; a long form showing a known mate
-// ("#") still finds its node. FatalError "L/Missing from tree - " or "S/Missing from tree - "
-// followed by the text when there is none.
+// The child of currentNode whose move this long form names (a known mate's "#" or a missing
+// check sign change nothing), or whose short form is this text. FatalError "L/Missing from tree - "
+// or "S/Missing from tree - " followed by the text when there is none.
 MoveNode& FindChild(Session& session, std::string_view text, bool byLong);
+
+// The move of a node, made where `sideToMove` is to move: the move it holds, or for a node
+// made from its texts alone the move its LongMove names. FatalError "Invalid move ..." or
+// "Invalid promotion" for a long form that names none.
+Move MoveOfNode(const MoveNode& node, Colour sideToMove);
+// The first child, in ring order from FirstChild, whose move is `move`; nullptr when none is.
+MoveNode* ChildWithMove(const MoveNode& parent, const Move& move, Colour sideToMove);
+// Plays the move of a child of currentNode and makes the child current.
+void FollowChild(Session& session, MoveNode& child);
 
 // Replays the path from the root to the node, then refreshes the move list.
 void GoToNode(Session& session, MoveNode& node, bool redraw);
