@@ -211,9 +211,9 @@ std::optional<OpponentFilter> OpponentFilterFor(const Session& session) {
     return opponent;
 }
 
-// ---- OpeningTreePane ---------------------------------------------------------------------
+// ---- OpeningTreeState ---------------------------------------------------------------------
 
-void OpeningTreePane::LoadCollections(const std::filesystem::path& startDirectory) {
+void OpeningTreeState::LoadCollections(const std::filesystem::path& startDirectory) {
     std::optional<std::filesystem::path> before;
     if (chosen_) before = collections_[*chosen_].pgn;
     collections_ = reference::LoadCollections(startDirectory);
@@ -224,17 +224,17 @@ void OpeningTreePane::LoadCollections(const std::filesystem::path& startDirector
     if (!chosen_ || !before || collections_[*chosen_].pgn != *before) index_.reset();
 }
 
-void OpeningTreePane::Choose(std::size_t which) {
+void OpeningTreeState::Choose(std::size_t which) {
     if (which >= collections_.size() || chosen_ == which) return;
     chosen_ = which;
     index_.reset();
 }
 
-Position OpeningTreePane::PositionOf(const Session& session) {
+Position OpeningTreeState::PositionOf(const Session& session) {
     return session.app.gameActive ? session.position : InitialPosition();
 }
 
-const reference::ReferenceIndex* OpeningTreePane::Index(std::string& why) {
+const reference::ReferenceIndex* OpeningTreeState::Index(std::string& why) {
     if (!chosen_) {
         why = "No reference collection: add one under Library > Reference collections";
         return nullptr;
@@ -257,7 +257,7 @@ const reference::ReferenceIndex* OpeningTreePane::Index(std::string& why) {
     return index_.get();
 }
 
-OpeningTreeDisplay OpeningTreePane::Tree(const Session& session) {
+OpeningTreeDisplay OpeningTreeState::Tree(const Session& session) {
     std::string why;
     const reference::ReferenceIndex* index = Index(why);
     if (index == nullptr) {
@@ -279,7 +279,7 @@ OpeningTreeDisplay OpeningTreePane::Tree(const Session& session) {
     return display;
 }
 
-ReferenceGameList OpeningTreePane::Games(const Session& session, std::size_t limit) {
+ReferenceGameList OpeningTreeState::Games(const Session& session, std::size_t limit) {
     ReferenceGameList list;
     std::string why;
     const reference::ReferenceIndex* index = Index(why);
@@ -305,7 +305,7 @@ ReferenceGameList OpeningTreePane::Games(const Session& session, std::size_t lim
     return list;
 }
 
-reference::GameText OpeningTreePane::ReadGame(std::int64_t number, const Position& reached) {
+reference::GameText OpeningTreeState::ReadGame(std::int64_t number, const Position& reached) {
     std::string why;
     const reference::ReferenceIndex* index = Index(why);
     if (index == nullptr) {

@@ -125,7 +125,7 @@ std::optional<OpponentFilter> OpponentFilterFor(const Session& session);
 // What the pane shows and keeps: the registered collections, the chosen one open, the filter
 // and the sort order. The window asks it for the tree and the game list whenever the board
 // changes.
-class OpeningTreePane {
+class OpeningTreeState {
   public:
     // Reads the registered collections of the working folder; the first becomes the chosen
     // one unless the one chosen before is still registered.
