@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,14 @@ struct IndexCheck {
 // Compares the index's manifest with the PGN as it is now. Reads only the manifest and the
 // PGN's size and time (and its first bytes for Grown); never changes a file.
 IndexCheck CheckIndex(const std::filesystem::path& pgn, const std::filesystem::path& indexFolder);
+
+// The PGN and depth an index was built from, as its manifest says; nothing when the manifest
+// cannot be read or is not ours.
+struct IndexOrigin {
+    std::filesystem::path pgn;
+    int depth = kDefaultDepth;
+};
+std::optional<IndexOrigin> OriginOf(const std::filesystem::path& indexFolder);
 
 // "up to date", "grown", "stale", "damaged", "foreign", "missing", "PGN missing".
 std::string StateText(IndexState state);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -50,5 +51,16 @@ struct GameFilter {
 // Smith; "Smith, John" matches "Smith, J." but not "Smith, James". A one-word text (an online
 // handle) must equal the surname or the whole name.
 bool PlayerNameMatches(std::string_view typed, std::string_view stored);
+
+// The same test prepared once for many stored names.
+class PlayerMatcher {
+  public:
+    explicit PlayerMatcher(std::string_view typed);
+    bool Matches(std::string_view stored) const;
+
+  private:
+    struct Wanted;
+    std::shared_ptr<const Wanted> wanted_;
+};
 
 }  // namespace qor::reference
