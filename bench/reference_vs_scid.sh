@@ -60,8 +60,9 @@ printf 'set b [sc_base create [lindex $argv 0]]\nsc_base close $b\n' >"$work/mk.
 tkscid "$work/mk.tcl" "$work/scid" >/dev/null 2>&1
 echo "scid sc_import (one core):  $(timed sc_import "$work/scid" "$pgn")"
 echo "qor reference build:        $(timed "$qor" reference build "$pgn" --into "$work/index")"
-cat "$work/out.txt" | head -5
-bytes=$(du -sb "$work/index" | cut -f1)
+head -5 "$work/out.txt"
+index=$(head -1 "$work/out.txt" | cut -f1)  # the index folder the build names first
+bytes=$(du -sb "$index" | cut -f1)
 positions=$(grep -o '[0-9,]* positions' "$work/out.txt" | head -1 | tr -d ', positions' || true)
 if [[ -n "$positions" && "$positions" -gt 0 ]]; then
     echo "index: $bytes bytes, $positions positions, $(echo "scale=2; $bytes / $positions" | bc) bytes per position"
@@ -80,15 +81,24 @@ TCL
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 for line in "${lines[@]}"; do
     # shellcheck disable=SC2086
-    drop "$work/index"
-    qcold=$(millis "$qor" reference tree "$work/index" "$line")
-    qwarm=$(for _ in 1 2 3 4 5; do millis "$qor" reference tree "$work/index" "$line"; done | median)
+    drop "$index"
+    qcold=$(millis "$qor" reference tree "$index" "$line")
+    qwarm=$(for _ in 1 2 3 4 5; do millis "$qor" reference tree "$index" "$line"; done | median)
     drop "$work"/scid.*
     # shellcheck disable=SC2086
     scold=$(millis tkscid "$work/tree.tcl" "$work/scid" $line)
     # shellcheck disable=SC2086
     swarm=$(for _ in 1 2 3 4 5; do millis tkscid "$work/tree.tcl" "$work/scid" $line; done | median)
     printf '%-12s qor %5s cold %5s warm    scid %5s cold %5s warm\n' "'${line}'" "$qcold" "$qwarm" "$scold" "$swarm"
+done
+
+echo "== the counts of the first five moves, ours beside Scid's"
+for line in "${lines[@]}"; do
+    ours=$("$qor" reference tree "$index" "$line" | grep -v '^total' | head -5 | cut -f1,2 | tr '\t\n' ': ')
+    # shellcheck disable=SC2086
+    theirs=$(tkscid "$work/tree.tcl" "$work/scid" $line | awk '$1 ~ /^[0-9]+:$/ {sub(":", "", $3); printf "%s:%s ", $2, $3}' | cut -d' ' -f1-5)
+    verdict=$([[ "${ours% }" == "${theirs% }" ]] && echo same || echo DIFFERENT)
+    printf '%-12s %s\n             qor  %s\n             scid %s\n' "'${line}'" "$verdict" "$ours" "$theirs"
 done
 
 echo "== Scid's tree search in its process (ms: first, again)"
@@ -110,5 +120,5 @@ TCL
 tkscid "$work/inproc.tcl" "$work/scid" "${lines[@]}"
 
 echo "== ours in the process (warm), game list included"
-QOR_REFERENCE_INDEX="$work/index" "$build/bench/qor_bench" --benchmark_filter='Reference' \
+QOR_REFERENCE_INDEX="$index" "$build/bench/qor_bench" --benchmark_filter='Reference' \
     --benchmark_min_time=0.2 2>&1 | grep -E '^BM_'

@@ -19,7 +19,7 @@ namespace qor {
 
 namespace {
 
-constexpr int kPaneWidth = 470;
+constexpr int kPaneWidth = 540;
 constexpr int kBarColumn = 3;
 constexpr int kWhiteShare = Qt::UserRole;
 constexpr int kDrawShare = Qt::UserRole + 1;
@@ -163,7 +163,7 @@ OpeningTreePane::OpeningTreePane(QWidget* parent, const Session& session)
     tree_ = MakeTable(this, "TreeTable",
                       {"Move", "Games", "Score", "Results", "Year", "Last", "Player"});
     tree_->setItemDelegateForColumn(kBarColumn, new ResultBarDelegate(tree_));
-    const int widths[] = {62, 62, 52, 64, 40, 40, 120};
+    const int widths[] = {46, 50, 54, 56, 46, 46, 120};
     for (int column = 0; column < 7; ++column)
         tree_->setColumnWidth(column, widths[column]);
     tree_->horizontalHeader()->setStretchLastSection(true);
@@ -174,7 +174,7 @@ OpeningTreePane::OpeningTreePane(QWidget* parent, const Session& session)
     gamesCaption_->setObjectName("GamesCaption");
     layout->addWidget(gamesCaption_);
     games_ = MakeTable(this, "GameTable", {"#", "White", "Black", "Year", "Result", "Event"});
-    const int gameWidths[] = {56, 110, 110, 40, 50, 120};
+    const int gameWidths[] = {40, 112, 112, 40, 52, 120};
     for (int column = 0; column < 6; ++column)
         games_->setColumnWidth(column, gameWidths[column]);
     games_->horizontalHeader()->setStretchLastSection(true);

@@ -59,8 +59,8 @@ TReferenceGameForm::TReferenceGameForm(QWidget* parent, Platform& platform,
         game_->FollowCurrentMove();
         ShowPosition();
     };
-    score_->onStep = [this](ScoreStep step) {
-        StepInScore(game_->GameSession(), step);
+    score_->onStep = [this](ScoreStep direction) {
+        StepInScore(game_->GameSession(), direction);
         game_->FollowCurrentMove();
         ShowPosition();
     };

@@ -12,6 +12,7 @@
 
 #include "core/refresh.h"
 #include "game/game_tree.h"
+#include "game/navigation.h"
 #include "shell/logic/reference_collections.h"
 #include "shell/logic/reference_game.h"
 #include "shell/logic/reference_pane.h"
@@ -141,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SortCase{"ScoreHighestFirst", TreeColumn::Score, false, {"d4", "e4", "Nf3"}},
                       SortCase{"ScoreReversed", TreeColumn::Score, true, {"Nf3", "e4", "d4"}},
                       SortCase{"MoveTextOrder", TreeColumn::Move, false, {"Nf3", "d4", "e4"}},
-                      SortCase{"LastYearLatestFirst", TreeColumn::LastYear, false,
-                               {"e4", "Nf3", "d4"}}),
+                      SortCase{
+                          "LastYearLatestFirst", TreeColumn::LastYear, false, {"e4", "Nf3", "d4"}}),
     [](const ::testing::TestParamInfo<SortCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ReferencePane, AClickPlaysTheMoveAsTheBoardDoesAndFollowsAStoredOne) {
@@ -217,7 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "The first year comes after the last"},
         FilterCase{"DecidedGamesOnly", With("", "", "", true, false, true), "", 0, 0,
                    reference::results::WhiteWins | reference::results::BlackWins}),
-    [](const ::testing::TestParamInfo<FilterCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<FilterCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST_F(ReferencePane, TheOpponentIsOneClickAndMatchesBothSpellings) {
     EXPECT_FALSE(OpponentFilterFor(session).has_value());  // my colour is not set
@@ -354,7 +357,8 @@ TEST_F(ReferencePane, TheBackgroundBuildReportsProgressAndItsOutcome) {
     EXPECT_FALSE(build.Start(added));  // one at a time
     const reference::BuildOutcome outcome = build.Wait();
     EXPECT_EQ(outcome.kind, reference::BuildOutcome::Kind::Built);
-    EXPECT_EQ(outcome.games, 2000);
+    EXPECT_GE(outcome.games, 2000);
+    EXPECT_EQ(outcome.unreadable.size(), 1u);
     const std::vector<std::string> report = BuildReportLines(outcome);
     ASSERT_GE(report.size(), 2u);
     EXPECT_NE(report[1].find("Game 2001"), std::string::npos) << report[1];

@@ -285,7 +285,7 @@ ReferenceGames::ReferenceGames(std::vector<OpeningLine> lines, const GeneratorOp
         player.brief = std::string(kSurnames[static_cast<std::size_t>(s)]) + ", " +
                        kForenames[static_cast<std::size_t>(f)][0] + ".";
         player.briefShare = random.Chance() < 0.3 ? 0.25 : 0;
-        player.elo = std::clamp(static_cast<int>(2150 + 220 * random.Normal()), 1400, 2750);
+        player.elo = std::clamp(static_cast<int>(2150 + 200 * random.Normal()), 1400, 2720);
         player.firstYear = 1970 + random.Below(50);
         player.lastYear = std::min(2026, player.firstYear + 5 + random.Below(35));
         players_.push_back(std::move(player));
@@ -394,8 +394,8 @@ std::string ReferenceGames::Games(std::int64_t first, std::int64_t count) const 
         const int high = std::max(low, std::min(w.lastYear, b.lastYear));
         const int year = low + random.Below(high - low + 1);
         const bool rated = year >= 1975 && random.Chance() < 0.9;
-        const int whiteElo = std::clamp(w.elo + static_cast<int>(40 * random.Normal()), 1200, 2800);
-        const int blackElo = std::clamp(b.elo + static_cast<int>(40 * random.Normal()), 1200, 2800);
+        const int whiteElo = std::clamp(w.elo + static_cast<int>(40 * random.Normal()), 1200, 2900);
+        const int blackElo = std::clamp(b.elo + static_cast<int>(40 * random.Normal()), 1200, 2900);
 
         // The result is decided first, from the ratings: White's edge and many draws.
         const double expected = 1 / (1 + std::pow(10.0, -(whiteElo - blackElo + 35) / 400.0));

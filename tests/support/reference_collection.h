@@ -42,8 +42,7 @@ inline void WriteText(const std::filesystem::path& file, std::string_view text) 
 inline reference::Collection RegisterAndBuild(const std::filesystem::path& startDirectory,
                                               const std::filesystem::path& pgn) {
     reference::Collection collection;
-    const reference::Outcome added =
-        reference::AddCollection(startDirectory, pgn, {}, &collection);
+    const reference::Outcome added = reference::AddCollection(startDirectory, pgn, {}, &collection);
     EXPECT_TRUE(added.ok) << (added.reasons.empty() ? "" : added.reasons.front());
     reference::BuildRequest request;
     request.pgn = collection.pgn;
