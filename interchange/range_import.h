@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "interchange/pgn_game_stream.h"
 #include "interchange/pgn_import.h"
 #include "interchange/pgn_listing.h"
 
@@ -103,5 +104,7 @@ struct RangeImportOutcome {
 std::string RangeFileName(int number, int last);
 
 RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& request);
+// The same from a file streamed from the disk: memory stays the same whatever its length.
+RangeImportOutcome ImportRange(PgnGameStream& stream, const RangeImportRequest& request);
 
 }  // namespace qor

@@ -831,7 +831,16 @@ BuildOutcome BuildIndex(const BuildRequest& request) {
         outcome.outcome.reasons.push_back(check.check.reason);
         return finish();
     }
-    if (check.check.state == IndexState::UpToDate && !request.force && check.manifest &&
+    // Up to date by the stamps, but its files must also hold what the manifest says.
+    std::optional<std::string> unsound;
+    if (check.check.state == IndexState::UpToDate && check.manifest) {
+        IndexData current;
+        unsound = current.Open(request.indexFolder, *check.manifest);
+        if (unsound)
+            outcome.outcome.reasons.push_back("The index " + request.indexFolder.string() +
+                                              " is damaged: " + *unsound + ". It is built anew.");
+    }
+    if (check.check.state == IndexState::UpToDate && !unsound && !request.force && check.manifest &&
         check.manifest->depth == static_cast<std::uint32_t>(request.depth)) {
         outcome.kind = BuildOutcome::Kind::UpToDate;
         outcome.outcome.ok = true;

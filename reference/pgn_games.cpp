@@ -21,7 +21,9 @@ void GameSplitter::Feed(const char* data, std::size_t size, std::vector<std::uin
         }
         switch (state) {
             case State::LineStart:
-                if (c == ' ' || c == '\t' || c == '\r') break;
+                // Blanks, and a UTF-8 byte-order mark, keep the line's start.
+                if (c == ' ' || c == '\t' || c == '\r' || c == '\xEF' || c == '\xBB' || c == '\xBF')
+                    break;
                 if (c == '[') {
                     if (seenMoves) {
                         starts.push_back(offset_ + i);
