@@ -78,22 +78,35 @@ TReferenceCollectionsForm::TReferenceCollectionsForm(QWidget* parent, Platform& 
 void TReferenceCollectionsForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Refresh();
+    BuildNextThatNeedsIt();
 }
 
-// Closing waits for nothing: a running build is cancelled first and the form stays open
-// until it has stopped, so no index is left to a thread nobody watches.
+// Closing cancels a running build and closes once it has stopped, so that no index is left
+// to a thread nobody watches.
 void TReferenceCollectionsForm::reject() {
     if (build_.Running()) {
+        closeWhenStopped_ = true;
         build_.Cancel();
         return;
     }
     QDialog::reject();
 }
 
+void TReferenceCollectionsForm::BuildNextThatNeedsIt() {
+    if (build_.Running()) return;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (!lines_[i].needsBuild) continue;
+        table_->selectRow(static_cast<int>(i));
+        BuildChosen();
+        return;
+    }
+}
+
 void TReferenceCollectionsForm::Refresh() {
     const std::optional<std::size_t> chosen = ChosenRow();
     collections_ = reference::LoadCollections(startDirectory_);
-    const std::vector<CollectionLine> lines = CollectionLines(collections_);
+    lines_ = CollectionLines(collections_);
+    const std::vector<CollectionLine>& lines = lines_;
     table_->setRowCount(static_cast<int>(lines.size()));
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const CollectionLine& line = lines[static_cast<std::size_t>(i)];
@@ -142,6 +155,7 @@ void TReferenceCollectionsForm::AddClicked() {
     for (std::size_t i = 0; i < collections_.size(); ++i)
         if (collections_[i].pgn == added.pgn) table_->selectRow(static_cast<int>(i));
     if (onCollectionsChanged) onCollectionsChanged();
+    if (build_.Running()) return;  // built after the one running now
     BuildChosen();
 }
 
@@ -189,6 +203,15 @@ void TReferenceCollectionsForm::Poll() {
         report_->addItem(FromCp1252(lines[i]));
     Refresh();
     if (onCollectionsChanged) onCollectionsChanged();
+    if (closeWhenStopped_) {
+        closeWhenStopped_ = false;
+        QDialog::reject();
+        return;
+    }
+    if (outcome->kind == reference::BuildOutcome::Kind::Built ||
+        outcome->kind == reference::BuildOutcome::Kind::Extended ||
+        outcome->kind == reference::BuildOutcome::Kind::UpToDate)
+        BuildNextThatNeedsIt();
 }
 
 }  // namespace qor

@@ -25,7 +25,8 @@ class TReferenceCollectionsForm final : public QDialog {
     TReferenceCollectionsForm(QWidget* parent, Platform& platform,
                               std::filesystem::path startDirectory);
 
-    // Lists the collections again (on showing the form and after each change).
+    // Lists the collections again (on showing the form and after each change). Shown, the
+    // form builds each index that is not up to date, one after the other.
     void Refresh();
     // Builds the chosen collection's index (the Build button); nothing while one is running.
     void BuildChosen();
@@ -45,11 +46,15 @@ class TReferenceCollectionsForm final : public QDialog {
     void RemoveClicked();
     void Poll();
     void ShowButtons();
+    // Starts the build of the first collection whose index is not up to date, if any.
+    void BuildNextThatNeedsIt();
     std::optional<std::size_t> ChosenRow() const;
 
     Platform& platform_;
     std::filesystem::path startDirectory_;
     std::vector<reference::Collection> collections_;
+    std::vector<CollectionLine> lines_;
+    bool closeWhenStopped_ = false;
     CollectionBuild build_;
     QTableWidget* table_ = nullptr;
     QPushButton* add_ = nullptr;

@@ -278,6 +278,27 @@ TEST_F(ReferencePane, APgnChangedUnderTheIndexIsNeverServedStale) {
     EXPECT_NE(RowOf(rebuilt, "c4"), nullptr);
 }
 
+TEST_F(ReferencePane, AGameFromASetUpPositionShowsTheTreeOfThatPosition) {
+    const fs::path studies = folder / "games" / "studies.pgn";
+    WriteText(
+        studies,
+        "[Event \"Study\"]\n[White \"Composer, A.\"]\n[Black \"?\"]\n[Result \"1-0\"]\n"
+        "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\"]\n\n1. e4 Kd7 2. e5 1-0\n\n");
+    RegisterAndBuild(folder / "work", studies);
+    pane.LoadCollections(folder / "work");
+    pane.Choose(1);
+    StartFromSetUp({{"e8", piece::BlackKing}, {"e2", piece::WhitePawn}, {"e1", piece::WhiteKing}},
+                   true);
+    const OpeningTreeDisplay display = pane.Tree(session);
+    EXPECT_EQ(display.caption, "1 game in studies.pgn");
+    ASSERT_EQ(display.rows.size(), 1u);
+    EXPECT_EQ(display.rows[0].moveText, "e4");
+    ASSERT_TRUE(PlayTreeMove(session, display.rows[0].move));
+    const OpeningTreeDisplay next = pane.Tree(session);
+    ASSERT_EQ(next.rows.size(), 1u);
+    EXPECT_EQ(next.rows[0].moveText, "Kd7");
+}
+
 TEST(ReferencePaneWithoutCollection, SaysWhereToAddOne) {
     HeadlessPlatform platform;
     Session session(platform);

@@ -16,6 +16,7 @@ std::vector<CollectionLine> CollectionLines(const std::vector<reference::Collect
         const reference::IndexCheck check =
             reference::CheckIndex(collection.pgn, collection.indexFolder);
         line.state = reference::StateText(check.state);
+        line.needsBuild = check.state != reference::IndexState::PgnMissing;
         if (!check.reason.empty() && check.state != reference::IndexState::Missing)
             line.state += ": " + check.reason;
         if (check.state == reference::IndexState::UpToDate) {

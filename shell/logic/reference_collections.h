@@ -17,11 +17,11 @@
 namespace qor {
 
 struct CollectionLine {
-    std::string name;    // the PGN's file name
-    std::string folder;  // the PGN's folder
-    std::string games;   // "12,345", or "" when the index cannot be opened
-    std::string state;   // "up to date", "stale: ...", "missing", ...
-    bool needsBuild = true;
+    std::string name;        // the PGN's file name
+    std::string folder;      // the PGN's folder
+    std::string games;       // "12,345", or "" when the index cannot be opened
+    std::string state;       // "up to date", "stale: ...", "missing", ...
+    bool needsBuild = true;  // missing, stale, grown, damaged or foreign, and the PGN is there
 };
 
 // One line per collection: its index checked against its PGN, and opened for the count of

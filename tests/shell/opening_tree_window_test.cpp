@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <chrono>
 
 #include "shell/opening_tree_pane.h"
 #include "shell/reference_collections_form.h"
@@ -132,6 +133,36 @@ TEST_F(OpeningTreeWindow, ThePaneFollowsTheBoardAndAClickPlaysTheMove) {
     window->RunCommand(Command::OpeningTree);
     EXPECT_FALSE(Pane()->isVisible());
     EXPECT_FALSE(window->ActionOf(Command::OpeningTree)->isChecked());
+}
+
+TEST_F(OpeningTreeWindow, AChangedPgnIsRefusedByThePaneAndRebuiltByTheForm) {
+    AddCollection();
+    Form()->close();
+    NewGame();
+    ShowPane();
+    ASSERT_EQ(Caption(), "5 games in refs.pgn");
+
+    testing_reference::WriteText(pgn, std::string(testing_reference::kSmallCollection) +
+                                          "[White \"A\"]\n[Black \"B\"]\n[Result \"0-1\"]\n\n"
+                                          "1. b3 e5 0-1\n\n");
+    fs::last_write_time(pgn, fs::last_write_time(pgn) + std::chrono::seconds(5));
+    Drag("e2", "e4");
+    QApplication::processEvents();
+    EXPECT_EQ(Tree()->rowCount(), 0);
+    EXPECT_TRUE(Caption().contains("build it under Library > Reference collections"))
+        << Caption().toStdString();
+
+    // Opening the form brings the index up to date by itself.
+    window->RunCommand(Command::ReferenceCollections);
+    QTableWidget* table = Form()->findChild<QTableWidget*>("CollectionTable");
+    for (int i = 0; i < 200 && (Form()->Building() || table->item(0, 3)->text() != "up to date");
+         ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(table->item(0, 2)->text(), "6");
+    window->RunCommand(Command::BackOneMove);
+    QApplication::processEvents();
+    EXPECT_EQ(Caption(), "6 games in refs.pgn");
+    EXPECT_GE(RowOf("b3"), 0);
 }
 
 TEST_F(OpeningTreeWindow, FiltersAndTheOpponentNarrowTheTree) {
