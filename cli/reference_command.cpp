@@ -44,6 +44,7 @@ struct Options {
     int depth = kDefaultDepth;
     std::size_t limit = 100;
     bool force = false;
+    bool deleteIndex = false;
     GameFilter filter;
 };
 
@@ -117,6 +118,8 @@ std::optional<Options> ReadOptions(const Arguments& args, CommandIo& io, int& st
             o.filter.results |= bit;
         } else if (a == "--force") {
             o.force = true;
+        } else if (a == "--delete-index") {
+            o.deleteIndex = true;
         } else {
             o.words.push_back(a);
         }
@@ -313,8 +316,56 @@ int RunGame(const Options& o, CommandIo& io) {
     return kExitOk;
 }
 
+// The collections registered in the current folder (as the window's Library > Reference
+// collections keeps them): add, remove, list.
+int RunAdd(const Options& o, CommandIo& io) {
+    if (o.words.empty()) return UsageError("reference", "give one or more PGN files", io);
+    int failed = 0;
+    for (const auto& word : o.words) {
+        Collection added;
+        const Outcome outcome =
+            AddCollection(fs::current_path(), fs::absolute(word),
+                          o.into.empty() ? fs::path() : fs::absolute(o.into), &added);
+        for (const auto& reason : outcome.reasons)
+            Say(io, reason);
+        if (!outcome.ok) {
+            ++failed;
+            continue;
+        }
+        io.out << RowField(added.pgn.string()) << '\t' << RowField(added.indexFolder.string())
+               << '\n';
+    }
+    if (failed == static_cast<int>(o.words.size())) return kExitRefused;
+    return failed > 0 ? kExitSomeFailed : kExitOk;
+}
+
+int RunRemove(const Options& o, CommandIo& io, bool deleteIndex) {
+    if (o.words.empty()) return UsageError("reference", "give one or more PGN files", io);
+    int failed = 0;
+    for (const auto& word : o.words) {
+        const Outcome outcome =
+            RemoveCollection(fs::current_path(), fs::absolute(word), deleteIndex);
+        for (const auto& reason : outcome.reasons)
+            Say(io, reason);
+        if (!outcome.ok) ++failed;
+    }
+    if (failed == static_cast<int>(o.words.size())) return kExitRefused;
+    return failed > 0 ? kExitSomeFailed : kExitOk;
+}
+
+int RunList(const Options& o, CommandIo& io) {
+    if (!o.words.empty()) return UsageError("reference", "list takes no more words", io);
+    for (const Collection& c : LoadCollections(fs::current_path())) {
+        const IndexCheck check = CheckIndex(c.pgn, c.indexFolder);
+        io.out << RowField(c.pgn.string()) << '\t' << RowField(c.indexFolder.string()) << '\t'
+               << StateText(check.state) << '\n';
+    }
+    return kExitOk;
+}
+
 int RunReference(const Arguments& args, CommandIo& io) {
-    if (args.empty()) return UsageError("reference", "give build, tree, games or game", io);
+    if (args.empty())
+        return UsageError("reference", "give build, tree, games, game, add, remove or list", io);
     int status = kExitOk;
     const auto options = ReadOptions(args, io, status);
     if (!options) return status;
@@ -322,13 +373,18 @@ int RunReference(const Arguments& args, CommandIo& io) {
     if (args[0] == "tree") return RunTree(*options, io);
     if (args[0] == "games") return RunGames(*options, io);
     if (args[0] == "game") return RunGame(*options, io);
-    return UsageError("reference", "the first word is build, tree, games or game", io);
+    if (args[0] == "add") return RunAdd(*options, io);
+    if (args[0] == "remove") return RunRemove(*options, io, options->deleteIndex);
+    if (args[0] == "list") return RunList(*options, io);
+    return UsageError("reference",
+                      "the first word is build, tree, games, game, add, remove or list", io);
 }
 
 const CommandRegistration kReference{{
     .name = "reference",
     .synopsis = "reference build PGN... [--into DIR] [--depth N] | tree DB POSITION [FILTER] | "
-                "games DB POSITION [FILTER] [--limit N] | game DB N",
+                "games DB POSITION [FILTER] [--limit N] | game DB N | add PGN... [--into DIR] | "
+                "remove PGN... [--delete-index] | list",
     .summary = "Indexes PGN files as reference collections and answers the opening tree of a "
                "position over them.",
     .details =
@@ -354,6 +410,13 @@ const CommandRegistration kReference{{
         "  given): number, White, Black, year, result, event and the offset of the game in\n"
         "  the PGN; stderr says how many there are in all.\n"
         "game: prints game N of the collection as its PGN has it.\n"
+        "add, remove, list: the reference collections of the program started in the current\n"
+        "  folder (References/collections.txt there), as Library > Reference collections keeps\n"
+        "  them: add registers each PGN with the folder of its index (below DIR if given) and\n"
+        "  prints both, building nothing; remove takes a PGN off the list (with --delete-index\n"
+        "  its index files go too, never the PGN); list prints each PGN, its index folder and\n"
+        "  the index's state (up to date, grown, stale, damaged, foreign, missing, PGN\n"
+        "  missing).\n"
         "POSITION is a FEN or the moves from the initial position (\"e4 c5 Nf3\", with or\n"
         "  without move numbers); none is the initial position. FILTER is any of --player NAME\n"
         "  (\"Smith, J.\" matches \"Smith, John\"), --colour white|black (the player's),\n"

@@ -6,10 +6,10 @@
 // The buckets part is short: its 32-byte header, then (bucket u32, first record u64) pairs
 // that the harness spreads over the whole table (each bucket takes the value of the last pair
 // at or before it). The manifest is first decoded as it stands; one that decodes is then
-// pointed at the PGN written beside it (its path, size and time put right), so that the data
-// files' checks and the queries run. Whatever the bytes, opening must end with an index or a
-// reason, and an open index must answer every query without reading outside its files; every
-// row's move must be legal in its position and its figures add up.
+// pointed at the PGN written beside it (its path, size and time put right) and given the
+// parts' sizes, so that the data files' own checks and the queries run. Whatever the bytes, opening
+// must end with an index or a reason, and an open index must answer every query without reading
+// outside its files; every row's move must be legal in its position and its figures add up.
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -116,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto kind = static_cast<files::Kind>(k);
             const std::string_view bytes = kind == files::Kind::Buckets ? buckets : parts[1 + k];
             fuzz::WriteInput("index/" + files::DataFileName(kind, manifest.generation), bytes);
-            // The sizes follow the parts unless the input names them itself.
-            if (decoded.manifest.fileSizes[k] == 0) manifest.fileSizes[k] = bytes.size();
+            // The sizes follow the parts, so that what they hold is what gets checked.
+            manifest.fileSizes[k] = bytes.size();
         }
         fuzz::WriteInput(std::string("index/") + files::kManifestName,
                          files::EncodeManifest(manifest));

@@ -39,7 +39,7 @@ using files::PositionRecord;
 constexpr std::size_t kReadSize = std::size_t{8} << 20;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
 constexpr std::size_t kBatchGames = 1024;
-constexpr std::size_t kRunRecords = std::size_t{6} << 20;
+constexpr std::size_t kRunRecords = std::size_t{4} << 20;
 
 std::error_code LastError() {
     return {errno, std::generic_category()};
@@ -151,14 +151,8 @@ class ParsePool {
                 batch = std::move(work_.front());
                 work_.pop_front();
             }
-            const std::size_t n = batch->starts.size() - 1;
-            batch->games.resize(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::string_view text(batch->bytes.data() + batch->starts[i],
-                                            batch->starts[i + 1] - batch->starts[i]);
-                ParseGame(text, batch->offset + batch->starts[i], batch->lines[i], depth_,
-                          batch->games[i]);
-            }
+            batch->games.reserve(batch->starts.size());
+            ParseGames(batch->bytes, batch->offset, batch->lines.front(), depth_, batch->games);
             {
                 std::lock_guard lock(mutex_);
                 finished_.emplace(batch->sequence, std::move(batch));
@@ -551,14 +545,12 @@ Builder::Ending Builder::Run(const IndexData* old) {
             if (n == 0) break;  // cut short while we read: the stamp will tell next time
             const auto got = static_cast<std::size_t>(n);
             hash.Add(chunk.data(), got);
-            const std::size_t before = starts.size();
             std::vector<std::uint64_t> found, foundLines;
             splitter.Feed(chunk.data(), got, found, foundLines);
             for (std::size_t i = 0; i < found.size(); ++i) {
                 starts.push_back(found[i] + startOffset);
                 lines.push_back(foundLines[i] + startLine);
             }
-            (void)before;
             pending.append(chunk.data(), got);
             offset += got;
             bytesRead_ = offset - startOffset;

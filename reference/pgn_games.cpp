@@ -1,8 +1,11 @@
 #include "reference/pgn_games.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "interchange/pgn_encoding.h"
+#include "interchange/pgn_reader.h"
+#include "interchange/pgn_visitor.h"
 #include "reference/position_key.h"
 
 namespace qor::reference {
@@ -112,86 +115,10 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// Tags, in the order they are met, with the movetext that follows.
-struct Tags {
-    std::string_view white, black, event, date, result, whiteElo, blackElo, fen, variant;
-    bool setUp = false;
-    bool fenGiven = false;
-    bool variantGiven = false;
-};
-
-// Reads the tag section at `at`, leaving `at` at the movetext.
-void ReadTags(std::string_view text, std::size_t& at, Tags& tags) {
-    while (at < text.size()) {
-        while (at < text.size() && IsBlank(text[at]))
-            ++at;
-        if (at >= text.size()) return;
-        const char c = text[at];
-        if (c == '%' && (at == 0 || text[at - 1] == '\n')) {
-            while (at < text.size() && text[at] != '\n')
-                ++at;
-            continue;
-        }
-        if (c != '[') return;
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(at + 1, end - at - 1);
-        at = end;
-        std::size_t i = 0;
-        while (i < line.size() && IsBlank(line[i]))
-            ++i;
-        const std::size_t nameStart = i;
-        while (i < line.size() && !IsBlank(line[i]) && line[i] != '"' && line[i] != ']')
-            ++i;
-        const std::string_view name = line.substr(nameStart, i - nameStart);
-        while (i < line.size() && IsBlank(line[i]))
-            ++i;
-        if (i >= line.size() || line[i] != '"') continue;
-        const std::size_t valueStart = ++i;
-        // Values with escapes are rare; the escapes are kept, which the names we read never
-        // need undone.
-        while (i < line.size() && line[i] != '"') {
-            if (line[i] == '\\' && i + 1 < line.size()) ++i;
-            ++i;
-        }
-        const std::string_view value = line.substr(valueStart, i - valueStart);
-        if (name == "White") {
-            tags.white = value;
-        } else if (name == "Black") {
-            tags.black = value;
-        } else if (name == "Event") {
-            tags.event = value;
-        } else if (name == "Date") {
-            tags.date = value;
-        } else if (name == "Result") {
-            tags.result = value;
-        } else if (name == "WhiteElo") {
-            tags.whiteElo = value;
-        } else if (name == "BlackElo") {
-            tags.blackElo = value;
-        } else if (name == "FEN") {
-            tags.fen = value;
-            tags.fenGiven = true;
-        } else if (name == "SetUp") {
-            tags.setUp = value == "1";
-        } else if (name == "Variant") {
-            tags.variant = value;
-            tags.variantGiven = true;
-        }
-    }
-}
-
 bool IsStandardVariant(std::string_view variant) {
     const std::string lower = Lower(variant);
     return lower.empty() || lower == "standard" || lower == "chess" || lower == "normal" ||
            lower == "from position" || lower == "international";
-}
-
-bool IsAnnotation(std::string_view token) {
-    return std::all_of(token.begin(), token.end(), [](char c) {
-        return c == '!' || c == '?' || c == '+' || c == '-' || c == '=' || c == '/' || c == '#' ||
-               c == '~' || c == '.';
-    });
 }
 
 // The spare top bit of a packed move: set when Black made it.
@@ -199,158 +126,202 @@ std::uint16_t MoverBit(const BitboardPosition& position) {
     return position.sideToMove == Colour::Black ? kBlackMoves : 0;
 }
 
-bool EndsToken(char c) {
-    return IsBlank(c) || c == '{' || c == '}' || c == '(' || c == ')' || c == ';' || c == '$' ||
-           c == '[' || c == ']';
-}
+// Takes what the index keeps from the games the shared PGN reader walks: the tags, and the
+// main line's positions up to the depth, each once per game. With `wantedKey`, only notes
+// the ply at which each game first reaches that position.
+class IndexVisitor : public PgnVisitor {
+  public:
+    IndexVisitor(std::string_view text, std::uint64_t offset, std::uint64_t line, int depth,
+                 std::vector<ParsedGame>& games)
+        : text_(text), offset_(offset), line_(line), depth_(depth), games_(games) {}
 
-// Walks the game's main line: calls visit(key, ply, packedMove) for each position before a
-// half-move below depth, and visit(key, ply, 0) for the position where the line ends when
-// that is below depth. Returns the problem, empty when the line could be read.
-template <class Visit>
-std::string WalkMainLine(std::string_view text, std::size_t at, const Tags& tags, int depth,
-                         GameResult* tokenResult, Visit visit) {
-    BitboardPosition position = InitialFastPosition();
-    if (tags.variantGiven && !IsStandardVariant(tags.variant))
-        return "it is a game of another variant (" + TagText(tags.variant) + ")";
-    if (tags.fenGiven || tags.setUp) {
-        const auto board = PositionFromFen(tags.fen);
-        if (!board) return "its FEN tag cannot be read";
-        const auto fast = FastPosition(*board);
-        if (!fast) return "its FEN tag gives no position of chess";
-        position = *fast;
+    std::optional<std::uint64_t> wantedKey;
+    std::vector<int> plies;  // with wantedKey: per game
+
+    void BeginGame(const PgnGamePlace& place) override {
+        games_.emplace_back();
+        ParsedGame& g = games_.back();
+        g.offset = offset_ + place.offset;
+        g.line = line_ + place.line - 1;
+        g.empty = false;
+        g.keys.reserve(static_cast<std::size_t>(depth_) + 1);
+        g.moves.reserve(static_cast<std::size_t>(depth_) + 1);
+        fen_.clear();
+        variant_.clear();
+        fenGiven_ = setUp_ = variantGiven_ = started_ = done_ = false;
+        variations_ = 0;
+        ply_ = 0;
+        tagResult_ = tokenResult_ = GameResult::Unknown;
+        tagResultGiven_ = false;
+        plies.push_back(-1);
     }
-    int ply = 0;
-    int variationDepth = 0;
-    const int firstMoveIsBlack = position.sideToMove == Colour::Black ? 1 : 0;
-    while (at < text.size()) {
-        const char c = text[at];
-        if (IsBlank(c)) {
-            ++at;
-            continue;
+
+    void Tag(std::string_view name, std::string_view value) override {
+        ParsedGame& g = games_.back();
+        if (name == "White") {
+            g.white = TagText(value);
+        } else if (name == "Black") {
+            g.black = TagText(value);
+        } else if (name == "Event") {
+            g.event = TagText(value);
+        } else if (name == "Date") {
+            if (value.size() >= 4) {
+                const int year = Digits(value.substr(0, 4), 4);
+                if (year > 0) g.year = year;
+            }
+        } else if (name == "Result") {
+            tagResult_ = ResultOf(value);
+            tagResultGiven_ = value != "*";
+        } else if (name == "WhiteElo" || name == "BlackElo") {
+            int elo = std::max(0, Digits(value, 5));
+            if (elo > 65535) elo = 0;
+            (name == "WhiteElo" ? g.whiteElo : g.blackElo) = elo;
+        } else if (name == "FEN") {
+            fen_ = value;
+            fenGiven_ = true;
+        } else if (name == "SetUp") {
+            setUp_ = value == "1";
+        } else if (name == "Variant") {
+            variant_ = value;
+            variantGiven_ = true;
         }
-        if (c == '{') {
-            const std::size_t end = text.find('}', at);
-            at = end == std::string_view::npos ? text.size() : end + 1;
-            continue;
-        }
-        if (c == ';' || (c == '%' && (at == 0 || text[at - 1] == '\n'))) {
-            const std::size_t end = text.find('\n', at);
-            at = end == std::string_view::npos ? text.size() : end + 1;
-            continue;
-        }
-        if (c == '(') {
-            ++variationDepth;
-            ++at;
-            continue;
-        }
-        if (c == ')') {
-            if (variationDepth > 0) --variationDepth;
-            ++at;
-            continue;
-        }
-        if (c == '$' || c == '}' || c == ']' || c == '[') {
-            ++at;
-            while (c == '$' && at < text.size() && text[at] >= '0' && text[at] <= '9')
-                ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < text.size() && !EndsToken(text[end]))
-            ++end;
-        std::string_view token = text.substr(at, end - at);
-        at = end;
-        if (variationDepth > 0) continue;
-        if (IsResultToken(token)) {
-            if (tokenResult) *tokenResult = ResultOf(token);
-            break;
-        }
-        if (!token.starts_with("0-0") && token[0] >= '0' && token[0] <= '9') {
-            std::size_t skip = 0;
-            while (skip < token.size() && token[skip] >= '0' && token[skip] <= '9')
-                ++skip;
-            while (skip < token.size() && token[skip] == '.')
-                ++skip;
-            token.remove_prefix(skip);
-            if (token.empty()) continue;
-        }
-        if (IsAnnotation(token) || token == "e.p." || token == "ep") continue;
-        if (ply >= depth) return {};
-        const auto move = DecodeMoveText(position, token);
-        if (!move) {
-            const int moveNumber = (ply + firstMoveIsBlack) / 2 + 1;
-            const bool byBlack = (ply + firstMoveIsBlack) % 2 == 1;
-            return "the move " + std::to_string(moveNumber) + (byBlack ? "... " : ". ") +
-                   TagText(token) + " cannot be played";
-        }
-        visit(PositionKey(position), ply,
-              static_cast<std::uint16_t>(PackMove(ToReference(*move)) | MoverBit(position)));
-        bitboard::MakeMove(position, move->from, move->to, move->kind);
-        ++ply;
     }
-    if (ply < depth) visit(PositionKey(position), ply, MoverBit(position));
-    return {};
+
+    bool EndTags() override { return Start(); }
+
+    bool Move(const PgnMove& move) override {
+        if (!started_ && !Start()) return false;
+        if (variations_ > 0) return true;
+        if (done_) return false;
+        ParsedGame& g = games_.back();
+        if (ply_ >= depth_) {
+            done_ = true;
+            return false;
+        }
+        const auto decoded = DecodeMoveText(position_, move.san);
+        if (!decoded) {
+            const int moveNumber = (ply_ + firstIsBlack_) / 2 + 1;
+            const bool byBlack = (ply_ + firstIsBlack_) % 2 == 1;
+            g.problem = "the move " + std::to_string(moveNumber) + (byBlack ? "... " : ". ") +
+                        TagText(move.san) + " cannot be played";
+            done_ = true;
+            return false;
+        }
+        Visit(static_cast<std::uint16_t>(PackMove(ToReference(*decoded)) | MoverBit(position_)));
+        bitboard::MakeMove(position_, decoded->from, decoded->to, decoded->kind);
+        ++ply_;
+        return true;
+    }
+
+    void BeginVariation() override { ++variations_; }
+    void EndVariation() override {
+        if (variations_ > 0) --variations_;
+    }
+    void Result(std::string_view result) override { tokenResult_ = ResultOf(result); }
+
+    void EndGame(const PgnGamePlace& place) override {
+        if (!started_) Start();
+        ParsedGame& g = games_.back();
+        if (!done_ && g.problem.empty() && ply_ < depth_) Visit(MoverBit(position_));
+        g.result =
+            tagResultGiven_ || tokenResult_ == GameResult::Unknown ? tagResult_ : tokenResult_;
+        g.setUp = fenGiven_ || setUp_;
+        const std::size_t end = std::min(place.end, text_.size());
+        g.ended =
+            place.offset < end && EndsWithResult(text_.substr(place.offset, end - place.offset));
+        if (!g.problem.empty()) {
+            g.keys.clear();
+            g.moves.clear();
+        }
+    }
+
+  private:
+    // The start position, or the reason the game cannot be read.
+    bool Start() {
+        started_ = true;
+        ParsedGame& g = games_.back();
+        position_ = InitialFastPosition();
+        if (variantGiven_ && !IsStandardVariant(variant_)) {
+            g.problem = "it is a game of another variant (" + TagText(variant_) + ")";
+        } else if (fenGiven_ || setUp_) {
+            const auto board = PositionFromFen(fen_);
+            const auto fast = board ? FastPosition(*board) : std::nullopt;
+            if (!board) {
+                g.problem = "its FEN tag cannot be read";
+            } else if (!fast) {
+                g.problem = "its FEN tag gives no position of chess";
+            } else {
+                position_ = *fast;
+            }
+        }
+        firstIsBlack_ = position_.sideToMove == Colour::Black ? 1 : 0;
+        done_ = !g.problem.empty();
+        return !done_;
+    }
+
+    void Visit(std::uint16_t move) {
+        const std::uint64_t key = PositionKey(position_);
+        if (wantedKey) {
+            if (plies.back() < 0 && key == *wantedKey) plies.back() = ply_;
+            return;
+        }
+        ParsedGame& g = games_.back();
+        for (std::uint64_t seen : g.keys)
+            if (seen == key) return;
+        g.keys.push_back(key);
+        g.moves.push_back(move);
+    }
+
+    std::string_view text_;
+    std::uint64_t offset_;
+    std::uint64_t line_;
+    int depth_;
+    std::vector<ParsedGame>& games_;
+    BitboardPosition position_{};
+    std::string fen_, variant_;
+    bool fenGiven_ = false, setUp_ = false, variantGiven_ = false;
+    bool started_ = false, done_ = false;
+    int variations_ = 0;
+    int ply_ = 0;
+    int firstIsBlack_ = 0;
+    GameResult tagResult_ = GameResult::Unknown, tokenResult_ = GameResult::Unknown;
+    bool tagResultGiven_ = false;
+};
+
+std::string_view WithoutMark(std::string_view text, std::uint64_t& offset) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+        offset += 3;
+    }
+    return text;
 }
 
 }  // namespace
 
+void ParseGames(std::string_view text, std::uint64_t offset, std::uint64_t line, int depth,
+                std::vector<ParsedGame>& games) {
+    text = WithoutMark(text, offset);
+    IndexVisitor visitor(text, offset, line, depth, games);
+    PgnReader reader(visitor);
+    reader.Read(text);
+}
+
 void ParseGame(std::string_view text, std::uint64_t offset, std::uint64_t line, int depth,
                ParsedGame& game) {
-    game = ParsedGame{};
-    std::size_t at = 0;
-    if (text.starts_with("\xEF\xBB\xBF")) at = 3;
-    for (; at < text.size() && IsBlank(text[at]); ++at)
-        if (text[at] == '\n') ++line;
-    game.offset = offset + at;
-    game.line = line;
-    if (at >= text.size()) return;
-    game.empty = false;
-    Tags tags;
-    ReadTags(text, at, tags);
-    game.white = TagText(tags.white);
-    game.black = TagText(tags.black);
-    game.event = TagText(tags.event);
-    if (tags.date.size() >= 4) {
-        const int year = Digits(tags.date.substr(0, 4), 4);
-        if (year > 0) game.year = year;
-    }
-    game.whiteElo = std::max(0, Digits(tags.whiteElo, 5));
-    game.blackElo = std::max(0, Digits(tags.blackElo, 5));
-    if (game.whiteElo > 65535) game.whiteElo = 0;
-    if (game.blackElo > 65535) game.blackElo = 0;
-    game.result = ResultOf(tags.result);
-    game.setUp = tags.fenGiven || tags.setUp;
-    game.ended = EndsWithResult(text);
-    GameResult tokenResult = GameResult::Unknown;
-    game.keys.reserve(static_cast<std::size_t>(depth) + 1);
-    game.moves.reserve(static_cast<std::size_t>(depth) + 1);
-    game.problem = WalkMainLine(text, at, tags, depth, &tokenResult,
-                                [&game](std::uint64_t key, int, std::uint16_t move) {
-                                    for (std::uint64_t seen : game.keys)
-                                        if (seen == key) return;
-                                    game.keys.push_back(key);
-                                    game.moves.push_back(move);
-                                });
-    if (tags.result.empty() || tags.result == "*") {
-        if (tokenResult != GameResult::Unknown) game.result = tokenResult;
-    }
-    if (!game.problem.empty()) {
-        game.keys.clear();
-        game.moves.clear();
-    }
+    std::vector<ParsedGame> games;
+    ParseGames(text, offset, line, depth, games);
+    game = games.empty() ? ParsedGame{} : std::move(games.front());
 }
 
 int PlyOfKey(std::string_view text, std::uint64_t key, int depth) {
-    std::size_t at = 0;
-    if (text.starts_with("\xEF\xBB\xBF")) at = 3;
-    Tags tags;
-    ReadTags(text, at, tags);
-    int found = -1;
-    WalkMainLine(text, at, tags, depth, nullptr,
-                 [&found, key](std::uint64_t seen, int ply, std::uint16_t) {
-                     if (found < 0 && seen == key) found = ply;
-                 });
-    return found;
+    std::uint64_t offset = 0;
+    text = WithoutMark(text, offset);
+    std::vector<ParsedGame> games;
+    IndexVisitor visitor(text, offset, 1, depth, games);
+    visitor.wantedKey = key;
+    PgnReader reader(visitor);
+    reader.Read(text);
+    return visitor.plies.empty() ? -1 : visitor.plies.front();
 }
 
 }  // namespace qor::reference

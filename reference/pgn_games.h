@@ -53,9 +53,15 @@ struct ParsedGame {
     std::vector<std::uint16_t> moves;
 };
 
-// Reads one game's text (as GameSplitter delimits it) that starts at `offset` on `line`,
-// storing the positions before half-moves 1 to depth, each once (the first time the game
-// reaches it).
+// Reads the games of a text that starts at `offset` of the PGN on `line` (the games that
+// GameSplitter delimits, one or many), through the shared PGN reader, appending to `games`
+// what the index keeps of each: its tags and the positions before half-moves 1 to depth, each
+// once (the first time the game reaches it). A game that cannot be read keeps its tags and a
+// problem, no positions.
+void ParseGames(std::string_view text, std::uint64_t offset, std::uint64_t line, int depth,
+                std::vector<ParsedGame>& games);
+
+// The first game of the text as ParseGames reads it (an empty one when there is none).
 void ParseGame(std::string_view text, std::uint64_t offset, std::uint64_t line, int depth,
                ParsedGame& game);
 

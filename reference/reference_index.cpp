@@ -147,6 +147,30 @@ void AddTo(MoveFigures& total, const MoveFigures& part) {
     }
 }
 
+// The end of the records of one key and move that start at `from`: galloping, then halving,
+// so that a move of a million games costs a few dozen reads, not a million.
+std::uint64_t GroupEnd(const IndexData& data, std::uint64_t from, std::uint64_t last,
+                       std::uint64_t keyMove) {
+    std::uint64_t low = from + 1;  // the first record not known to be in the group
+    std::uint64_t step = 1;
+    std::uint64_t high = low;
+    while (high < last && data.Position(high).keyMove == keyMove) {
+        low = high + 1;
+        step *= 2;
+        high = std::min(last, from + step);
+    }
+    high = std::min(high, last);
+    while (low < high) {
+        const std::uint64_t mid = low + (high - low) / 2;
+        if (data.Position(mid).keyMove == keyMove) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
+}
+
 GameRow RowOf(const IndexData& data, std::uint32_t number) {
     const auto g = data.Game(number);
     GameRow row;
@@ -226,9 +250,7 @@ TreeAnswer ReferenceIndex::Tree(const Position& position, const GameFilter& filt
     MoveFigures total;
     for (std::uint64_t i = first; i < last;) {
         const std::uint64_t keyMove = data.Position(i).keyMove;
-        std::uint64_t end = i;
-        while (end < last && data.Position(end).keyMove == keyMove)
-            ++end;
+        const std::uint64_t end = GroupEnd(data, i, last, keyMove);
         const std::uint64_t from = i;
         i = end;
         // A record of the other side to move, or a move not legal here, is another position
@@ -293,9 +315,7 @@ GameListAnswer ReferenceIndex::Games(const Position& position, const GameFilter&
     std::uint64_t candidates = 0;
     for (std::uint64_t i = first; i < last;) {
         const std::uint64_t keyMove = data.Position(i).keyMove;
-        std::uint64_t end = i;
-        while (end < last && data.Position(end).keyMove == keyMove)
-            ++end;
+        const std::uint64_t end = GroupEnd(data, i, last, keyMove);
         const bool fits =
             MoverIsBlack(keyMove) == blackToMove &&
             (IsEndOfLine(keyMove) ||

@@ -133,6 +133,37 @@ TEST_F(ReferenceCommand, AChangedPgnIsIndexedAgainBeforeItAnswers) {
     EXPECT_NE(gone.err.find(pgn.string()), std::string::npos) << gone.err;
 }
 
+TEST_F(ReferenceCommand, AddRemoveAndListKeepTheCollectionsOfTheStartFolder) {
+    const auto start = scratch / "start";
+    std::filesystem::create_directories(start);
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(start);
+    const auto other = scratch / "other.pgn";
+    WriteFile(other, PgnOf(Game("A", "B", "*", "2000.01.01", {"e4"})));
+    const QorRun added = Qor({"reference", "add", pgn.string(), other.string()});
+    EXPECT_EQ(added.status, 0) << added.err;
+    const auto pgnIndex = reference::IndexFolderFor(pgn, start / "References");
+    const auto otherIndex = reference::IndexFolderFor(other, start / "References");
+    EXPECT_EQ(added.out, pgn.string() + "\t" + pgnIndex.string() + "\n" + other.string() + "\t" +
+                             otherIndex.string() + "\n");
+    EXPECT_EQ(Qor({"reference", "add", pgn.string()}).out,
+              pgn.string() + "\t" + pgnIndex.string() + "\n");
+    ASSERT_EQ(Qor({"reference", "build", pgn.string()}).status, 0);
+    EXPECT_EQ(Qor({"reference", "list"}).out, pgn.string() + "\t" + pgnIndex.string() +
+                                                  "\tup to date\n" + other.string() + "\t" +
+                                                  otherIndex.string() + "\tmissing\n");
+    // The index folder's own files go; anything else in it and the PGN stay.
+    WriteFile(pgnIndex / "notes.txt", "mine");
+    EXPECT_EQ(Qor({"reference", "remove", pgn.string(), "--delete-index"}).status, 0);
+    EXPECT_EQ(Qor({"reference", "list"}).out,
+              other.string() + "\t" + otherIndex.string() + "\tmissing\n");
+    EXPECT_TRUE(std::filesystem::exists(pgn));
+    EXPECT_TRUE(std::filesystem::exists(pgnIndex / "notes.txt"));
+    EXPECT_FALSE(std::filesystem::exists(pgnIndex / "index.qref"));
+    EXPECT_EQ(Qor({"reference", "remove", pgn.string()}).status, 2);
+    std::filesystem::current_path(before);
+}
+
 TEST_F(ReferenceCommand, WrongArgumentsAreUsageErrorsAndBadPositionsRefused) {
     struct Case {
         std::vector<std::string> args;
