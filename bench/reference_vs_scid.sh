@@ -3,8 +3,9 @@
 #   build:  `qor reference build` against Scid's sc_import (seconds, peak memory), and the
 #           index's bytes per stored position;
 #   tree:   the moves of early positions, cold (the index's or the database's pages dropped
-#           from the page cache first) and warm, as whole processes; in the process (warm)
-#           through qor_bench's Reference benchmarks; the game list's first 100 rows.
+#           from the page cache first) and warm, as whole processes, and the counts of the
+#           first moves checked against Scid's; in the process through qor_bench's Reference
+#           benchmarks (the build on one core too, the tree warm and cold, the game list).
 # Usage: bench/reference_vs_scid.sh BUILD_DIR GAMES.pgn [WORK_DIR]
 #   e.g. cmake --build build --target reference_games
 #        bench/reference_vs_scid.sh build build/reference-games-1m.pgn
@@ -119,6 +120,5 @@ foreach line [lrange $argv 1 end] {
 TCL
 tkscid "$work/inproc.tcl" "$work/scid" "${lines[@]}"
 
-echo "== ours in the process (warm), game list included"
-QOR_REFERENCE_INDEX="$index" "$build/bench/qor_bench" --benchmark_filter='Reference' \
-    --benchmark_min_time=0.2 2>&1 | grep -E '^BM_'
+echo "== ours in the process: the build on all cores and on one, the tree warm and cold, the game list"
+QOR_REFERENCE_PGN="$pgn" "$build/bench/qor_bench" --benchmark_filter='Reference' 2>&1 | grep -E '^BM_'
