@@ -41,6 +41,17 @@ TReferenceGameForm::TReferenceGameForm(QWidget* parent, Platform& platform,
     step("ForwardButton", ">", [](ReferenceGame& g) { return g.Ply() + 1; });
     step("EndButton", ">|", [](ReferenceGame& g) { return g.Plies(); });
     left->addLayout(steps);
+    // What the reading had to say: a move it could not read, a text it had to cut.
+    if (!game_->Messages().empty()) {
+        QStringList messages;
+        for (const std::string& message : game_->Messages())
+            messages << FromCp1252(message);
+        auto* notes = new QLabel(messages.join('\n'), this);
+        notes->setObjectName("ImportMessages");
+        notes->setWordWrap(true);
+        notes->setMaximumWidth(384);
+        left->addWidget(notes);
+    }
     auto* copy = new QPushButton("&Copy into a game file", this);
     copy->setObjectName("CopyIntoGameFile");
     connect(copy, &QPushButton::clicked, this, &TReferenceGameForm::CopyIntoGameFile);
@@ -69,7 +80,10 @@ TReferenceGameForm::TReferenceGameForm(QWidget* parent, Platform& platform,
     ShowPosition();
 }
 
-TReferenceGameForm::~TReferenceGameForm() = default;
+// The score reads the game's session: it goes before the game does.
+TReferenceGameForm::~TReferenceGameForm() {
+    delete score_;
+}
 
 void TReferenceGameForm::GoToPly(int ply) {
     game_->GoToPly(ply);
