@@ -214,9 +214,6 @@ TEST_F(OpeningTreeWindow, ADoubleClickOpensTheGameReadOnlyAndItCopiesIntoAGameFi
     ShowPane();
     ClickMove("e4");
     ASSERT_EQ(Games()->rowCount(), 3);
-    QDir(QString::fromStdString(QOR_SCREENSHOT_FOLDER)).mkpath(".");
-    ASSERT_TRUE(window->grab().save(
-        QDir(QString::fromStdString(QOR_SCREENSHOT_FOLDER)).filePath("opening-tree.png")));
 
     const QRect cell = Games()->visualItemRect(Games()->item(2, 1));
     QTest::mouseClick(Games()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -241,6 +238,31 @@ TEST_F(OpeningTreeWindow, ADoubleClickOpensTheGameReadOnlyAndItCopiesIntoAGameFi
     EXPECT_EQ(platform.MessageTexts().back(), "Copied into " + file.string());
     form->close();
 }
+
+#ifdef QOR_REFERENCE_GAMES_SMALL
+// The pane's picture for the README, over 20,000 generated games: the tree after 1. e4 with
+// the opponent of the open game one click away.
+TEST_F(OpeningTreeWindow, APictureOfTheTreeOverTwentyThousandGames) {
+    pgn = QOR_REFERENCE_GAMES_SMALL;
+    ASSERT_TRUE(fs::exists(pgn));
+    AddCollection();
+    Form()->close();
+    details.fill = [](GameDetailsForm& form) {
+        form.white = "Me, Myself";
+        form.black = "Olsen, Olga";
+        form.iPlayed = PlayedAs::White;
+    };
+    NewGame();
+    ShowPane();
+    ClickMove("e4");
+    EXPECT_TRUE(Caption().endsWith(" games in reference-games-20k.pgn")) << Caption().toStdString();
+    EXPECT_EQ(Tree()->item(0, 0)->text(), "e5");
+    EXPECT_EQ(Pane()->findChild<QPushButton*>("OpponentButton")->text(),
+              "Games of Olsen, Olga as Black");
+    QDir().mkpath(QOR_SCREENSHOT_FOLDER);
+    ASSERT_TRUE(window->grab().save(QDir(QOR_SCREENSHOT_FOLDER).filePath("opening-tree.png")));
+}
+#endif
 
 }  // namespace
 }  // namespace qor::testing
