@@ -139,7 +139,8 @@ int RunImport(const Arguments& args, CommandIo& io) {
         io.err << "\n";
         return kExitRefused;
     }
-    bool anyFailed = !outcome.unwritten.empty();
+    bool anyFailed = !outcome.unwritten.empty() || static_cast<bool>(outcome.unread);
+    if (outcome.unread) io.err << ReadFailureText(positional[0], outcome.unread) << "\n";
     for (const GameReport& report : outcome.reports) {
         io.err << ReportLine(report) << "\n";
         anyFailed = anyFailed || report.stopped;

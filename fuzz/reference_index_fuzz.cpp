@@ -47,8 +47,8 @@ std::vector<std::string_view> Parts(std::string_view input) {
 
 std::string SpreadBuckets(std::string_view part) {
     std::string table(files::kHeaderSize + (files::kBucketCount + 1) * 8, '\0');
-    std::memcpy(table.data(), part.data(), std::min(part.size(), files::kHeaderSize));
     if (part.size() < files::kHeaderSize) return table;
+    std::memcpy(table.data(), part.data(), files::kHeaderSize);
     part.remove_prefix(files::kHeaderSize);
     std::uint64_t value = 0;
     std::size_t next = 0;

@@ -93,15 +93,15 @@ std::optional<PgnGameStream> PgnGameStream::Open(const std::filesystem::path& fi
     for (std::string_view line; lines.Next(line);) {
         const bool ascii = IsAscii(line);
         if (!ascii && utf8 && !IsValidUtf8(line)) utf8 = false;
-        if (!MayBeTag(line)) continue;
-        const bool event = IsEventLine(line, value);
+        const bool event = MayBeTag(line) && IsEventLine(line, value);
         asBytes += event;
         if (ascii) {
             asUtf8 += event;
         } else if (utf8) {
+            // Converted, a line may start otherwise (a character before its "[" dropped).
             converted.clear();
             AppendWindows1252OfUtf8(line, converted);
-            asUtf8 += IsEventLine(converted, value);
+            asUtf8 += MayBeTag(converted) && IsEventLine(converted, value);
         }
     }
     if (lines.Failed()) {
@@ -113,6 +113,11 @@ std::optional<PgnGameStream> PgnGameStream::Open(const std::filesystem::path& fi
     std::rewind(stream.file_.get());
     stream.lines_ = std::make_unique<Lines>(stream.file_.get());
     return stream;
+}
+
+std::error_code PgnGameStream::Failure() const {
+    if (lines_ && lines_->Failed()) return std::make_error_code(std::errc::io_error);
+    return {};
 }
 
 bool PgnGameStream::Next(PgnStreamGame& game) {
@@ -147,6 +152,9 @@ bool PgnGameStream::Next(PgnStreamGame& game) {
     }
     done_ = true;
     if (!gathering_) return false;
+    // A character dropped at the very end of the file stands at no character of the game.
+    while (!current_.folded.empty() && current_.folded.back() >= current_.text.size())
+        current_.folded.pop_back();
     game = std::move(current_);
     gathering_ = false;
     return true;

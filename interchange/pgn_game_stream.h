@@ -31,6 +31,8 @@ class PgnGameStream {
     std::size_t Games() const { return games_; }
     // The next game, from the first; false after the last (or when the file fails now).
     bool Next(PgnStreamGame& game);
+    // Why the file could not be read to its end; empty when it was (or still may be).
+    std::error_code Failure() const;
 
   private:
     struct Closer {

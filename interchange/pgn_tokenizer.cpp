@@ -99,47 +99,51 @@ bool PgnTokenizer::AtLineStart(std::size_t i) const {
     return (i == 0 ? before_ : bytes_[i - 1]) == '\n';
 }
 
-PgnToken PgnTokenizer::Finish(PgnToken token, std::size_t end) {
+void PgnTokenizer::Finish(PgnToken& token, std::size_t end) {
     // A token that reaches the end of a piece may go on in the next one.
     if (!last_ && end >= bytes_.size()) {
-        PgnToken more;
-        more.kind = PgnTokenKind::NeedMore;
-        more.offset = base_ + at_;
-        return more;
+        token = PgnToken{};
+        token.kind = PgnTokenKind::NeedMore;
+        token.offset = base_ + at_;
+        return;
     }
     token.offset = base_ + at_;
     token.text = bytes_.substr(at_, end - at_);
     at_ = end;
-    return token;
 }
 
 PgnToken PgnTokenizer::Next() {
+    // One token filled in place: returned through the calls, it would be copied at each.
+    PgnToken token;
+    Scan(token);
+    return token;
+}
+
+void PgnTokenizer::Scan(PgnToken& token) {
     const std::size_t size = bytes_.size();
     const char* const data = bytes_.data();
     while (true) {
         while (at_ < size && Is(data[at_], kBlank))
             ++at_;
         if (at_ == size) {
-            PgnToken token;
             token.kind = last_ ? PgnTokenKind::End : PgnTokenKind::NeedMore;
             token.offset = base_ + at_;
-            return token;
+            return;
         }
         const char c = data[at_];
         if (c == '%' && AtLineStart(at_)) {
             const void* end = std::memchr(data + at_, '\n', size - at_);
             if (end == nullptr) {
-                if (!last_) return Finish({}, size);
+                if (!last_) return Finish(token, size);
                 at_ = size;
             } else {
                 at_ = static_cast<std::size_t>(static_cast<const char*>(end) - data) + 1;
             }
             continue;
         }
-        PgnToken token;
         switch (c) {
             case '[':
-                return ReadTag(at_);
+                return ReadTag(token, at_);
             case '{': {
                 token.kind = PgnTokenKind::Comment;
                 const void* close = std::memchr(data + at_ + 1, '}', size - at_ - 1);
@@ -181,7 +185,7 @@ PgnToken PgnTokenizer::Next() {
                     if (code < 1'000'000) code = code * 10 + (data[end] - '0');
                     ++end;
                 }
-                if (end == at_ + 1) return ReadInvalid(at_, "NAG without a number");
+                if (end == at_ + 1) return ReadInvalid(token, at_, "NAG without a number");
                 token.kind = PgnTokenKind::Nag;
                 token.number = code;
                 return Finish(token, end);
@@ -190,20 +194,20 @@ PgnToken PgnTokenizer::Next() {
             case '?':
             case '+':
             case '=':
-                return ReadGlyph(at_);
+                return ReadGlyph(token, at_);
             case '-':
-                if (at_ + 1 < size && data[at_ + 1] == '-') return ReadSymbol(at_);
-                return ReadGlyph(at_);
+                if (at_ + 1 < size && data[at_ + 1] == '-') return ReadSymbol(token, at_);
+                return ReadGlyph(token, at_);
             default:
                 break;
         }
-        if (Is(c, kDigit)) return ReadNumberOrResult(at_);
-        if (Is(c, kLetter)) return ReadSymbol(at_);
-        return ReadInvalid(at_, "no PGN token");
+        if (Is(c, kDigit)) return ReadNumberOrResult(token, at_);
+        if (Is(c, kLetter)) return ReadSymbol(token, at_);
+        return ReadInvalid(token, at_, "no PGN token");
     }
 }
 
-PgnToken PgnTokenizer::ReadTag(std::size_t start) {
+void PgnTokenizer::ReadTag(PgnToken& token, std::size_t start) {
     const std::size_t size = bytes_.size();
     const char* const data = bytes_.data();
     auto blanks = [&](std::size_t i) {
@@ -217,29 +221,32 @@ PgnToken PgnTokenizer::ReadTag(std::size_t start) {
         ++i;
     const std::size_t nameEnd = i;
     // A tag cut off by the end of a piece is read again whole with the next one.
-    auto cut = [&]() { return last_ ? ReadInvalid(start, "tag not closed") : Finish({}, size); };
+    auto cut = [&]() {
+        if (last_) return ReadInvalid(token, start, "tag not closed");
+        Finish(token, size);
+    };
     i = blanks(i);
     if (i >= size) return cut();
-    if (data[i] != '"') return ReadInvalid(start, "tag without a value");
-    if (nameEnd == nameStart) return ReadInvalid(start, "tag without a name");
+    if (data[i] != '"') return ReadInvalid(token, start, "tag without a value");
+    if (nameEnd == nameStart) return ReadInvalid(token, start, "tag without a name");
     const std::size_t valueStart = i + 1;
     for (i = valueStart; i < size && data[i] != '"'; ++i) {
-        if (data[i] == '\n' || data[i] == '\r') return ReadInvalid(start, "tag value not closed");
+        if (data[i] == '\n' || data[i] == '\r')
+            return ReadInvalid(token, start, "tag value not closed");
         if (data[i] == '\\' && i + 1 < size && (data[i + 1] == '"' || data[i + 1] == '\\')) ++i;
     }
     if (i >= size) return cut();
     const std::size_t valueEnd = i;
     i = blanks(i + 1);
     if (i >= size) return cut();
-    if (data[i] != ']') return ReadInvalid(start, "tag not closed");
-    PgnToken token;
+    if (data[i] != ']') return ReadInvalid(token, start, "tag not closed");
     token.kind = PgnTokenKind::Tag;
     token.name = bytes_.substr(nameStart, nameEnd - nameStart);
     token.value = bytes_.substr(valueStart, valueEnd - valueStart);
     return Finish(token, i + 1);
 }
 
-PgnToken PgnTokenizer::ReadNumberOrResult(std::size_t start) {
+void PgnTokenizer::ReadNumberOrResult(PgnToken& token, std::size_t start) {
     const std::size_t size = bytes_.size();
     const char* const data = bytes_.data();
     std::size_t i = start;
@@ -251,7 +258,6 @@ PgnToken PgnTokenizer::ReadNumberOrResult(std::size_t start) {
         while (end < size && (Is(data[end], kSymbol) || data[end] == '/'))
             ++end;
         const std::string_view word = bytes_.substr(start, end - start);
-        PgnToken token;
         if (word == "1-0" || word == "0-1" || word == "1/2-1/2") {
             token.kind = PgnTokenKind::Result;
             return Finish(token, end);
@@ -261,9 +267,8 @@ PgnToken PgnTokenizer::ReadNumberOrResult(std::size_t start) {
             token.kind = PgnTokenKind::Move;
             return Finish(token, end);
         }
-        return ReadInvalid(start, "no PGN token");
+        return ReadInvalid(token, start, "no PGN token");
     }
-    PgnToken token;
     token.kind = PgnTokenKind::MoveNumber;
     if (i - start > kNumberDigits) {
         token.number = -1;
@@ -278,7 +283,7 @@ PgnToken PgnTokenizer::ReadNumberOrResult(std::size_t start) {
     return Finish(token, i);
 }
 
-PgnToken PgnTokenizer::ReadSymbol(std::size_t start) {
+void PgnTokenizer::ReadSymbol(PgnToken& token, std::size_t start) {
     const std::size_t size = bytes_.size();
     const char* const data = bytes_.data();
     std::size_t i = start;
@@ -289,7 +294,6 @@ PgnToken PgnTokenizer::ReadSymbol(std::size_t start) {
             break;
         ++i;
     }
-    PgnToken token;
     token.kind = PgnTokenKind::Move;
     const std::size_t symbolEnd = i;
     // An "e.p." after the move, against it or after one blank, is passed over.
@@ -299,27 +303,25 @@ PgnToken PgnTokenizer::ReadSymbol(std::size_t start) {
     } else if (!last_ && after + 4 > size) {
         return Finish(token, size);
     }
-    token = Finish(token, i);
+    Finish(token, i);
     if (token.kind == PgnTokenKind::Move) token.text = bytes_.substr(start, symbolEnd - start);
-    return token;
 }
 
-PgnToken PgnTokenizer::ReadGlyph(std::size_t start) {
+void PgnTokenizer::ReadGlyph(PgnToken& token, std::size_t start) {
     const std::string_view rest = bytes_.substr(start, 3);
     for (const Glyph& g : kGlyphs) {
         if (rest.starts_with(g.text)) {
             // A glyph cut off by the piece's end may be the start of a longer one.
-            if (!last_ && rest.size() < 3) return Finish({}, bytes_.size());
-            PgnToken token;
+            if (!last_ && rest.size() < 3) return Finish(token, bytes_.size());
             token.kind = PgnTokenKind::Nag;
             token.number = g.code;
             return Finish(token, start + g.text.size());
         }
     }
-    return ReadInvalid(start, "no PGN token");
+    return ReadInvalid(token, start, "no PGN token");
 }
 
-PgnToken PgnTokenizer::ReadInvalid(std::size_t start, const char* problem) {
+void PgnTokenizer::ReadInvalid(PgnToken& token, std::size_t start, const char* problem) {
     const std::size_t size = bytes_.size();
     const char* const data = bytes_.data();
     std::size_t i = start + 1;
@@ -332,7 +334,6 @@ PgnToken PgnTokenizer::ReadInvalid(std::size_t start, const char* problem) {
         while (i < size && !Is(data[i], kBlank | kDelimiter) && !Is(data[i - 1], kDelimiter))
             ++i;
     }
-    PgnToken token;
     token.kind = PgnTokenKind::Invalid;
     token.problem = problem;
     return Finish(token, i);

@@ -62,12 +62,13 @@ class PgnTokenizer {
     void Continue(std::string_view bytes, bool last, std::size_t offset);
 
   private:
-    PgnToken Finish(PgnToken token, std::size_t end);
-    PgnToken ReadTag(std::size_t start);
-    PgnToken ReadNumberOrResult(std::size_t start);
-    PgnToken ReadSymbol(std::size_t start);
-    PgnToken ReadGlyph(std::size_t start);
-    PgnToken ReadInvalid(std::size_t start, const char* problem);
+    void Scan(PgnToken& token);
+    void Finish(PgnToken& token, std::size_t end);
+    void ReadTag(PgnToken& token, std::size_t start);
+    void ReadNumberOrResult(PgnToken& token, std::size_t start);
+    void ReadSymbol(PgnToken& token, std::size_t start);
+    void ReadGlyph(PgnToken& token, std::size_t start);
+    void ReadInvalid(PgnToken& token, std::size_t start, const char* problem);
     bool AtLineStart(std::size_t i) const;
 
     std::string_view bytes_;

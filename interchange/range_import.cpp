@@ -53,6 +53,7 @@ class GameSource {
   public:
     virtual ~GameSource() = default;
     virtual bool Next(PgnStreamGame& game) = 0;
+    virtual std::error_code Failure() const { return {}; }
 };
 
 class ListedGames : public GameSource {
@@ -77,6 +78,7 @@ class StreamedGames : public GameSource {
   public:
     explicit StreamedGames(PgnGameStream& stream) : stream_(stream) {}
     bool Next(PgnStreamGame& game) override { return stream_.Next(game); }
+    std::error_code Failure() const override { return stream_.Failure(); }
 
   private:
     PgnGameStream& stream_;
@@ -244,11 +246,15 @@ struct Worker {
     // The PGN texts of the games that did not import whole, for the file of those games.
     std::map<int, std::string> kept;
 
+    int lastTaken = 0;  // the number of the last game taken
+
     // The next game of the range, taken in turn by the threads.
     bool Take(PgnStreamGame& game) {
         const std::lock_guard<std::mutex> lock(mutex);
+        if (lastTaken >= request.to) return false;
         while (source.Next(game)) {
             if (game.number < request.from) continue;
+            lastTaken = game.number;
             return game.number <= request.to;
         }
         return false;
@@ -411,6 +417,10 @@ RangeImportOutcome ImportGames(GameSource& source, std::size_t games,
     }
     std::vector<int> failed;  // the numbers of the games not written
     GameFileTotals totals = writer.Finish();
+    if (worker.lastTaken < request.to) {
+        outcome.unread = source.Failure();
+        if (!outcome.unread) outcome.unread = std::make_error_code(std::errc::io_error);
+    }
     outcome.games += totals.written;
     outcome.plies += totals.plies;
     outcome.whole += totals.whole;
@@ -459,7 +469,7 @@ RangeImportOutcome ImportGames(GameSource& source, std::size_t games,
     }
     // Games that could not be written (a full disk) can be written by a resume once the
     // cause is gone: the marker stays for it.
-    if (!failed.empty()) return outcome;
+    if (!failed.empty() || outcome.unread) return outcome;
     std::error_code ignored;
     fs::remove(markerFile, ignored);
     SyncFolder(request.folder);

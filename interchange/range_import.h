@@ -96,6 +96,9 @@ struct RangeImportOutcome {
     std::vector<GameReport> reports;        // in game order
     std::vector<UnwrittenFile> unwritten;   // files that could not be written
     std::filesystem::path notImportedFile;  // empty when every game imported whole
+    // The PGN file could not be read to the end of the range (a read failure, or it became
+    // shorter while it was read): the games after are missing, and the marker stays.
+    std::error_code unread;
 };
 
 // The file name of game `number` of a range that ends at `last`: the number right-aligned

@@ -857,18 +857,21 @@ BuildOutcome BuildIndex(const BuildRequest& request) {
                                               " is damaged: " + *problem + ". It is built anew.");
         }
     }
+    // What a build that did not finish wrote goes again; the previous index stays.
+    const std::uint64_t previous = check.manifest ? check.manifest->generation : 0;
     if (extend) {
         Builder builder(request, outcome);
         const auto ending = builder.Run(&old);
-        if (ending == Builder::Ending::Done)
-            RemoveLeftovers(request.indexFolder, builder.Generation());
+        RemoveLeftovers(request.indexFolder,
+                        ending == Builder::Ending::Done ? builder.Generation() : previous);
         if (ending != Builder::Ending::OldPartChanged) return finish();
         outcome.unreadable.clear();
         outcome.kind = BuildOutcome::Kind::Failed;
     }
     Builder builder(request, outcome);
-    if (builder.Run(nullptr) == Builder::Ending::Done)
-        RemoveLeftovers(request.indexFolder, builder.Generation());
+    const auto ending = builder.Run(nullptr);
+    RemoveLeftovers(request.indexFolder,
+                    ending == Builder::Ending::Done ? builder.Generation() : previous);
     return finish();
 }
 

@@ -264,6 +264,13 @@ TreeAnswer ReferenceIndex::Tree(const Position& position, const GameFilter& filt
         MoveFigures figures;
         std::optional<files::SummaryRecord> summary;
         if (test.Any()) summary = data.Summary(keyMove);
+        // Figures that do not fit the records are damage: counted from the records instead.
+        if (summary &&
+            (summary->games != end - from ||
+             std::uint64_t{summary->whiteWins} + summary->draws + summary->blackWins >
+                 summary->games ||
+             summary->yearCount > summary->games || summary->bestGame > data.GameCount()))
+            summary.reset();
         if (summary) {
             figures.s = *summary;
             if (summary->bestGame != 0 && summary->bestGame <= data.GameCount())

@@ -81,6 +81,11 @@ TEST_F(PgnStreamTest, TellsTheGamesTheListingTells) {
         {"TheSameQuotesInAFileThatIsNoUtf8",
          "[Event \xe2\x80\x9f"
          "a\xe2\x80\x9f]\n1. e4 *\n[Event \"b\xe9\"]\n1. d4 *\n"},
+        // A second mark, a character with no Windows-1252 form, is dropped before the tag.
+        {"TagAfterADroppedCharacter",
+         "\xef\xbb\xbf\xef\xbb\xbf[Event \"Caf\xc3\xa9\"]\n1. e4 *\n\xef\xbb\xbf[Event "
+         "\"b\"]\n*\n"},
+        {"DroppedCharacterAtTheEnd", "[Event \"A\"]\n[B \"\"]\n\xef\xbb\xbf"},
         {"NoGames", "1. e4 e5 *\n"},
         {"Empty", ""},
     };
@@ -154,6 +159,27 @@ TEST_F(PgnStreamTest, ImportsAsTheFileListedInMemory) {
             EXPECT_EQ(Contents(request.folder).size(), from == 1 ? 4u : 3u);
         }
     }
+}
+
+// A file cut short after it was surveyed (another program rewriting it): the import says so
+// and keeps its marker, instead of reporting the games it never read as done.
+TEST_F(PgnStreamTest, AFileCutShortWhileReadIsNoImportDone) {
+    const std::string bytes =
+        "[Event \"a\"]\n1. e4 *\n[Event \"b\"]\n1. d4 *\n[Event \"c\"]\n1. c4 *\n";
+    const fs::path file = Write("games.pgn", bytes);
+    std::error_code reason;
+    std::optional<PgnGameStream> stream = PgnGameStream::Open(file, reason);
+    ASSERT_TRUE(stream.has_value());
+    ASSERT_EQ(stream->Games(), 3u);
+    fs::resize_file(file, bytes.find("[Event \"c\"]"));
+    RangeImportRequest request;
+    request.folder = base / "games";
+    request.source = file;
+    request.to = 3;
+    const RangeImportOutcome outcome = ImportRange(*stream, request);
+    EXPECT_EQ(outcome.games, 2);
+    EXPECT_TRUE(outcome.unread);
+    EXPECT_TRUE(fs::exists(request.folder / kImportMarkerName));
 }
 
 TEST_F(PgnStreamTest, TheWriterCreatesFilesWholeAndNeverThroughWhatStandsThere) {

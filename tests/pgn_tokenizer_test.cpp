@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "interchange/pgn_import.h"
+#include "interchange/pgn_listing.h"
 #include "interchange/pgn_reader.h"
 #include "interchange/pgn_tokenizer.h"
 #include "storage/text_file.h"
@@ -283,6 +285,51 @@ TEST(PgnReader, AStreamInPiecesTellsWhatTheWholeTextTells) {
         Recorder recorder;
         EXPECT_TRUE(PgnReader(recorder).Read(in, piece));
         EXPECT_EQ(recorder.log, piece < 64 ? Visit(text) : whole);
+    }
+}
+
+// The moves of the game line and the faults of one game.
+class LineCounter : public PgnVisitor {
+  public:
+    bool Move(const PgnMove&) override {
+        if (depth_ == 0) ++moves;
+        return true;
+    }
+    void BeginVariation() override { ++depth_; }
+    void EndVariation() override { --depth_; }
+    void EndGame(const PgnGamePlace&) override { ++games; }
+    void Error(const PgnError& e) override { errors.push_back(std::string(e.reason)); }
+
+    int moves = 0;
+    int games = 0;
+    std::vector<std::string> errors;
+
+  private:
+    int depth_ = 0;
+};
+
+// Games as servers, databases and studies write them: every game is one game to the reader,
+// without a fault, and its game line has as many moves as the move-text import reads.
+TEST(PgnReader, ReadsGamesInTheStylesUsersHaveThemAsTheImportDoes) {
+    const std::string data = QOR_TEST_DATA;
+    for (const std::string file :
+         {data + "/pgn/annotated/chesscom-export.pgn", data + "/pgn/annotated/desktop-database.pgn",
+          data + "/pgn/annotated/lichess-study.pgn", data + "/pgn/crlf-windows1252.pgn",
+          data + "/pgn/lf-utf8-bom.pgn", std::string(QOR_SAMPLE_GAMES)}) {
+        SCOPED_TRACE(file);
+        const std::optional<PgnFile> pgn = PgnFile::Read(file);
+        ASSERT_TRUE(pgn.has_value());
+        ASSERT_FALSE(pgn->Games().empty());
+        for (std::size_t i = 0; i < pgn->Games().size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            LineCounter counter;
+            PgnReader(counter).Read(pgn->GameText(i));
+            EXPECT_EQ(counter.games, 1);
+            EXPECT_EQ(counter.errors, std::vector<std::string>{});
+            const ImportOutcome imported = ImportMoveText(pgn->GameText(i), {});
+            EXPECT_FALSE(imported.stopped);
+            EXPECT_EQ(counter.moves, imported.plies);
+        }
     }
 }
 

@@ -230,6 +230,35 @@ TEST_F(IndexLife, DamagedOrForeignFilesAreRefusedWithAReasonAndRebuilt) {
     }
 }
 
+TEST_F(IndexLife, SummaryFiguresThatDoNotFitTheRecordsAreNotShown) {
+    // Sixty games of one opening: its first moves get their figures in the summary.
+    std::string text;
+    for (int i = 0; i < 60; ++i) {
+        TestGame g;
+        g.moves = {"e4", "e5", "Nf3"};
+        g.result = i % 2 == 0 ? "1-0" : "0-1";
+        text += PgnOf(g);
+    }
+    WriteFile(pgn, text);
+    ASSERT_TRUE(Build().outcome.ok);
+    const auto summary = DataFile("summary");
+    ASSERT_GT(std::filesystem::file_size(summary), files::kHeaderSize);
+    {
+        std::fstream f(summary, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(files::kHeaderSize + 12);  // White's wins of the first record
+        f.write("\xff\xff\x00\x00", 4);
+    }
+    auto opened = ReferenceIndex::Open(index);
+    ASSERT_TRUE(opened.index);
+    for (const auto& moves : {"", "e4", "e4 e5"}) {
+        const TreeAnswer tree = opened.index->Tree(PositionFromText(moves).position);
+        ASSERT_EQ(tree.rows.size(), 1u) << moves;
+        EXPECT_EQ(tree.rows[0].games, 60) << moves;
+        EXPECT_EQ(tree.rows[0].whiteWins, 30) << moves;
+        EXPECT_EQ(tree.rows[0].blackWins, 30) << moves;
+    }
+}
+
 TEST_F(IndexLife, TheIndexOfAnotherPgnIsRefused) {
     WriteFile(pgn, Games(5, 8));
     ASSERT_TRUE(Build().outcome.ok);

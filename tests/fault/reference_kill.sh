@@ -124,5 +124,38 @@ for ((r = 1; r <= rounds; r++)); do
         echo "round $r: $leftovers temporary files left" >&2
     fi
 done
-echo "reference_kill: $rounds rounds of two builds at once, $failures failures in all"
+echo "reference_kill: $rounds rounds of two builds at once"
+
+# A disk that fills up during a build: the build fails and says why, the old index stays
+# whole, and no file of the attempt is left. Needs the fault library of the tool's build.
+inject="$(dirname "$qor")/../tests/fault/qor_fault_inject.so"
+fulls=0
+if [[ -f "$inject" ]]; then
+    for n in 1 2 3 5 8 13 21; do
+        rm -rf "$index"
+        cp -a "$work/old-index" "$index"
+        cp -p "$work/changed.pgn" "$pgn"
+        status=0
+        QOR_FAULT="write:ENOSPC:$n" LD_PRELOAD="$inject" \
+            "$qor" reference tree "$index" "${query[@]}" >/dev/null 2>"$work/full.err" || status=$?
+        if [[ $status -eq 0 ]]; then
+            # The disk filled only after the build: a whole new index.
+            probe "$index" "$work/changed.pgn" && cmp -s "$work/probe.out" "$work/changed.tree" ||
+                { failures=$((failures + 1)); echo "full disk at write $n: no whole new index" >&2; }
+            fulls=$((fulls + 1))
+            continue
+        fi
+        fulls=$((fulls + 1))
+        grep -q "disk is full" "$work/full.err" ||
+            { failures=$((failures + 1)); echo "full disk at write $n: not named" >&2; cat "$work/full.err" >&2; }
+        if [[ "$(ls -A "$index" | grep -v build.lock | sort)" != "$(ls -A "$work/old-index" | grep -v build.lock | sort)" ]]; then
+            failures=$((failures + 1))
+            echo "full disk at write $n: files of the failed build were left" >&2
+        fi
+        probe "$index" "$work/old.pgn" && cmp -s "$work/probe.out" "$work/old.tree" ||
+            { failures=$((failures + 1)); echo "full disk at write $n: the old index is not whole" >&2; }
+    done
+fi
+echo "reference_kill: $fulls builds on a disk that fills up"
+echo "reference_kill: $failures failures in all"
 [[ $failures -eq 0 ]]
