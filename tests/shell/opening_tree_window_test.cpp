@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -115,6 +116,20 @@ TEST_F(OpeningTreeWindow, ThePaneFollowsTheBoardAndAClickPlaysTheMove) {
     EXPECT_EQ(Tree()->item(0, 1)->text(), "3");
     EXPECT_EQ(Tree()->item(3, 0)->text(), "All");
 
+    // A click on a heading sorts by that column, a second one turns the order round.
+    const auto moves = [this] {
+        QStringList texts;
+        for (int row = 0; row < Tree()->rowCount(); ++row)
+            texts << Tree()->item(row, 0)->text();
+        return texts;
+    };
+    QHeaderView* header = Tree()->horizontalHeader();
+    const int scoreAt = header->sectionViewportPosition(2) + header->sectionSize(2) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(scoreAt, 5));
+    EXPECT_EQ(moves(), QStringList({"d4", "e4", "Nf3", "All"}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(scoreAt, 5));
+    EXPECT_EQ(moves(), QStringList({"Nf3", "e4", "d4", "All"}));
+
     ClickMove("e4");
     EXPECT_EQ(CurrentLongMove(), " e2-e4");
     QApplication::processEvents();
@@ -129,7 +144,6 @@ TEST_F(OpeningTreeWindow, ThePaneFollowsTheBoardAndAClickPlaysTheMove) {
     EXPECT_EQ(Caption(), "2 games in refs.pgn");
     ASSERT_GE(RowOf("Nf3"), 0);
 
-    // Sorting by a column header and back.
     window->RunCommand(Command::OpeningTree);
     EXPECT_FALSE(Pane()->isVisible());
     EXPECT_FALSE(window->ActionOf(Command::OpeningTree)->isChecked());
