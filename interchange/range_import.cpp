@@ -24,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Writers of the game files in a parallel import.
+constexpr unsigned kMostWriters = 4;
+
 std::error_code LastError() {
     return errno != 0 ? std::error_code(errno, std::generic_category())
                       : std::make_error_code(std::errc::io_error);
@@ -402,8 +405,12 @@ RangeImportOutcome ImportGames(GameSource& source, std::size_t games,
 
     const unsigned threads = std::clamp<unsigned>(
         request.threads, 1, static_cast<unsigned>(request.to - request.from + 1));
-    // Side by side the games are read by the threads and their files written by one more.
-    GameFileWriter writer(request.folder, threads > 1, request.done);
+    // Side by side the games are read by the threads and their files written by a few
+    // writers of their own: one writer alone keeps the others waiting (creating a file is
+    // mostly work that the system does side by side), and more than a few only wait on the
+    // folder's lock.
+    GameFileWriter writer(request.folder, threads > 1 ? std::min(threads, kMostWriters) : 0u,
+                          request.done);
     std::sort(stoppedBefore.begin(), stoppedBefore.end());
     Worker worker{source, request, marker, writer, stoppedBefore, {}, outcome, {}};
     if (threads == 1) {

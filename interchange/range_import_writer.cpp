@@ -31,11 +31,12 @@ std::error_code WriteAllTo(int descriptor, std::string_view bytes) {
 
 }  // namespace
 
-GameFileWriter::GameFileWriter(const std::filesystem::path& folder, bool ownThread,
+GameFileWriter::GameFileWriter(const std::filesystem::path& folder, unsigned threads,
                                std::atomic<int>* written)
     : folder_(folder), written_(written) {
     folderDescriptor_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (ownThread) thread_ = std::thread([this] { Run(); });
+    for (unsigned i = 0; i < threads; ++i)
+        threads_.emplace_back([this] { Run(); });
 }
 
 GameFileWriter::~GameFileWriter() {
@@ -44,7 +45,7 @@ GameFileWriter::~GameFileWriter() {
 }
 
 void GameFileWriter::Write(GameFileOrder order) {
-    if (!thread_.joinable()) {
+    if (threads_.empty()) {
         Count(order, Create(order));
         return;
     }
@@ -55,13 +56,15 @@ void GameFileWriter::Write(GameFileOrder order) {
 }
 
 GameFileTotals GameFileWriter::Finish() {
-    if (thread_.joinable()) {
+    if (!threads_.empty()) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             closing_ = true;
         }
         changed_.notify_all();
-        thread_.join();
+        for (std::thread& thread : threads_)
+            thread.join();
+        threads_.clear();
     }
     return std::move(totals_);
 }

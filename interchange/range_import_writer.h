@@ -1,7 +1,7 @@
-// The game files of a range import, created in its new folder by one writer: the games
-// imported side by side hand their files over, so that only one thread at a time adds names
-// to the folder (threads that each create their own files wait on the folder's lock more
-// than they write).
+// The game files of a range import, created in its new folder by a writer with a few threads
+// of its own: the games imported side by side hand their files over, so that only a few
+// threads at a time add names to the folder (every thread creating its own files waits on
+// the folder's lock more than it writes) while the games go on being read.
 //
 // Each file appears whole or not at all: it is written unnamed in the folder and then given
 // its name, never over a file already there; where the file system cannot do that, it is
@@ -46,10 +46,10 @@ struct GameFileTotals {
 
 class GameFileWriter {
   public:
-    // `ownThread`: files are written by a thread of the writer's own while the callers go on;
-    // without it each Write writes before it returns. `written` (may be null) counts the
-    // files done, written or not.
-    GameFileWriter(const std::filesystem::path& folder, bool ownThread,
+    // With `threads` of its own, the writer writes while the callers go on; with none, each
+    // Write writes before it returns (then only one caller may write). `written` (may be
+    // null) counts the files done, written or not.
+    GameFileWriter(const std::filesystem::path& folder, unsigned threads,
                    std::atomic<int>* written = nullptr);
     GameFileWriter(const GameFileWriter&) = delete;
     GameFileWriter& operator=(const GameFileWriter&) = delete;
@@ -73,7 +73,7 @@ class GameFileWriter {
     std::deque<GameFileOrder> waiting_;
     GameFileTotals totals_;
     bool closing_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace qor

@@ -185,15 +185,15 @@ TEST_F(PgnStreamTest, AFileCutShortWhileReadIsNoImportDone) {
 TEST_F(PgnStreamTest, TheWriterCreatesFilesWholeAndNeverThroughWhatStandsThere) {
     const fs::path outside = base / "outside.txt";
     ASSERT_FALSE(WriteFileAtomically(outside, "keep"));
-    for (const bool ownThread : {false, true}) {
-        SCOPED_TRACE(ownThread);
-        const fs::path folder = base / (ownThread ? "threaded" : "inline");
+    for (const unsigned threads : {0u, 1u, 3u}) {
+        SCOPED_TRACE(threads);
+        const fs::path folder = base / ("threads" + std::to_string(threads));
         fs::create_directories(folder / "dir.qor");
         fs::create_symlink(outside, folder / "link.qor");
         std::atomic<int> done{0};
         GameFileTotals totals;
         {
-            GameFileWriter writer(folder, ownThread, &done);
+            GameFileWriter writer(folder, threads, &done);
             writer.Write({1, "0001.qor", "first\r\n", 3, true, "pgn 1"});
             writer.Write({2, "dir.qor", "second\r\n", 4, true, "pgn 2"});
             writer.Write({3, "link.qor", "third\r\n", 5, false, "pgn 3"});
@@ -205,6 +205,8 @@ TEST_F(PgnStreamTest, TheWriterCreatesFilesWholeAndNeverThroughWhatStandsThere) 
         EXPECT_EQ(totals.whole, 1);
         EXPECT_EQ(totals.plies, 3 + 6);
         ASSERT_EQ(totals.failures.size(), 2u);
+        std::sort(totals.failures.begin(), totals.failures.end(),
+                  [](const GameFileResult& a, const GameFileResult& b) { return a.name < b.name; });
         EXPECT_EQ(totals.failures[0].name, "dir.qor");
         EXPECT_EQ(totals.failures[0].error, std::errc::is_a_directory);
         EXPECT_EQ(totals.failures[0].pgn, "pgn 2");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -22,9 +23,11 @@ class Scratch {
   public:
     Scratch() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Parameterised names hold "/": one folder level, not several.
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         path_ = std::filesystem::temp_directory_path() /
-                ("qor-reference-" + std::string(info->test_suite_name()) + "-" + info->name() +
-                 "-" + std::to_string(std::random_device{}()));
+                ("qor-reference-" + name + "-" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

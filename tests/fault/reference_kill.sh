@@ -129,6 +129,8 @@ echo "reference_kill: $rounds rounds of two builds at once"
 # A disk that fills up during a build: the build fails and says why, the old index stays
 # whole, and no file of the attempt is left. Needs the fault library of the tool's build.
 inject="$(dirname "$qor")/../tests/fault/qor_fault_inject.so"
+# A tool built with AddressSanitizer takes the preloaded library after its runtime.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 fulls=0
 if [[ -f "$inject" ]]; then
     for n in 1 2 3 5 8 13 21; do
