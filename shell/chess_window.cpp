@@ -50,6 +50,7 @@ TChess::TChess(Platform& platform) : platform_(platform), session_(platform, *th
     BuildToolbar();
     ApplyColourScheme();
     BuildScorePane();
+    BuildOpeningTreePane();
     gameTexts_ = std::make_unique<RenderedGameTexts>();
     BindCommands();
     newGameEntry_ = new TNewGameEntry(this);
@@ -128,6 +129,7 @@ void TChess::BindCommands() {
     BindLibraryCommands();
     BindTextCommands();
     BindScoreCommands();
+    BindReferenceCommands();
     BindXfccCommands();
 }
 

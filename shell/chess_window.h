@@ -20,6 +20,8 @@
 //   chess_window_text_commands.cpp    move details, stamps, analysis document, e-mail window,
 //                                     shortcut texts, signature, Unix to DOS
 //   chess_window_score_commands.cpp   the game score pane beside the board
+//   chess_window_reference_commands.cpp  the opening tree pane, the reference collections
+//                                     and the games opened from them
 #pragma once
 
 #include <QMainWindow>
@@ -101,6 +103,8 @@ class TShortcutForm;
 class TMoveDetails;
 class Tdoc;
 class GameScorePane;
+class OpeningTreePane;
+class TReferenceCollectionsForm;
 class TServerAccountsForm;
 class TFetchGamesForm;
 namespace xfcc {
@@ -206,6 +210,11 @@ class TChess final : public QMainWindow, public View {
     void ShowScorePaneAtStart();
     // The game may have changed: the score pane catches up.
     void FollowGameInScore();
+    void BuildOpeningTreePane();
+    void BindReferenceCommands();
+    // The board may have moved: the opening tree catches up.
+    void FollowBoardInOpeningTree();
+    void OpenReferenceGame(std::int64_t number);
     void CreateTextWindows();
     void BindXfccCommands();
     void CreateXfccWindows();
@@ -349,6 +358,9 @@ class TChess final : public QMainWindow, public View {
     Tdoc* document_ = nullptr;
     GameScorePane* score_ = nullptr;
     QDockWidget* scoreDock_ = nullptr;
+    OpeningTreePane* openingTree_ = nullptr;
+    QDockWidget* openingTreeDock_ = nullptr;
+    TReferenceCollectionsForm* referenceForm_ = nullptr;
     QPointer<QMenu> popup_;
     QPoint popupPosition_;
 };

@@ -54,6 +54,7 @@ void TChess::ApplyWindowState() {
 
 void TChess::Redraw() {
     FollowGameInScore();
+    FollowBoardInOpeningTree();
     const std::optional<BoardDisplay> display = ComputeBoardDisplay(session_);
     if (!display) return;
     if (WindowStateFor(session_).hintsOn)

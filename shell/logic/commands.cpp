@@ -126,6 +126,8 @@ constexpr std::array kCommands = {
     CommandInfo{Command::LastFewToggle, "LastFew1", true, kGame, kView, "Last &Few Moves  F7",
                 kCheckItem},
     CommandInfo{Command::GameScore, "GameScore1", true, kNone, kView, "&Game score", kCheckItem},
+    CommandInfo{Command::OpeningTree, "OpeningTree1", true, kNone, kView, "&Opening tree",
+                kCheckItem},
     CommandInfo{Command::PositionOnScreen, "PositiononScreen1", true, kNone, kView,
                 "&Position on Screen"},
     // Info menu.
@@ -146,6 +148,8 @@ constexpr std::array kCommands = {
     CommandInfo{Command::LibraryLoadOnStartup, "LoadonStartup1", true, kNone, kLibrary,
                 "Load on &Startup", kCheckItem},
     CommandInfo{Command::LibraryIgnore, "Ignore1", true, kNone, kLibrary, "&Ignore", kCheckItem},
+    CommandInfo{Command::ReferenceCollections, "ReferenceCollections1", true, kNone, kLibrary,
+                "&Reference collections", kRuleAbove},
     // Tools menu.
     CommandInfo{Command::TextEditor, "Texteditor1", true, kNone, kTools, "&Text editor"},
     CommandInfo{Command::UnixToDos, "UnixtoDOSformat1", true, kNone, kTools, "&Unix to DOS format"},

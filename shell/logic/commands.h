@@ -82,7 +82,8 @@ enum class Command {
     AnalysisDocument,
     Language,
     LastFewToggle,
-    GameScore,  // the score pane beside the board
+    GameScore,    // the score pane beside the board
+    OpeningTree,  // the reference collections' moves in the board's position, beside it
     PositionOnScreen,
     MaterialDifference,
     ToggleHints,
@@ -101,6 +102,7 @@ enum class Command {
     LibraryLoad,
     LibraryLoadOnStartup,
     LibraryIgnore,
+    ReferenceCollections,
     // Tools menu.
     TextEditor,
     UnixToDos,
