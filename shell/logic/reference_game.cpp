@@ -1,8 +1,10 @@
 #include "shell/logic/reference_game.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/refresh.h"
+#include "game/adopt_game.h"
 #include "game/game_tree.h"
 #include "game/navigation.h"
 #include "interchange/pgn_import.h"
@@ -20,7 +22,7 @@ std::unique_ptr<ReferenceGame> ReferenceGame::Open(const reference::GameText& te
     }
     ImportOutcome imported = ImportMoveText(text.text, ImportOptions{});
     std::unique_ptr<ReferenceGame> game(new ReferenceGame);
-    AdoptGame(game->game_.session, *imported.game);
+    AdoptGame(game->game_.session, std::move(imported.game->session.game));
     Session& session = game->game_.session;
     session.app.refreshSuspended = false;
     session.app.modified = false;
