@@ -13,22 +13,22 @@ namespace qor {
 namespace {
 
 // Frees every node of the tree below and including the root.
-void FreeTree(Session& session) {
-    WalkPostOrder(session.app.rootNode, [&session](MoveNode& node) {
+void FreeTree(Game& game) {
+    WalkPostOrder(game.rootNode, [&game](MoveNode& node) {
         delete &node;
-        --session.tree.NodeCount;
+        --game.tree.NodeCount;
     });
-    session.app.rootNode = nullptr;
-    session.app.currentNode = nullptr;
-    session.app.lastAddedNode = nullptr;
+    game.rootNode = nullptr;
+    game.currentNode = nullptr;
+    game.lastAddedNode = nullptr;
 }
 
-MoveNode* NewRoot(const Session& session) {
+MoveNode* NewRoot(const Game& game) {
     auto* root = new MoveNode;
     root->Id = 1;
     root->IsGameMove = 1;
     root->CastlingState =
-        session.tree.SetUpStart ? static_cast<std::uint8_t>(session.position.CastlingState) : 0;
+        game.tree.SetUpStart ? static_cast<std::uint8_t>(game.position.CastlingState) : 0;
     root->LongMove = "Start node";
     root->ShortMove = "Start";
     return root;
@@ -61,15 +61,8 @@ void NewGame(Session& session, bool redraw) {
         }
     }
 
-    FreeTree(session);
-    MoveNode* root = NewRoot(session);
-    session.tree.HighestId = 1;
-    session.tree.NodeCount = 1;
+    StartNewTree(session.game);
     session.view->NodeCountChanged(session.tree.NodeCount);
-    app.rootNode = root;
-    app.lastAddedNode = nullptr;
-
-    app.viewSide = ViewOrientation::White;
     GoToStart(session);
     if (redraw) session.view->Redraw();
     app.modified = false;
@@ -77,25 +70,42 @@ void NewGame(Session& session, bool redraw) {
     session.view->SetDeleteLastMoveEnabled(false);
 }
 
-MoveNode& AddNewMoveNode(Session& session, const Move& move, std::string_view longForm,
+void StartNewTree(Game& game) {
+    FreeTree(game);
+    game.rootNode = NewRoot(game);
+    game.tree.HighestId = 1;
+    game.tree.NodeCount = 1;
+    game.lastAddedNode = nullptr;
+    game.viewSide = ViewOrientation::White;
+    game.currentNode = game.rootNode;
+    game.position = StartPosition(game);
+}
+
+MoveNode& AddNewMoveNode(Game& game, const Move& move, std::string_view longForm,
                          std::string_view shortForm) {
-    AppState& app = session.app;
-    MoveNode& current = *app.currentNode;
+    MoveNode& current = *game.currentNode;
     auto* node = new MoveNode;
-    node->Id = ++session.tree.HighestId;
-    ++session.tree.NodeCount;
+    node->Id = ++game.tree.HighestId;
+    ++game.tree.NodeCount;
     node->IsGameMove = current.FirstChild == nullptr ? current.IsGameMove : 0;
     LinkChild(current, *node);
     node->LongMove = longForm;
     node->ShortMove = shortForm;
-    app.lastAddedNode = node;
-    app.modified = true;
-    session.view->NodeCountChanged(session.tree.NodeCount);
+    game.lastAddedNode = node;
 
-    ApplyMove(session, move);
-    node->CastlingState = static_cast<std::uint8_t>(session.position.CastlingState);
-    app.currentNode = node;
+    ApplyMove(game.position, move, current.Id);
+    node->CastlingState = static_cast<std::uint8_t>(game.position.CastlingState);
+    game.currentNode = node;
     return *node;
+}
+
+MoveNode& AddNewMoveNode(Session& session, const Move& move, std::string_view longForm,
+                         std::string_view shortForm) {
+    MoveNode& node = AddNewMoveNode(session.game, move, longForm, shortForm);
+    session.app.modified = true;
+    session.view->NodeCountChanged(session.tree.NodeCount);
+    session.view->SetDeleteLastMoveEnabled(true);
+    return node;
 }
 
 void AddOrFollowMove(Session& session, std::string_view entry) {

@@ -21,6 +21,11 @@ using NodeVisitor = std::function<void(MoveNode&)>;
 // state from session.position.CastlingState, where the set-up (or the file reader) has put it.
 void NewGame(Session& session, bool redraw);
 
+// A fresh tree for a game of its own: the old nodes freed, a new root (with a set-up start it
+// takes the castling state of game.position, where the set-up or the reader has put it), the
+// game at its start and orientation White. Nothing is asked or shown.
+void StartNewTree(Game& game);
+
 // Plays one LegalMoveList entry from currentNode and makes its node current, creating the
 // node when the entry's marker says it is new. The move list must be that of the current
 // position (the short form of a new node is looked up in it).
@@ -30,6 +35,10 @@ void AddOrFollowMove(Session& session, std::string_view entry);
 // and short forms and makes it current, as AddOrFollowMove does for a new entry; for callers
 // that name moves without the LegalMoveList (bulk imports).
 MoveNode& AddNewMoveNode(Session& session, const Move& move, std::string_view longForm,
+                         std::string_view shortForm);
+// The same on a game of its own: the node, the counters and the move on game.position, with
+// nothing shown and nothing marked modified.
+MoveNode& AddNewMoveNode(Game& game, const Move& move, std::string_view longForm,
                          std::string_view shortForm);
 
 // The child of currentNode with this long (or short) form; a long form showing a known mate

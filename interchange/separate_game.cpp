@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/refresh.h"
+#include "game/adopt_game.h"
 #include "game/game_tree.h"
 
 namespace qor {
@@ -15,25 +15,7 @@ SeparateGame::SeparateGame() {
 }
 
 void AdoptGame(Session& target, SeparateGame& game) {
-    Session& source = game.session;
-    AppState& to = target.app;
-    AppState& from = source.app;
-    // The target's old tree goes to the separate game, which frees it with its session.
-    std::swap(to.rootNode, from.rootNode);
-    std::swap(to.currentNode, from.currentNode);
-    to.lastAddedNode = to.currentNode != to.rootNode ? to.currentNode : nullptr;
-    from.lastAddedNode = nullptr;
-    std::swap(target.tree, source.tree);
-    target.header = source.header;
-    target.position = source.position;
-    if (target.tree.SetUpStart) {
-        target.setUp.board = source.setUp.board;
-        target.setUp.whiteMove = source.setUp.whiteMove;
-    }
-    to.modified = true;
-    to.gameActive = true;
-    target.view->NodeCountChanged(target.tree.NodeCount);
-    RebuildLegalMoves(target);
+    AdoptGame(target, std::move(game.session.game));
 }
 
 }  // namespace qor
