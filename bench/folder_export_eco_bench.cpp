@@ -78,9 +78,7 @@ void ExportSampleFolder(benchmark::State& state) {
                 state.SkipWithError("no ECO table at " QOR_SHIPPED_DATA);
                 return;
             }
-            request.classify = [&table](const Session& game) {
-                return EcoCodeOfGame(*table, game);
-            };
+            request.classify = [&table](const Game& game) { return EcoCodeOfGame(*table, game); };
         }
         games += ExportFolderToPgn(request).games;
     }

@@ -63,7 +63,7 @@ void Run(std::string_view bytes) {
         request.output = fuzz::ScratchFolder() / "out.pgn";
         request.suppressComment = filters;
         long long classified = 0;
-        request.classify = [&classified](const Session& game) {
+        request.classify = [&classified](const Game& game) {
             ++classified;
             return EcoCodeOfGame(Table(), game);
         };

@@ -9,13 +9,10 @@
 #include <optional>
 #include <thread>
 
-#include "core/fatal_error.h"
-#include "core/notation.h"
-#include "core/refresh.h"
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 #include "interchange/pgn_encoding.h"
-#include "interchange/separate_game.h"
+#include "platform/headless_platform.h"
 #include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage/text_file.h"
@@ -65,9 +62,9 @@ std::optional<std::string> ResultLetters(const std::filesystem::path& file) {
     return letters;
 }
 
-int GameLinePlies(const Session& game) {
+int GameLinePlies(const Game& game) {
     int plies = 0;
-    for (const MoveNode* node = NextGameChild(*game.app.rootNode); node != nullptr;
+    for (const MoveNode* node = NextGameChild(*game.rootNode); node != nullptr;
          node = NextGameChild(*node))
         ++plies;
     return plies;
@@ -99,33 +96,12 @@ TextOptions ExportOptions(const FolderExportRequest& request) {
     return options;
 }
 
-std::string RenderExported(const Session& game, const FolderExportRequest& request,
+std::string RenderExported(const Game& game, const FolderExportRequest& request,
                            TextOptions& options) {
     GameText text = GameTextOf(game);
     GameHeader header = game.header;
     if (request.suppressComment) header.Comment = "?";
     text.header = &header;
-    if (options.namer != nullptr && StartPosition(game) != text.start) {
-        // The text's start leaves out a set-up start's en-passant file, which the opening's
-        // name goes by: the name gets a walk of its own.
-        OpeningNamer& namer = *options.namer;
-        namer.Start();
-        try {
-            Position position = StartPosition(game);
-            std::string entry = "  ";
-            for (const MoveNode* node = NextGameChild(*text.root);
-                 node != nullptr && namer.WantsMore(); node = NextGameChild(*node)) {
-                entry.resize(2);
-                entry += node->LongMove.View();
-                ApplyMove(position, DecodeLongMoveIn(position, entry), node->Id);
-                namer.After(*node, position);
-            }
-        } catch (const FatalError&) {
-            namer.Failed();
-        }
-        options.eco = namer.Code();
-        options.namer = nullptr;
-    }
     return RenderGameText(text, TextStyle::Newlines, options);
 }
 
@@ -138,14 +114,14 @@ std::vector<std::string> ExportNames(const std::filesystem::path& folder) {
     return names;
 }
 
-std::string ExportedGameText(const Session& game, const FolderExportRequest& request,
+std::string ExportedGameText(const Game& game, const FolderExportRequest& request,
                              const std::string& eco) {
     TextOptions options = ExportOptions(request);
     options.eco = eco;
     return RenderExported(game, request, options);
 }
 
-std::string ExportedGameText(const Session& game, const FolderExportRequest& request,
+std::string ExportedGameText(const Game& game, const FolderExportRequest& request,
                              OpeningNamer& namer) {
     TextOptions options = ExportOptions(request);
     options.namer = &namer;
@@ -182,8 +158,9 @@ void ExportOne(const FolderExportRequest& request, const std::string& name, Open
     exported.read = false;
     exported.text.clear();
     exported.plies = 0;
-    SeparateGame game;
-    Session& session = game.session;
+    // The reader fills a game through a session of its own, its messages recorded.
+    HeadlessPlatform platform;
+    Session session{platform};
     const std::filesystem::path file = request.folder / name;
     session.app.gameFileName = file.string();
     // Every move is read and checked, of games excluded from the library too; the text is
@@ -192,12 +169,13 @@ void ExportOne(const FolderExportRequest& request, const std::string& name, Open
         LoadWholeGame(session)) {
         exported.read = true;
         if (namer != nullptr) {
-            AppendUtf8(exported.text, ExportedGameText(session, request, *namer));
+            AppendUtf8(exported.text, ExportedGameText(session.game, request, *namer));
         } else {
-            const std::string eco = request.classify ? request.classify(session) : std::string();
-            AppendUtf8(exported.text, ExportedGameText(session, request, eco));
+            const std::string eco =
+                request.classify ? request.classify(session.game) : std::string();
+            AppendUtf8(exported.text, ExportedGameText(session.game, request, eco));
         }
-        exported.plies = GameLinePlies(session);
+        exported.plies = GameLinePlies(session.game);
     }
     if (request.done != nullptr) ++*request.done;
 }

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/session.h"
+#include "game/game.h"
 #include "interchange/game_text.h"
 
 namespace qor {
@@ -49,7 +49,7 @@ struct FolderExportRequest {
     bool moveComments = true;
     // The ECO code of a game for its ECO tag; none gives "?". With more than one thread it is
     // called from them all at once, each time with a game of its own.
-    std::function<std::string(const Session& game)> classify;
+    std::function<std::string(const Game& game)> classify;
     // In place of classify: makes a namer for each thread of the export, which names the
     // ECO code from the game line as the text is written, so the line is played once for both.
     std::function<std::unique_ptr<OpeningNamer>()> namer;
@@ -75,11 +75,11 @@ struct FolderExportOutcome {
 FolderExportOutcome ExportFolderToPgn(const FolderExportRequest& request);
 
 // The PGN text (Windows-1252) of one loaded game as the export writes it.
-std::string ExportedGameText(const Session& game, const FolderExportRequest& request,
+std::string ExportedGameText(const Game& game, const FolderExportRequest& request,
                              const std::string& eco);
 // The same with the ECO code named by the namer (which sees the game line from the game's
 // start position).
-std::string ExportedGameText(const Session& game, const FolderExportRequest& request,
+std::string ExportedGameText(const Game& game, const FolderExportRequest& request,
                              OpeningNamer& namer);
 
 }  // namespace qor

@@ -16,25 +16,30 @@
 
 namespace qor {
 
-GameText GameTextOf(const Session& session) {
+GameText GameTextOf(const Game& source) {
     GameText game;
-    game.root = session.app.rootNode;
-    game.current = session.app.currentNode;
-    game.header = &session.header;
-    game.setUpStart = session.tree.SetUpStart;
-    game.fileName = session.app.gameFileName.Str();
+    game.root = source.rootNode;
+    game.current = source.currentNode;
+    game.header = &source.header;
+    game.setUpStart = source.tree.SetUpStart;
     Position& start = game.start;
     start.Board.fill(piece::OffBoard);
-    start.PlyCount = session.tree.SetUpStart && !session.setUp.whiteMove ? 1 : 0;
+    start.PlyCount = source.tree.SetUpStart && !source.start.whiteMove ? 1 : 0;
     start.CastlingState = game.root != nullptr ? game.root->CastlingState : 0;
     start.EnPassantFile = 0;
-    if (session.tree.SetUpStart) {
+    if (source.tree.SetUpStart) {
         for (int f = 1; f <= 8; ++f)
             for (int r = 1; r <= 8; ++r)
-                start.Put(f, r, session.setUp.board.At(f, r));
+                start.Put(f, r, source.start.board.At(f, r));
     } else {
         PlaceInitialPieces(start);
     }
+    return game;
+}
+
+GameText GameTextOf(const Session& session) {
+    GameText game = GameTextOf(session.game);
+    game.fileName = session.app.gameFileName.Str();
     return game;
 }
 

@@ -22,7 +22,9 @@ struct GameText {
     std::string fileName;     // as the window title shows it
 };
 
-// The open game of a session, read only: the start position is worked out, not played.
+// A game, read only: the start position is worked out, not played; no file name.
+GameText GameTextOf(const Game& game);
+// The open game of a session, with the file name of the window title.
 GameText GameTextOf(const Session& session);
 
 enum class TextStyle {

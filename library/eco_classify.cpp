@@ -168,9 +168,9 @@ std::string EcoClipboardText(const EcoClassification& classification) {
     return classification.code + " : " + EcoNamesText(classification);
 }
 
-std::string EcoCodeOfGame(const EcoTable& table, const Session& game) {
-    if (game.app.rootNode == nullptr) return {};
-    return ClassifyOpening(table, *game.app.rootNode, StartPosition(game)).code;
+std::string EcoCodeOfGame(const EcoTable& table, const Game& game) {
+    if (game.rootNode == nullptr) return {};
+    return ClassifyOpening(table, *game.rootNode, StartPosition(game)).code;
 }
 
 }  // namespace qor

@@ -79,10 +79,10 @@ class EcoLineNamer final : public OpeningNamer {
 EcoClassification ClassifyOpening(const EcoTable& table, const MoveNode& root,
                                   const Position& start);
 
-// The code of a loaded game's opening for the ECO tag of its texts: the game line of the
-// session's tree from its start position, the session itself untouched. Empty without a
-// match or when the game cannot be replayed.
-std::string EcoCodeOfGame(const EcoTable& table, const Session& game);
+// The code of a game's opening for the ECO tag of its texts: its game line from its start
+// position, the game itself untouched. Empty without a match or when the game cannot be
+// replayed.
+std::string EcoCodeOfGame(const EcoTable& table, const Game& game);
 
 // The names of the table's text written out: "#" and a capital letter of the table
 // (#A Attack, #D Defence, ...) becomes its word; another "#" stays. Cut to kEcoNameWidth.
