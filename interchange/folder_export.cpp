@@ -158,9 +158,14 @@ void ExportOne(const FolderExportRequest& request, const std::string& name, Open
     exported.read = false;
     exported.text.clear();
     exported.plies = 0;
-    // The reader fills a game through a session of its own, its messages recorded.
+    // The reader fills a game through a session of its own, its messages recorded, as bulk
+    // work: the board is not played to the end of the game.
     HeadlessPlatform platform;
     Session session{platform};
+    session.app.refreshSuspended = true;
+    session.tree.SetUpStart = false;
+    NewGame(session, false);
+    session.app.gameActive = true;
     const std::filesystem::path file = request.folder / name;
     session.app.gameFileName = file.string();
     // Every move is read and checked, of games excluded from the library too; the text is

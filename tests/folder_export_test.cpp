@@ -7,8 +7,10 @@
 
 #include "game/game_tree.h"
 #include "interchange/folder_export.h"
+#include "interchange/pgn_encoding.h"
 #include "interchange/pgn_listing.h"
 #include "interchange/range_import.h"
+#include "interchange/separate_game.h"
 #include "library/eco_classify.h"
 #include "library/eco_table.h"
 #include "storage/game_file.h"
@@ -216,6 +218,16 @@ TEST(FolderExport, TheCodeNamedOnTheWayGivesTheFileOfTheCodeClassifiedFirst) {
         // The Boehnke Gambit, reached by an en-passant capture from the start.
         EXPECT_NE(text.find("[ECO \"B01\"]"), std::string::npos);
         EXPECT_NE(text.find("Qxf7#"), std::string::npos);
+        // Each game as loaded for bulk work on its own, the board never played to its end.
+        std::string expected;
+        for (const std::string& name : request.names) {
+            SeparateGame game;
+            game.session.app.gameFileName = (request.folder / name).string();
+            ASSERT_TRUE(LoadWholeGame(game.session));
+            expected += Utf8FromWindows1252Text(ExportedGameText(
+                game.session.game, request, EcoCodeOfGame(*table, game.session.game)));
+        }
+        EXPECT_EQ(text, expected);
         EXPECT_NE(text.find("3.Bb5+ *"), std::string::npos);
     }
 }
