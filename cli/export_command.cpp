@@ -92,7 +92,9 @@ int RunExport(const Arguments& args, CommandIo& io) {
         io.err << Utf8FromWindows1252(name)
                << ": Cannot restore from this file - absent or corrupt?\n";
     // Entries named like game files that are none: named, so that a game is never lost unseen.
-    const auto odd = OddGameEntries(request.folder);
+    const auto odd = AnyOddGameEntry(request.folder)
+                         ? OddGameEntries(request.folder)
+                         : std::vector<std::pair<std::filesystem::path, std::string>>{};
     for (const auto& [entry, what] : odd)
         io.err << Utf8FromWindows1252(entry.filename().string()) << ": " << what << "\n";
     if (!outcome.written) {

@@ -14,6 +14,7 @@
 #include "interchange/pgn_encoding.h"
 #include "platform/headless_platform.h"
 #include "storage/game_file.h"
+#include "storage/natural_order.h"
 #include "storage/scan_game_files.h"
 #include "storage/text_file.h"
 
@@ -107,11 +108,48 @@ std::string RenderExported(const Game& game, const FolderExportRequest& request,
 
 }  // namespace
 
+namespace {
+
+// Calls named(entry, name) for each entry of the folder not hidden whose name ends in ".qor"
+// (without case), as FilesWithExtension and OddGameEntries look at them.
+template <class Named>
+void ForEachGameFileName(const std::filesystem::path& folder, Named named) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) return;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
+        if (error) break;
+        std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.' || !HasGameFileExtension(name)) continue;
+        named(*it, std::move(name));
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> ExportNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const std::filesystem::path& file : FilesWithExtension(folder, ".qor"))
-        names.push_back(file.filename().string());
+    ForEachGameFileName(folder,
+                        [&names](const std::filesystem::directory_entry& entry, std::string name) {
+                            std::error_code error;
+                            if (entry.is_regular_file(error)) names.push_back(std::move(name));
+                        });
+    // Names in a folder differ, so the order is that of sorting the whole folder.
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
     return names;
+}
+
+bool AnyOddGameEntry(const std::filesystem::path& folder) {
+    bool odd = false;
+    ForEachGameFileName(
+        folder, [&odd](const std::filesystem::directory_entry& entry, const std::string&) {
+            std::error_code error;
+            // A link to a file is read as the file; anything else is named.
+            if (!std::filesystem::is_regular_file(std::filesystem::status(entry.path(), error)))
+                odd = true;
+        });
+    return odd;
 }
 
 std::string ExportedGameText(const Game& game, const FolderExportRequest& request,

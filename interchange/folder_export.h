@@ -33,8 +33,13 @@ std::vector<ExportListItem> ExportList(const std::filesystem::path& folder, bool
                                        bool completedOnly);
 
 // The names of the game files of the folder in the order of ExportList, without reading them:
-// the list when nothing is left out.
+// the list when nothing is left out. Only the names are held, so that a folder of any size
+// is listed in little room.
 std::vector<std::string> ExportNames(const std::filesystem::path& folder);
+
+// Whether the folder holds an entry named like a game file (not hidden) that is no file to
+// read: what OddGameEntries would name. Looked at without holding the listing.
+bool AnyOddGameEntry(const std::filesystem::path& folder);
 
 struct FolderExportRequest {
     std::filesystem::path folder;

@@ -14,6 +14,7 @@
 #include "library/eco_classify.h"
 #include "library/eco_table.h"
 #include "storage/game_file.h"
+#include "storage/scan_game_files.h"
 #include "storage/text_file.h"
 #include "storage_test_support.h"
 
@@ -279,13 +280,24 @@ TEST(FolderExport, AnOutputThatCannotBeWrittenStillNamesTheFilesThatDidNotLoad) 
 
 TEST(FolderExport, TheNamesWithoutReadingAreThoseOfTheListInItsOrder) {
     ScratchFolder folder;
-    for (const char* name : {"b10.qor", "b9.qor", "a.QOR", "notes.txt", "c.qor"})
+    for (const char* name : {"b10.qor", "b9.qor", "a.QOR", "notes.txt", "c.qor", ".hidden.qor"})
         WriteBytes(folder / name, "no header\r\n");
+    std::filesystem::create_symlink(folder / "c.qor", folder / "link.qor");
+    EXPECT_FALSE(AnyOddGameEntry(folder.path()));
+    std::filesystem::create_directory(folder / "d.qor");
+    EXPECT_TRUE(AnyOddGameEntry(folder.path()));
     std::vector<std::string> listed;
     for (const ExportListItem& item : ExportList(folder.path(), false, false))
         listed.push_back(item.name);
     EXPECT_EQ(ExportNames(folder.path()), listed);
-    EXPECT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"a.QOR", "b9.qor", "b10.qor", "c.qor", "link.qor"}));
+    EXPECT_EQ(OddGameEntries(folder.path()).size(), 1u);
+    std::filesystem::remove(folder / "d.qor");
+    std::filesystem::remove(folder / "c.qor");  // the link now leads nowhere
+    EXPECT_TRUE(AnyOddGameEntry(folder.path()));
+    EXPECT_EQ(OddGameEntries(folder.path()).size(), 1u);
+    EXPECT_TRUE(ExportNames(folder / "missing").empty());
 }
 
 }  // namespace
