@@ -166,24 +166,26 @@ const CommandRegistration kEco{{
     .name = "eco",
     .synopsis = "eco [--eco DIR] [--jobs J] FILE|DIR...",
     .summary = "Names the opening of game files by their ECO code, as Info > ECO does.",
-    .details =
-        "Reads each game file as File > Open reads it, replays its game line and looks up the\n"
-        "position after every game move in the ECO table, transpositions included; the\n"
-        "deepest classified position names the opening. A game from a set-up position is\n"
-        "replayed from its own start. One line per file: the file, the code, the names as\n"
-        "Set Clipboard joins them (opening, variation, sub-variation) and the caption\n"
-        "\"After ...\" naming the move that reached the position, separated by TABs; the\n"
-        "fields after the file are empty when no position is in the table.\n"
-        "The table is ECO.dat and ECO.lib of DIR, else of the program's working folder\n"
-        "($XDG_DATA_HOME/qor-chess or ~/.local/share/qor-chess) when it holds them, else\n"
-        "the table the program ships. A match of a position's key counts only when\n"
-        "ECOHash.dat beside them confirms the position (without it the key alone decides).\n"
-        "A folder stands for its game files (\"*.qor\", in the order of their names).\n"
-        "--jobs sets how many files are read side by side (the number of cores, at most 8,\n"
-        "by default); the lines come in the order of the files for any number.\n"
-        "Without the table the exit status is 2; a file that does not load is named on\n"
-        "stderr with the program's messages and the status is 1.\n"
-        "Example: qor eco games/*.qor\n",
+    .details = "Reads each game file, every move checked as File > Open checks it, replays its\n"
+               "game line and looks up the position after every game move in the ECO table,\n"
+               "transpositions included; the deepest classified position names the opening. A\n"
+               "game from a set-up position is replayed from its own start.\n"
+               "One line per file: the file, the code, the names as Set Clipboard joins them\n"
+               "(opening, variation, sub-variation) and the caption \"After ...\" naming the\n"
+               "move that reached the position, separated by TABs; the fields after the file\n"
+               "are empty when no position is in the table. A folder stands for its game files\n"
+               "(\"*.qor\", in the order of their names). --jobs sets how many files are read\n"
+               "side by side (the number of cores, at most 8, by default); the lines come in\n"
+               "the order of the files.\n"
+               "The table is ECO.dat and ECO.lib of DIR, else of the program's working folder\n"
+               "($XDG_DATA_HOME/qor-chess or ~/.local/share/qor-chess) when it holds them, else\n"
+               "the table the program ships. A match of a position's key counts only when\n"
+               "ECOHash.dat beside them confirms the position (without it the key alone\n"
+               "decides); with ECOMen.dat too the replay stops where no position of the table\n"
+               "can come any more.\n"
+               "Without the table the exit status is 2; a file that does not load is named on\n"
+               "stderr with the program's messages and the status is 1.\n"
+               "Example: qor eco games/*.qor\n",
     .run = RunEco,
 }};
 
