@@ -16,7 +16,6 @@
 #include "cli/file_problems.h"
 #include "cli/game_arguments.h"
 #include "cli/text_output.h"
-#include "core/fatal_error.h"
 #include "core/refresh.h"
 #include "library/eco_classify.h"
 #include "library/eco_table.h"
@@ -39,7 +38,8 @@ struct FileOutcome {
     std::string row;
     std::string errors;
     bool failed = false;
-    // A state that must not occur, raised again where the file's row would be printed.
+    // What was thrown (a state that must not occur), raised again where the file's row
+    // would be printed.
     std::exception_ptr fatal;
 };
 
@@ -83,7 +83,8 @@ void ClassifyFile(const EcoTable& table, const std::string& file, FileOutcome& o
             }
             outcome.row = Row(file, result);
         }
-    } catch (const FatalError&) {
+    } catch (...) {
+        // Raised again on the main thread, in the order of the files, as when read in turn.
         outcome.fatal = std::current_exception();
     }
     outcome.errors = errors.str();
