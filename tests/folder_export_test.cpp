@@ -10,9 +10,9 @@
 #include "interchange/pgn_encoding.h"
 #include "interchange/pgn_listing.h"
 #include "interchange/range_import.h"
-#include "interchange/separate_game.h"
 #include "library/eco_classify.h"
 #include "library/eco_table.h"
+#include "platform/headless_platform.h"
 #include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage/text_file.h"
@@ -222,11 +222,13 @@ TEST(FolderExport, TheCodeNamedOnTheWayGivesTheFileOfTheCodeClassifiedFirst) {
         // Each game as loaded for bulk work on its own, the board never played to its end.
         std::string expected;
         for (const std::string& name : request.names) {
-            SeparateGame game;
-            game.session.app.gameFileName = (request.folder / name).string();
-            ASSERT_TRUE(LoadWholeGame(game.session));
-            expected += Utf8FromWindows1252Text(ExportedGameText(
-                game.session.game, request, EcoCodeOfGame(*table, game.session.game)));
+            HeadlessPlatform platform;
+            Session session{platform};
+            session.app.refreshSuspended = true;
+            session.app.gameFileName = (request.folder / name).string();
+            ASSERT_TRUE(LoadWholeGame(session));
+            expected += Utf8FromWindows1252Text(
+                ExportedGameText(session.game, request, EcoCodeOfGame(*table, session.game)));
         }
         EXPECT_EQ(text, expected);
         EXPECT_NE(text.find("3.Bb5+ *"), std::string::npos);
