@@ -1,9 +1,12 @@
 // ECO classification of 10,000 games against the shipped table: the generated sample games
 // (games that leave the book early) and the table's own opening lines (every one classified and
 // named), each cycled to 10,000. Games per second are reported as items per second; one iteration
-// is 10,000 games. The key look-up alone is timed against the plain scan over the table.
+// is 10,000 games. The key look-up alone is timed against the plain scan over the table. With
+// "bounded" 0 the table is read without its material side table, so every game line is followed
+// to its end; with 1 as shipped, where the replay stops once no position of the table can come.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -21,6 +24,8 @@
 #include "interchange/pgn_movetext.h"
 #include "library/eco_classify.h"
 #include "library/eco_table.h"
+#include "library/hash_side_file.h"
+#include "storage/text_file.h"
 
 namespace qor {
 namespace {
@@ -63,8 +68,19 @@ std::vector<std::unique_ptr<Game>> Played(const std::vector<std::vector<std::str
     return games;
 }
 
+// The shipped table, with or without its material side table.
+std::optional<EcoTable> ShippedTable(bool bounded) {
+    if (bounded) return ReadEcoTable(QOR_SHIPPED_DATA);
+    const std::filesystem::path folder = QOR_SHIPPED_DATA;
+    const auto dat = ReadWholeFile(folder / std::string(kEcoDatName));
+    const auto lib = ReadWholeFile(folder / std::string(kEcoLibName));
+    const auto hashes = ReadWholeFile(folder / std::string(kEcoHashFileName));
+    if (!dat || !lib || !hashes) return std::nullopt;
+    return ParseEcoTable(*dat, *lib, *hashes);
+}
+
 void ClassifyAll(benchmark::State& state, const std::vector<std::unique_ptr<Game>>& games) {
-    const auto table = ReadEcoTable(QOR_SHIPPED_DATA);
+    const auto table = ShippedTable(state.range(0) != 0);
     if (!table || games.empty()) {
         state.SkipWithError("no table or no games");
         return;
@@ -89,7 +105,11 @@ void BM_EcoClassifyPgnGames(benchmark::State& state) {
     static const auto games = Played(PgnGames(QOR_SAMPLE_GAMES));
     ClassifyAll(state, games);
 }
-BENCHMARK(BM_EcoClassifyPgnGames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EcoClassifyPgnGames)
+    ->ArgName("bounded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EcoClassifyOpeningLines(benchmark::State& state) {
     static const auto games = [] {
@@ -100,7 +120,11 @@ void BM_EcoClassifyOpeningLines(benchmark::State& state) {
     }();
     ClassifyAll(state, games);
 }
-BENCHMARK(BM_EcoClassifyOpeningLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EcoClassifyOpeningLines)
+    ->ArgName("bounded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // One key looked up: from the index, and by the scan that compares every entry.
 template <bool kByScan>

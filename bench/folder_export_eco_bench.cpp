@@ -1,11 +1,12 @@
-// The folder export of the 2,000 sample games with and without their ECO codes: the cost of
-// the classification against the shipped table, read once per export as the window and qor
-// do. Games per second for each.
+// The folder export of the 2,000 sample games without ECO codes, with each code classified
+// before the text is written, and with the code named from the positions the text is written
+// from (as qor and the window export): the table read once per export. Games per second.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -64,7 +65,9 @@ void ExportSampleFolder(benchmark::State& state) {
         state.SkipWithError("no sample games at " QOR_SAMPLE_GAMES);
         return;
     }
-    const bool classify = state.range(0) != 0;
+    // 0: no ECO; 1: each game classified before its text is written; 2: the code named from the
+    // positions the text is written from, as qor and the window export.
+    const int eco = static_cast<int>(state.range(0));
     long long games = 0;
     for (auto _ : state) {
         FolderExportRequest request;
@@ -72,15 +75,18 @@ void ExportSampleFolder(benchmark::State& state) {
         request.names = sample.Names();
         request.output = sample.Base() / "out.pgn";
         std::optional<EcoTable> table;
-        if (classify) {
+        if (eco != 0) {
             table = ReadEcoTable(QOR_SHIPPED_DATA);
             if (!table) {
                 state.SkipWithError("no ECO table at " QOR_SHIPPED_DATA);
                 return;
             }
-            request.classify = [&table](const Session& game) {
-                return EcoCodeOfGame(*table, game);
-            };
+            if (eco == 1)
+                request.classify = [&table](const Game& game) {
+                    return EcoCodeOfGame(*table, game);
+                };
+            else
+                request.namer = [&table] { return std::make_unique<EcoLineNamer>(*table); };
         }
         games += ExportFolderToPgn(request).games;
     }
@@ -91,6 +97,7 @@ BENCHMARK(ExportSampleFolder)
     ->ArgName("eco")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

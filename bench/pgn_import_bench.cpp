@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "interchange/folder_export.h"
@@ -124,7 +125,7 @@ void ExportTenThousandGames(benchmark::State& state) {
     request.output = base / "out.pgn";
     request.threads = static_cast<unsigned>(state.range(0));
     if (table) {
-        request.classify = [&table](const Session& game) { return EcoCodeOfGame(*table, game); };
+        request.namer = [&table] { return std::make_unique<EcoLineNamer>(*table); };
     }
     long long games = 0;
     long long plies = 0;

@@ -1,6 +1,7 @@
 // qor export DIR OUT.pgn: the game files of a folder written into one PGN file.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -73,11 +74,15 @@ int RunExport(const Arguments& args, CommandIo& io) {
     request.threads = threads;
     // One table for the whole export; without one every ECO tag reads "?".
     const std::optional<EcoTable> table = ReadEcoTable(ecoFolder ? *ecoFolder : DefaultEcoFolder());
-    if (table)
-        request.classify = [&table](const Session& game) { return EcoCodeOfGame(*table, game); };
-    for (const ExportListItem& item : ExportList(request.folder, mine, completed)) {
-        // A file without a header line is tried all the same, so that it is named below.
-        if (item.selected || !item.headerRead) request.names.push_back(item.name);
+    if (table) request.namer = [&table] { return std::make_unique<EcoLineNamer>(*table); };
+    if (!mine && !completed) {
+        // Every file goes, whatever its header line: none is read to preselect by.
+        request.names = ExportNames(request.folder);
+    } else {
+        for (const ExportListItem& item : ExportList(request.folder, mine, completed)) {
+            // A file without a header line is tried all the same, so that it is named below.
+            if (item.selected || !item.headerRead) request.names.push_back(item.name);
+        }
     }
     ProgressLine progress(io, "games exported", static_cast<long>(request.names.size()));
     request.done = &progress.Done();
@@ -87,7 +92,9 @@ int RunExport(const Arguments& args, CommandIo& io) {
         io.err << Utf8FromWindows1252(name)
                << ": Cannot restore from this file - absent or corrupt?\n";
     // Entries named like game files that are none: named, so that a game is never lost unseen.
-    const auto odd = OddGameEntries(request.folder);
+    const auto odd = AnyOddGameEntry(request.folder)
+                         ? OddGameEntries(request.folder)
+                         : std::vector<std::pair<std::filesystem::path, std::string>>{};
     for (const auto& [entry, what] : odd)
         io.err << Utf8FromWindows1252(entry.filename().string()) << ": " << what << "\n";
     if (!outcome.written) {

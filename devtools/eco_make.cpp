@@ -30,8 +30,9 @@ struct Draft {
     Parts parts;
     std::vector<std::string> moves;  // empty for an entry of a name alone
     LibraryKey key;
-    std::uint64_t hash = 0;  // PositionHash of the line's position
-    int parent = -1;         // index into the drafts, -1 for a top entry
+    std::uint64_t hash = 0;      // PositionHash of the line's position
+    std::uint64_t material = 0;  // EcoMaterialOf the line's position
+    int parent = -1;             // index into the drafts, -1 for a top entry
 };
 
 std::string Join(const std::vector<std::string>& words, std::size_t from, std::string_view by) {
@@ -49,8 +50,13 @@ Parts Parent(const Parts& parts) {
 
 // Replays the moves from the initial position; the key of the final position, or the
 // program's messages.
-std::optional<std::pair<LibraryKey, std::uint64_t>> ReplayKey(const EcoSourceLine& line,
-                                                              std::string& error) {
+struct Replayed {
+    LibraryKey key;
+    std::uint64_t hash = 0;
+    std::uint64_t material = 0;
+};
+
+std::optional<Replayed> ReplayKey(const EcoSourceLine& line, std::string& error) {
     std::ostringstream messages;
     cli::ToolSession tool(messages);
     cli::PositionArguments arguments;
@@ -62,7 +68,8 @@ std::optional<std::pair<LibraryKey, std::uint64_t>> ReplayKey(const EcoSourceLin
         error = line.origin + ": the moves do not replay: " + text;
         return std::nullopt;
     }
-    return std::pair{ComputeLibraryKey(tool.session.position), PositionHash(tool.session.position)};
+    const Position& position = tool.session.position;
+    return Replayed{ComputeLibraryKey(position), PositionHash(position), EcoMaterialOf(position)};
 }
 
 // One abbreviation more, the leftmost word there is; false when none is left.
@@ -156,8 +163,9 @@ class TableMaker {
             draft.moves = line.moves;
             const auto key = ReplayKey(line, files_.error);
             if (!key) return false;
-            draft.key = key->first;
-            draft.hash = key->second;
+            draft.key = key->key;
+            draft.hash = key->hash;
+            draft.material = key->material;
             lines_.push_back(std::move(draft));
         }
         return true;
@@ -186,6 +194,7 @@ class TableMaker {
         draft.code = lines_[current_].code;
         draft.key = lines_[current_].key;
         draft.hash = lines_[current_].hash;
+        draft.material = lines_[current_].material;
         draft.parts = parts;
         draft.parent = parts.size() > 1 ? NameEntry(Parent(parts)) : -1;
         names_.push_back(std::move(draft));
@@ -202,6 +211,7 @@ class TableMaker {
 
     void Write() {
         std::vector<std::uint64_t> hashes;
+        std::vector<std::uint64_t> materials;
         // Identifiers are the line numbers.
         std::map<int, int> idOf;
         for (std::size_t k = 0; k < order_.size(); ++k) {
@@ -220,6 +230,7 @@ class TableMaker {
             AddLine(prefix, draft, parent != nullptr && parent->code == draft.code);
             files_.lib += EcoRecordBytes(draft.key);
             hashes.push_back(draft.hash);
+            materials.push_back(draft.material);
         }
         files_.nameEntries = static_cast<int>(names_.size());
         const std::string closing =
@@ -227,7 +238,9 @@ class TableMaker {
         files_.dat += closing.substr(0, kEcoLineWidth) + "\r\n";
         files_.lib += EcoRecordBytes(LibraryKey{});
         hashes.push_back(0);  // the closing line takes no part in matching
+        materials.push_back(0);
         files_.hashes = EcoHashTableBytes(files_.lib, hashes);
+        files_.material = EcoHashTableBytes(files_.lib, materials);
         files_.lines = static_cast<int>(order_.size() + 1);
     }
 

@@ -1,6 +1,7 @@
 // Turns named opening lines into the program's ECO table: ECO.dat (identifier, parent, text;
 // CR LF lines of at most 40 characters) and ECO.lib (one 16-byte record per line with the
-// key of its position), with the side table ECOHash.dat (the strong hash of each position).
+// key of its position), with the side tables ECOHash.dat (the strong hash of each position)
+// and ECOMen.dat (what each position holds that a game only loses).
 //
 // Every line is replayed from the initial position with the program's own move reader. A
 // name "Family: Variation, Sub-variation" gives levels 1, 2 and 3 (further parts stay with
@@ -25,11 +26,12 @@ namespace qor::devtools {
 struct EcoFiles {
     std::string dat;
     std::string lib;
-    std::string hashes;   // ECOHash.dat: the strong hash of each record's position
-    int lines = 0;        // entries in ECO.dat, the closing line included
-    int nameEntries = 0;  // entries for names no line carries
-    int shortened = 0;    // names that lost parts to fit
-    std::string error;    // a line that does not replay or whose name cannot be written
+    std::string hashes;    // ECOHash.dat: the strong hash of each record's position
+    std::string material;  // ECOMen.dat: EcoMaterialOf each record's position
+    int lines = 0;         // entries in ECO.dat, the closing line included
+    int nameEntries = 0;   // entries for names no line carries
+    int shortened = 0;     // names that lost parts to fit
+    std::string error;     // a line that does not replay or whose name cannot be written
 };
 
 EcoFiles MakeEcoFiles(const std::vector<EcoSourceLine>& lines);

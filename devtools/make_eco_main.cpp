@@ -1,5 +1,5 @@
-// qor_make_eco SOURCE-FOLDER OUTPUT-FOLDER: makes ECO.dat, ECO.lib and ECOHash.dat from the opening
-// lines a.tsv to e.tsv of the source folder.
+// qor_make_eco SOURCE-FOLDER OUTPUT-FOLDER: makes ECO.dat, ECO.lib, ECOHash.dat and ECOMen.dat from
+// the opening lines a.tsv to e.tsv of the source folder.
 #include <iostream>
 #include <string>
 
@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [name, bytes] :
          {std::pair{qor::kEcoDatName, &files.dat}, std::pair{qor::kEcoLibName, &files.lib},
-          std::pair{qor::kEcoHashFileName, &files.hashes}}) {
+          std::pair{qor::kEcoHashFileName, &files.hashes},
+          std::pair{qor::kEcoMaterialFileName, &files.material}}) {
         if (!qor::ReplaceFileContents(output / std::string(name), *bytes)) {
             std::cerr << (output / std::string(name)).string() << ": cannot be written\n";
             return 2;

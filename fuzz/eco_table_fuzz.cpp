@@ -4,19 +4,30 @@
 // Input: four bytes (little-endian) give the length of the ECO.dat part, which follows;
 // the rest is ECO.lib. Whatever the bytes, reading either fails cleanly or gives a table,
 // and classifying never throws, never hangs and always agrees with the plain scan.
+//
+// The same bytes are read again with side tables made for them: the hash of each record's
+// position and its material. A record whose key is that of a position of the fixed games gets
+// that position's true hash and material; any other record a hash no position has and
+// material from its unread bytes 0 to 7, which may say anything. Classifying with the
+// material, where the replay stops early, must give what it gives without it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cli/game_arguments.h"
+#include "core/notation.h"
 #include "core/refresh.h"
 #include "fuzz/fuzz_harness.h"
+#include "game/game_tree.h"
 #include "library/eco_classify.h"
 #include "library/eco_table.h"
+#include "library/position_hash.h"
 
 namespace {
 
@@ -28,6 +39,64 @@ struct FixedGame {
     Position start;
     explicit FixedGame(std::ostream& err) : tool(err) {}
 };
+
+// No position of the fixed games has this hash (KnownPositions makes sure).
+constexpr std::uint64_t kNoSuchHash = 0x5EED0F0E5EED0F0Eull;
+
+// What the side tables hold for a position of the fixed games.
+struct Known {
+    std::uint64_t hash;
+    std::uint64_t material;
+};
+
+// The keys of every position of the fixed games' lines.
+std::unordered_map<std::uint64_t, Known> KnownPositions(
+    const std::vector<std::unique_ptr<FixedGame>>& games) {
+    std::unordered_map<std::uint64_t, Known> known;
+    for (const auto& game : games) {
+        Position position = game->start;
+        for (const MoveNode* node = NextGameChild(*game->tool.session.app.rootNode);
+             node != nullptr; node = NextGameChild(*node)) {
+            ApplyMove(position, DecodeLongMoveIn(position, "  " + node->LongMove.Str()), node->Id);
+            if (PositionHash(position) == kNoSuchHash) Finding("a fixed position has the odd hash");
+            known.try_emplace(ComputeLibraryKey(position).Packed(),
+                              Known{PositionHash(position), EcoMaterialOf(position)});
+        }
+    }
+    return known;
+}
+
+void CheckTheMaterialBound(std::string_view dat, std::string_view lib,
+                           const std::vector<std::unique_ptr<FixedGame>>& games) {
+    static const std::unordered_map<std::uint64_t, Known> known = KnownPositions(games);
+    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint64_t> materials;
+    for (std::size_t at = 0; at + kEcoRecordSize <= lib.size(); at += kEcoRecordSize) {
+        std::uint64_t key = 0;
+        std::uint64_t unread = 0;
+        for (std::size_t b = 0; b < 8; ++b) {
+            unread |= std::uint64_t{static_cast<unsigned char>(lib[at + b])} << (8 * b);
+            key |= std::uint64_t{static_cast<unsigned char>(lib[at + 8 + b])} << (8 * b);
+        }
+        const auto found = known.find(key);
+        hashes.push_back(found != known.end() ? found->second.hash : kNoSuchHash);
+        materials.push_back(found != known.end() ? found->second.material : unread);
+    }
+    const std::string hashBytes = EcoHashTableBytes(lib, hashes);
+    const std::string materialBytes = EcoHashTableBytes(lib, materials);
+    const auto plain = ParseEcoTable(dat, lib, hashBytes);
+    const auto bounded = ParseEcoTable(dat, lib, hashBytes, materialBytes);
+    if (!plain || !bounded) Finding("the side tables changed whether the table reads");
+    for (const auto& game : games) {
+        const MoveNode& root = *game->tool.session.app.rootNode;
+        const EcoClassification full = ClassifyOpening(*plain, root, game->start);
+        const EcoClassification cut = ClassifyOpening(*bounded, root, game->start);
+        if (full.code != cut.code || full.names != cut.names || full.caption != cut.caption ||
+            full.matched != cut.matched)
+            Finding("the material bound changed a classification: " + full.caption + " / " +
+                    cut.caption);
+    }
+}
 
 std::vector<std::unique_ptr<FixedGame>> MakeGames() {
     static std::ostringstream quiet;
@@ -77,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (result.code.size() > 3) Finding("a code longer than three characters: " + result.code);
     }
+    CheckTheMaterialBound(dat, lib, games);
     return 0;
 }

@@ -4,13 +4,15 @@
 //
 // Nothing may escape: no FatalError, no hang, no sanitizer report. A file that loads is
 // written as one game whose ECO tag is "?" or a code of the table, and our PGN of a game with
-// moves imports back whole with the same number of game moves.
+// moves imports back whole with the same number of game moves. Named by a namer that sees the
+// game line as the text is written, the file is the same as with the code classified first.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +63,7 @@ void Run(std::string_view bytes) {
         request.output = fuzz::ScratchFolder() / "out.pgn";
         request.suppressComment = filters;
         long long classified = 0;
-        request.classify = [&classified](const Session& game) {
+        request.classify = [&classified](const Game& game) {
             ++classified;
             return EcoCodeOfGame(Table(), game);
         };
@@ -69,6 +71,14 @@ void Run(std::string_view bytes) {
         if (!outcome.written) Finding("the PGN file was not written: " + outcome.message);
         const std::optional<std::string> pgn = ReadWholeFile(request.output);
         if (!pgn) Finding("the PGN file cannot be read back");
+        FolderExportRequest named = request;
+        named.classify = nullptr;
+        named.namer = [] { return std::make_unique<EcoLineNamer>(Table()); };
+        named.output = fuzz::ScratchFolder() / "named.pgn";
+        const FolderExportOutcome namedOutcome = ExportFolderToPgn(named);
+        if (!namedOutcome.written || namedOutcome.games != outcome.games ||
+            namedOutcome.plies != outcome.plies || ReadWholeFile(named.output) != pgn)
+            Finding("the export named on its way differs from the one classified first");
         if (outcome.games == 0) {
             if (!pgn->empty() || outcome.unreadable.size() != 1 || classified != 0)
                 Finding("a file that did not load left traces");

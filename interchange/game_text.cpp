@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/fatal_error.h"
+#include "core/move_matching.h"
 #include "core/notation.h"
 #include "core/position_codes.h"
 #include "game/comment_marks.h"
@@ -14,25 +16,30 @@
 
 namespace qor {
 
-GameText GameTextOf(const Session& session) {
+GameText GameTextOf(const Game& source) {
     GameText game;
-    game.root = session.app.rootNode;
-    game.current = session.app.currentNode;
-    game.header = &session.header;
-    game.setUpStart = session.tree.SetUpStart;
-    game.fileName = session.app.gameFileName.Str();
+    game.root = source.rootNode;
+    game.current = source.currentNode;
+    game.header = &source.header;
+    game.setUpStart = source.tree.SetUpStart;
     Position& start = game.start;
     start.Board.fill(piece::OffBoard);
-    start.PlyCount = session.tree.SetUpStart && !session.setUp.whiteMove ? 1 : 0;
+    start.PlyCount = source.tree.SetUpStart && !source.start.whiteMove ? 1 : 0;
     start.CastlingState = game.root != nullptr ? game.root->CastlingState : 0;
     start.EnPassantFile = 0;
-    if (session.tree.SetUpStart) {
+    if (source.tree.SetUpStart) {
         for (int f = 1; f <= 8; ++f)
             for (int r = 1; r <= 8; ++r)
-                start.Put(f, r, session.setUp.board.At(f, r));
+                start.Put(f, r, source.start.board.At(f, r));
     } else {
         PlaceInitialPieces(start);
     }
+    return game;
+}
+
+GameText GameTextOf(const Session& session) {
+    GameText game = GameTextOf(session.game);
+    game.fileName = session.app.gameFileName.Str();
     return game;
 }
 
@@ -129,6 +136,67 @@ std::string CommentText(const MoveNode& node, bool html) {
     return html ? HtmlEscaped(comment) : comment;
 }
 
+// The game line played on a position as its moves are written, when a namer wants the
+// positions: one replay gives the opening's name and the mate sign of the last move.
+class LineWalk {
+  public:
+    LineWalk(const GameText& game, OpeningNamer* namer) : position_(game.start), namer_(namer) {
+        if (namer_ == nullptr) return;
+        namer_->Start();
+        on_ = true;
+        const MoveNode* last = nullptr;
+        for (const MoveNode* node = NextGameChild(*game.root); node != nullptr;
+             node = NextGameChild(*node))
+            last = node;
+        // Only a check that ends its line can be mate (as MateSigns sees it).
+        if (last != nullptr && last->FirstChild == nullptr) {
+            const std::string token = PgnMoveText(*last);
+            mateTest_ = !token.empty() && token.back() == '+';
+        }
+    }
+
+    // Plays the node's move, the moves before it played already.
+    void Step(const MoveNode& node) {
+        if (!on_) return;
+        if (!namer_->WantsMore() && !mateTest_) {
+            on_ = false;
+            return;
+        }
+        try {
+            entry_.resize(2);
+            entry_ += node.LongMove.View();
+            ApplyMove(position_, DecodeLongMoveIn(position_, entry_), node.Id);
+        } catch (const FatalError&) {
+            if (namer_->WantsMore()) namer_->Failed();
+            on_ = false;
+            return;
+        }
+        if (namer_->WantsMore()) namer_->After(node, position_);
+        at_ = &node;
+    }
+
+    // The node's PGN token with "#" for a mate, from the position played; the plies are those
+    // of the line up to the node. Without that position, as MateSigns gives it.
+    std::string Token(const MoveNode& node, int plies, MateSigns& mates) const {
+        if (!on_ || at_ != &node) return mates.Token(node);
+        std::string move = PgnMoveText(node);
+        // MateSigns plays no more plies than its budget for a whole game.
+        constexpr int kMatePlies = 4'000'000;
+        if (!move.empty() && move.back() == '+' && node.FirstChild == nullptr &&
+            plies <= kMatePlies && MoveChoice(position_).size() == 0)
+            move.back() = '#';
+        return move;
+    }
+
+  private:
+    Position position_;
+    OpeningNamer* namer_;
+    bool on_ = false;
+    bool mateTest_ = false;
+    const MoveNode* at_ = nullptr;
+    std::string entry_ = "  ";
+};
+
 struct MoveLines {
     std::vector<std::string> lines;
     std::size_t current = 0;
@@ -156,8 +224,10 @@ MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOption
     int played = 0;
     SentDates sentDates(game.header->StartDate.View());
     MateSigns mates(game.start);
+    LineWalk walk(game, pgn ? options.namer : nullptr);
     for (const MoveNode* node = NextGameChild(*game.root); node != nullptr;
          node = NextGameChild(*node), ++played) {
+        walk.Step(*node);
         ++ply;
         const int number = (ply + 1) / 2;
         const bool white = ply % 2 == 1;
@@ -166,7 +236,7 @@ MoveLines BuildMoveLines(const GameText& game, TextStyle style, const TextOption
         std::string move;
         std::string international;
         if (pgn) {
-            move = mates.Token(*node) + NagTokens(node->Marks);
+            move = walk.Token(*node, played + 1, mates) + NagTokens(node->Marks);
         } else {
             move =
                 Translated(options.shortAlgebraic ? node->ShortMove.View() : node->LongMove.View(),
@@ -263,7 +333,7 @@ std::string RenderGameText(const GameText& game, TextStyle style, const TextOpti
         out.Add(PgnTagLine("Black", header.Black));
         out.Add(PgnTagLine("Result", result));
         out.Add(PgnTagLine("TimeControl", header.AdjDate));
-        out.Add(PgnTagLine("ECO", options.eco));
+        out.Add(PgnTagLine("ECO", options.namer != nullptr ? options.namer->Code() : options.eco));
         if (game.setUpStart) {
             out.Add(PgnTagLine("SetUp", "1"));
             out.Add(PgnTagLine("FEN", FenOf(game.start, MoveLanguage::English, nullptr)));

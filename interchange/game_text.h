@@ -22,7 +22,9 @@ struct GameText {
     std::string fileName;     // as the window title shows it
 };
 
-// The open game of a session, read only: the start position is worked out, not played.
+// A game, read only: the start position is worked out, not played; no file name.
+GameText GameTextOf(const Game& game);
+// The open game of a session, with the file name of the window title.
 GameText GameTextOf(const Session& session);
 
 enum class TextStyle {
@@ -30,6 +32,23 @@ enum class TextStyle {
     Semicolons,      // many moves per line
     Correspondence,  // the last move pairs only
     GameDetails,     // the header only
+};
+
+// Names a game's opening from the positions of its game line, given one by one by the
+// renderer as it plays the line for its own needs, so that the game is played once for both.
+class OpeningNamer {
+  public:
+    virtual ~OpeningNamer() = default;
+    // A new game.
+    virtual void Start() = 0;
+    // False once no later position can change the name.
+    virtual bool WantsMore() const = 0;
+    // The position after the node's game move.
+    virtual void After(const MoveNode& node, const Position& position) = 0;
+    // The line could not be played on.
+    virtual void Failed() = 0;
+    // The code for the ECO tag; empty gives "?".
+    virtual std::string Code() const = 0;
 };
 
 // "Just the last move"; items 1 to 5 are 3 to 7 move pairs.
@@ -46,6 +65,9 @@ struct TextOptions {
     bool comments = false;
     int correspondenceMoves = kDefaultCorrespondenceMoves;  // the ClipNum item, 0 to 5
     std::string eco;  // the ECO tag's code, classified by the caller; empty gives "?"
+    // PGN only: names the ECO tag's code in place of eco, from the game line's positions
+    // from the start position of the text. Null: eco stands.
+    OpeningNamer* namer = nullptr;
     // PGN only: the variations of the tree too, in parentheses after the move each replaces.
     bool variations = false;
     // PGN only: "[%ccsnt yyyy.mm.dd]" in the comment of each move whose Sent date reads as a

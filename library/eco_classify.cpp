@@ -92,38 +92,68 @@ std::string ExpandEcoAbbreviations(std::string_view text) {
     return expanded;
 }
 
+void OpeningTracker::Reset() {
+    open_ = true;
+    failed_ = false;
+    matched_ = nullptr;
+    matchedNode_ = nullptr;
+    matchedPlyCount_ = 0;
+}
+
+void OpeningTracker::After(const MoveNode& node, const Position& position) {
+    if (!open_) return;
+    if (!table_->MayStillMatch(position)) {
+        open_ = false;
+        return;
+    }
+    // Few positions of a game have a key of the table: the strong hash only for those.
+    const LibraryKey key = ComputeLibraryKey(position);
+    if (!table_->MayHaveKey(key)) return;
+    if (const EcoEntry* found = table_->Match(key, PositionHash(position))) {
+        matched_ = found;
+        matchedNode_ = &node;
+        matchedPlyCount_ = position.PlyCount;
+    }
+}
+
+void OpeningTracker::Failed() {
+    open_ = false;
+    failed_ = true;
+}
+
+EcoClassification OpeningTracker::Result() const {
+    EcoClassification result;
+    if (failed_) {
+        result.message = kEcoProblem;
+    } else if (matched_ != nullptr) {
+        result.matched = true;
+        result.caption = AfterCaption(matchedPlyCount_, *matchedNode_);
+        Name(*table_, *matched_, result);
+    }
+    return result;
+}
+
+std::string EcoLineNamer::Code() const {
+    return tracker_.Result().code;
+}
+
 EcoClassification ClassifyOpening(const EcoTable& table, const MoveNode& root,
                                   const Position& start) {
-    EcoClassification result;
-    const EcoEntry* matched = nullptr;
-    // The caption is put together once, for the deepest match only.
-    const MoveNode* matchedNode = nullptr;
-    int matchedPlyCount = 0;
+    OpeningTracker tracker(table);
     try {
         Position position = start;
         std::string entry = "  ";
-        for (const MoveNode* node = NextGameChild(root); node != nullptr;
+        for (const MoveNode* node = NextGameChild(root); node != nullptr && tracker.Open();
              node = NextGameChild(*node)) {
             entry.resize(2);
             entry += node->LongMove.View();
             ApplyMove(position, DecodeLongMoveIn(position, entry), node->Id);
-            if (const EcoEntry* found =
-                    table.Match(ComputeLibraryKey(position), PositionHash(position))) {
-                matched = found;
-                matchedNode = node;
-                matchedPlyCount = position.PlyCount;
-            }
-        }
-        if (matched != nullptr) {
-            result.matched = true;
-            result.caption = AfterCaption(matchedPlyCount, *matchedNode);
-            Name(table, *matched, result);
+            tracker.After(*node, position);
         }
     } catch (const FatalError&) {
-        result = EcoClassification{};
-        result.message = kEcoProblem;
+        tracker.Failed();
     }
-    return result;
+    return tracker.Result();
 }
 
 std::string EcoNamesText(const EcoClassification& classification) {
@@ -138,9 +168,9 @@ std::string EcoClipboardText(const EcoClassification& classification) {
     return classification.code + " : " + EcoNamesText(classification);
 }
 
-std::string EcoCodeOfGame(const EcoTable& table, const Session& game) {
-    if (game.app.rootNode == nullptr) return {};
-    return ClassifyOpening(table, *game.app.rootNode, StartPosition(game)).code;
+std::string EcoCodeOfGame(const EcoTable& table, const Game& game) {
+    if (game.rootNode == nullptr) return {};
+    return ClassifyOpening(table, *game.rootNode, StartPosition(game)).code;
 }
 
 }  // namespace qor

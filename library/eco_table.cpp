@@ -1,5 +1,6 @@
 #include "library/eco_table.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "library/hash_side_file.h"
@@ -49,17 +50,87 @@ std::uint16_t Word(std::string_view bytes, std::size_t at) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t kKeyFilterBits = std::size_t{1} << 16;
+constexpr std::size_t kPawnMasks = std::size_t{1} << 16;
+constexpr std::uint8_t kNoPosition = 255;
+
+std::size_t KeyFilterSlot(const LibraryKey& key) {
+    return static_cast<std::size_t>(key.W[0] ^ key.W[1] ^ key.W[2] ^ key.W[3]);
+}
+
+std::size_t PawnMasksOf(std::uint64_t material) {
+    return static_cast<std::size_t>(material & 0xFFFF);
+}
+
+int MenOf(std::uint64_t material) {
+    return static_cast<int>((material >> 16) & 0xFF);
+}
+
+}  // namespace
+
+std::uint64_t EcoMaterialOf(const Position& position) {
+    std::uint64_t white = 0;
+    std::uint64_t black = 0;
+    std::uint64_t men = 0;
+    for (int file = 1; file <= 8; ++file) {
+        const PieceCode* square = &position.Board[static_cast<std::size_t>(SquareIndex(file, 1))];
+        for (int rank = 0; rank < 8; ++rank)
+            men += square[rank] >= piece::WhitePawn && square[rank] <= piece::BlackKing;
+        const std::uint64_t bit = std::uint64_t{1} << (file - 1);
+        if (square[1] == piece::WhitePawn) white |= bit;
+        if (square[6] == piece::BlackPawn) black |= bit;
+    }
+    return white | black << 8 | men << 16;
+}
+
 EcoTable::EcoTable(std::vector<EcoEntry> entries) : entries_(std::move(entries)) {
     // The last entry takes no part in matching; among equal keys the later entry wins.
     const std::size_t matching = entries_.empty() ? 0 : entries_.size() - 1;
     byKey_.reserve(matching);
+    keyFilter_.assign(kKeyFilterBits / 64, 0);
+    bool materialKnown = true;
     for (std::size_t i = 0; i < matching; ++i) {
         const EcoEntry& entry = entries_[i];
-        if (entry.key && !entry.text.empty()) byKey_[entry.key->Packed()].push_back(i);
+        if (!entry.key || entry.text.empty()) continue;
+        byKey_[entry.key->Packed()].push_back(i);
+        const std::size_t slot = KeyFilterSlot(*entry.key);
+        keyFilter_[slot / 64] |= std::uint64_t{1} << (slot % 64);
+        // A match by the key alone may be a position of any material.
+        if (!entry.hash || !entry.material) materialKnown = false;
     }
     byId_.reserve(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i)
         byId_.try_emplace(entries_[i].id, i);
+    if (!materialKnown) return;
+
+    fewestMen_.assign(kPawnMasks, kNoPosition);
+    for (const auto& [key, indexes] : byKey_) {
+        for (const std::size_t i : indexes) {
+            const std::uint64_t material = *entries_[i].material;
+            std::uint8_t& fewest = fewestMen_[PawnMasksOf(material)];
+            fewest = static_cast<std::uint8_t>(std::min(MenOf(material), int{fewest}));
+        }
+    }
+    // Each set of masks takes the fewest men of the positions whose pawns are among them.
+    for (std::size_t bit = 1; bit < kPawnMasks; bit <<= 1) {
+        for (std::size_t masks = 0; masks < kPawnMasks; ++masks) {
+            if ((masks & bit) != 0)
+                fewestMen_[masks] = std::min(fewestMen_[masks], fewestMen_[masks ^ bit]);
+        }
+    }
+}
+
+bool EcoTable::MayHaveKey(const LibraryKey& key) const {
+    const std::size_t slot = KeyFilterSlot(key);
+    return (keyFilter_[slot / 64] >> (slot % 64) & 1) != 0 && byKey_.contains(key.Packed());
+}
+
+bool EcoTable::MayStillMatch(const Position& position) const {
+    if (fewestMen_.empty()) return true;
+    const std::uint64_t material = EcoMaterialOf(position);
+    return MenOf(material) >= int{fewestMen_[PawnMasksOf(material)]};
 }
 
 namespace {
@@ -94,15 +165,29 @@ const EcoEntry* EcoTable::FindById(std::int32_t id) const {
     return found == byId_.end() ? nullptr : &entries_[found->second];
 }
 
-std::optional<EcoTable> ParseEcoTable(std::string_view datBytes, std::string_view libBytes,
-                                      std::optional<std::string_view> hashBytes) {
-    std::vector<EcoEntry> entries;
-    const std::size_t records = libBytes.size() / kEcoRecordSize;
-    std::optional<HashSideFile> side;
-    if (hashBytes) side = DecodeHashSideFile(*hashBytes);
-    // Hashes made for another ECO.lib would confirm the wrong positions.
+namespace {
+
+// The side table of the bytes when it was made for these ECO.lib bytes, with one value for
+// each record: values made for another ECO.lib would speak of the wrong positions.
+std::optional<HashSideFile> SideTableFor(std::optional<std::string_view> bytes,
+                                         std::string_view libBytes, std::size_t records) {
+    if (!bytes) return std::nullopt;
+    std::optional<HashSideFile> side = DecodeHashSideFile(*bytes);
     if (side && (side->binding != ChecksumOf(libBytes) || side->hashes.size() != records))
         side.reset();
+    return side;
+}
+
+}  // namespace
+
+std::optional<EcoTable> ParseEcoTable(std::string_view datBytes, std::string_view libBytes,
+                                      std::optional<std::string_view> hashBytes,
+                                      std::optional<std::string_view> materialBytes) {
+    std::vector<EcoEntry> entries;
+    const std::size_t records = libBytes.size() / kEcoRecordSize;
+    const std::optional<HashSideFile> side = SideTableFor(hashBytes, libBytes, records);
+    const std::optional<HashSideFile> material =
+        side ? SideTableFor(materialBytes, libBytes, records) : std::nullopt;
     for (std::string_view line : SplitLines(datBytes)) {
         auto entry = ParseLine(line);
         if (!entry) return std::nullopt;
@@ -114,6 +199,7 @@ std::optional<EcoTable> ParseEcoTable(std::string_view datBytes, std::string_vie
                 key.W[k] = Word(libBytes, at + 2 * static_cast<std::size_t>(k));
             entry->key = key;
             if (side) entry->hash = side->hashes[index];
+            if (material) entry->material = material->hashes[index];
         }
         entries.push_back(std::move(*entry));
     }
@@ -125,8 +211,11 @@ std::optional<EcoTable> ReadEcoTable(const std::filesystem::path& folder) {
     const auto lib = ReadWholeFile(folder / std::string(kEcoLibName));
     if (!dat || !lib) return std::nullopt;
     const auto hashes = ReadWholeFile(folder / std::string(kEcoHashFileName));
-    return ParseEcoTable(*dat, *lib,
-                         hashes ? std::optional<std::string_view>(*hashes) : std::nullopt);
+    const auto material = ReadWholeFile(folder / std::string(kEcoMaterialFileName));
+    auto view = [](const std::optional<std::string>& bytes) {
+        return bytes ? std::optional<std::string_view>(*bytes) : std::nullopt;
+    };
+    return ParseEcoTable(*dat, *lib, view(hashes), view(material));
 }
 
 std::string EcoHashTableBytes(std::string_view libBytes, std::span<const std::uint64_t> hashes) {

@@ -15,6 +15,7 @@
 #include <random>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -429,6 +430,92 @@ bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
     const std::error_code error = WriteFileAtomically(target, bytes, how);
     if (reason != nullptr) *reason = error;
     return !error;
+}
+
+AtomicFileStream::AtomicFileStream(const fs::path& requested) {
+    std::error_code error;
+    target_ = requested;
+    // The target is judged as WriteFileAtomically judges it, before anything is written.
+    if (fs::is_symlink(fs::symlink_status(target_, error))) {
+        fs::path resolved = fs::canonical(target_, error_);
+        if (error_) return;
+        target_ = resolved;
+    }
+    error.clear();
+    const fs::file_status status = fs::status(target_, error);
+    if (target_.filename().empty() || fs::is_directory(status)) {
+        error_ = std::make_error_code(std::errc::is_a_directory);
+        return;
+    }
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status)) {
+            error_ = std::make_error_code(std::errc::invalid_argument);
+            return;
+        }
+        if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+            error_ = std::make_error_code(std::errc::permission_denied);
+            return;
+        }
+        perms_ = status.permissions();
+    }
+    RemoveStaleTemporaries(target_);
+    const ::mode_t mode = perms_ ? static_cast<::mode_t>(*perms_) & 07777 : 0666;
+    error_ = std::make_error_code(std::errc::file_exists);
+    for (int attempt = 0; attempt < 8 && descriptor_ < 0; ++attempt) {
+        temporary_ = TemporaryNameBeside(target_);
+        errno = 0;
+        descriptor_ =
+            ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (descriptor_ < 0) {
+            error_ = LastError();
+            if (error_ != std::errc::file_exists) break;
+        }
+    }
+    if (descriptor_ >= 0) error_.clear();
+}
+
+AtomicFileStream::~AtomicFileStream() {
+    Discard();
+}
+
+void AtomicFileStream::Discard() {
+    if (descriptor_ < 0) return;
+    ::close(descriptor_);
+    descriptor_ = -1;
+    std::error_code ignored;
+    fs::remove(temporary_, ignored);
+}
+
+void AtomicFileStream::Append(std::string_view bytes) {
+    if (error_ || descriptor_ < 0 || bytes.empty()) return;
+    if (std::error_code failed = WriteAll(descriptor_, bytes)) {
+        error_ = failed;
+        Discard();
+    }
+}
+
+std::error_code AtomicFileStream::Commit() {
+    if (error_) return error_;
+    if (descriptor_ < 0) return error_ = std::make_error_code(std::errc::bad_file_descriptor);
+    errno = 0;
+    if (::fsync(descriptor_) != 0) {
+        error_ = LastError();
+        Discard();
+        return error_;
+    }
+    const int descriptor = std::exchange(descriptor_, -1);
+    errno = 0;
+    if (::close(descriptor) != 0) error_ = LastError();
+    std::error_code ignored;
+    // The umask may have taken more than asked; a file keeps its own permissions.
+    if (!error_ && perms_) fs::permissions(temporary_, *perms_, ignored);
+    errno = 0;
+    if (!error_ && ::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = LastError();
+    if (error_) {
+        fs::remove(temporary_, ignored);
+        return error_;
+    }
+    return error_ = SyncFolder(FolderOf(target_));
 }
 
 }  // namespace qor

@@ -101,4 +101,32 @@ std::string WriteFailureText(const std::filesystem::path& file, const std::error
 // The stamp of the file a path names (through a link); a missing file has exists false.
 FileStamp StampOf(const std::filesystem::path& file);
 
+// A file written in pieces the way WriteFileAtomically (without a backup) writes it whole,
+// for output too large to hold: the pieces go to a temporary file beside the target, which
+// Commit syncs and renames over it. Until then the target stays as it was; a stream that is
+// not committed, or fails, leaves no temporary file behind. The first failure is kept and
+// every later call does nothing.
+class AtomicFileStream {
+  public:
+    explicit AtomicFileStream(const std::filesystem::path& target);
+    ~AtomicFileStream();
+    AtomicFileStream(const AtomicFileStream&) = delete;
+    AtomicFileStream& operator=(const AtomicFileStream&) = delete;
+
+    void Append(std::string_view bytes);
+    // The system's error of the whole write, or an empty code when the target now holds
+    // every piece.
+    std::error_code Commit();
+    const std::error_code& Error() const { return error_; }
+
+  private:
+    void Discard();
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    std::optional<std::filesystem::perms> perms_;
+    int descriptor_ = -1;
+    std::error_code error_;
+};
+
 }  // namespace qor

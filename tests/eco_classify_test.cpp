@@ -2,6 +2,7 @@
 // names from the entries above, abbreviations, the game line only, set-up starts.
 #include <gtest/gtest.h>
 
+#include "core/notation.h"
 #include "eco_test_support.h"
 #include "game/game_tree.h"
 #include "storage_test_support.h"
@@ -209,6 +210,37 @@ TEST(EcoClassify, ANodeThatCannotBeReplayedGivesTheProblemMessage) {
     EXPECT_EQ(result.message, kEcoProblem);
     EXPECT_FALSE(result.matched);
     EXPECT_EQ(result.caption, kEcoCaption);
+}
+
+// The shipped table knows the material of its positions: a game line is followed only while
+// one of them may still come, and the name found by then stands.
+TEST(EcoClassify, TheLineIsFollowedOnlyWhileTheTableCanStillMatch) {
+    const auto table = ReadEcoTable(QOR_SHIPPED_DATA);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(table->Bounded());
+    // Ruy Lopez, Exchange Variation, the queens off, then every White pawn off its first
+    // square: no position of the table has none there.
+    Game game({"e4",   "e5",   "Nf3",  "Nc6",  "Bb5", "a6", "Bxc6", "dxc6", "d4",
+               "exd4", "Qxd4", "Qxd4", "Nxd4", "Bd7", "a4", "a5",   "b3",   "b6",
+               "c4",   "c5",   "f3",   "f6",   "g4",  "g5", "h4",   "h6"});
+    EcoLineNamer namer(*table);
+    namer.Start();
+    Position position = StartPosition(game.session());
+    int seen = 0;
+    for (const MoveNode* node = NextGameChild(*game.session().app.rootNode); node != nullptr;
+         node = NextGameChild(*node)) {
+        ApplyMove(position, DecodeLongMoveIn(position, "  " + node->LongMove.Str()), node->Id);
+        if (!namer.WantsMore()) break;
+        namer.After(*node, position);
+        ++seen;
+    }
+    EXPECT_LT(seen, 26);
+    EXPECT_EQ(namer.Code(), "C68");
+    EXPECT_EQ(namer.Code(), game.Classify(*table).code);
+    // A new game starts afresh.
+    namer.Start();
+    EXPECT_TRUE(namer.WantsMore());
+    EXPECT_EQ(namer.Code(), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // program and the shipped table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "cli/commands.h"
@@ -75,6 +76,42 @@ TEST(EcoCommand, WithoutTheTableItCannotRun) {
     EXPECT_EQ(run.err, "Files ECO.DAT or ECO.LIB absent or corrupt\n");
     EXPECT_EQ(Qor({"eco", "--eco", folder.path().string()}).status, cli::kExitUsage);
     EXPECT_EQ(Qor({"eco", good, "--eco"}).status, cli::kExitUsage);
+}
+
+// A folder stands for its game files in the order of their names; files read side by side
+// give their lines, and their lines on stderr, in the order of the files.
+TEST(EcoCommand, AFolderStandsForItsGameFilesAndJobsKeepTheOrder) {
+    storage_test::ScratchFolder folder;
+    std::filesystem::create_directory(folder / "games");
+    std::vector<std::string> files;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string name = "games/" + std::to_string(i) + ".qor";
+        if (i == 5) {
+            storage_test::WriteBytes(folder / name, "damaged\r\n");
+            files.push_back((folder / name).string());
+        } else {
+            files.push_back(Saved(folder, name,
+                                  i % 2 == 0 ? std::vector<std::string>{"e4", "c5"}
+                                             : std::vector<std::string>{"d4"}));
+        }
+    }
+    storage_test::WriteBytes(folder / "games" / "notes.txt", "not a game");
+    std::vector<std::string> listed = {"eco", "--eco", QOR_SHIPPED_DATA, "--jobs", "1"};
+    listed.insert(listed.end(), files.begin(), files.end());
+    const QorRun one = Qor(listed);
+    EXPECT_EQ(one.status, 1);
+    EXPECT_NE(one.err.find(files[4] + ": "), std::string::npos) << one.err;
+    EXPECT_NE(one.out.find(files[11] + "\tB20\t"), std::string::npos) << one.out;
+    for (const std::string jobs : {"1", "3", "8"}) {
+        const QorRun run =
+            Qor({"eco", "--jobs", jobs, "--eco", QOR_SHIPPED_DATA, (folder / "games").string()});
+        EXPECT_EQ(run.status, one.status) << jobs;
+        EXPECT_EQ(run.out, one.out) << jobs;
+        EXPECT_EQ(run.err, one.err) << jobs;
+    }
+    for (const std::string bad : {"0", "x", ""})
+        EXPECT_EQ(Qor({"eco", "--jobs", bad, files[0]}).status, cli::kExitUsage) << bad;
+    EXPECT_EQ(Qor({"eco", files[0], "--jobs"}).status, cli::kExitUsage);
 }
 
 }  // namespace

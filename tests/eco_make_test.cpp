@@ -152,6 +152,11 @@ TEST(EcoMake, CommittedFilesAreWhatTheToolMakes) {
         << "data/seed/ECO.lib differs: make the target eco_table";
     EXPECT_TRUE(ReadWholeFile(shipped / std::string(kEcoHashFileName)) == files.hashes)
         << "data/seed/ECOHash.dat differs: make the target eco_table";
+    EXPECT_TRUE(ReadWholeFile(shipped / std::string(kEcoMaterialFileName)) == files.material)
+        << "data/seed/ECOMen.dat differs: make the target eco_table";
+    const auto table = ReadEcoTable(shipped);
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->Bounded());
 }
 
 // Every source line, played as a game, is named as the source names it: the code of the line

@@ -5,6 +5,8 @@
 #include <random>
 
 #include "eco_test_support.h"
+#include "library/hash_side_file.h"
+#include "library/position_hash.h"
 #include "storage_test_support.h"
 
 namespace qor {
@@ -121,6 +123,119 @@ TEST(EcoTable, EitherFileMissingFromTheFolderGivesNoTable) {
     ASSERT_TRUE(ReadEcoTable(folder.path()));
     std::filesystem::remove(folder / std::string(kEcoDatName));
     EXPECT_FALSE(ReadEcoTable(folder.path()));
+}
+
+// A table of positions reached by lines of moves, with both side tables made as the maker
+// makes them (each may be left out or made for other bytes).
+struct SideTables {
+    std::string dat;
+    std::string lib;
+    std::string hashes;
+    std::string material;
+};
+
+SideTables TablesOf(const std::vector<std::vector<std::string>>& lines) {
+    SideTables tables;
+    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint64_t> materials;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        eco_test::Game game(lines[i]);
+        const Position& position = game.session().position;
+        tables.dat += std::to_string(i + 1) + ",0,A00" + std::to_string(i) + "1Line\r\n";
+        tables.lib += EcoRecordBytes(ComputeLibraryKey(position));
+        hashes.push_back(PositionHash(position));
+        materials.push_back(EcoMaterialOf(position));
+    }
+    tables.dat += "99,0,0end\r\n";
+    tables.lib += EcoRecordBytes(LibraryKey{});
+    hashes.push_back(0);
+    materials.push_back(0);
+    tables.hashes = EcoHashTableBytes(tables.lib, hashes);
+    tables.material = EcoHashTableBytes(tables.lib, materials);
+    return tables;
+}
+
+TEST(EcoTable, MaterialCountsMenAndThePawnsOnTheirFirstRanks) {
+    const Position start = InitialPosition();
+    EXPECT_EQ(EcoMaterialOf(start), 0xFFu | 0xFFu << 8 | 32u << 16);
+    eco_test::Game game({"e4", "d5", "exd5", "Qxd5", "a4"});
+    // White: a and e pawns gone from rank 2; Black: d pawn; a pawn of each side taken.
+    EXPECT_EQ(EcoMaterialOf(game.session().position), 0xEEu | 0xF7u << 8 | 30u << 16);
+}
+
+// A position of the table may still come while the game has no fewer men and all the pawns of
+// the position still on their first squares; after that the line is followed no further.
+TEST(EcoTable, MaterialSideTableTellsWhenNoLaterPositionCanMatch) {
+    const SideTables tables = TablesOf({{"e4", "e5", "Nf3"}, {"c4", "e5", "Nc3", "Nf6", "g3"}});
+    const auto table = ParseEcoTable(tables.dat, tables.lib, tables.hashes, tables.material);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(table->Bounded());
+    struct Case {
+        std::vector<std::string> moves;
+        bool mayMatch;
+    };
+    for (const Case& c : {
+             Case{{}, true},
+             Case{{"e4"}, true},
+             Case{{"e4", "e5", "Nf3", "Nc6", "Nc3"}, true},  // the knights may go back
+             Case{{"d4"}, false},                            // the d2 pawn both lines keep
+             Case{{"c4", "e5", "Nc3", "Nf6", "g3", "d5"}, false},
+             Case{{"e4", "d5", "exd5"}, false},  // a man less than every position has
+             Case{{"Nf3", "Nf6", "Ng1", "Ng8"}, true},
+         }) {
+        eco_test::Game game(c.moves);
+        EXPECT_EQ(table->MayStillMatch(game.session().position), c.mayMatch)
+            << ::testing::PrintToString(c.moves);
+    }
+}
+
+// Without the material of every position that can match, confirmed by its hash (a key alone
+// may match a position of any material), the line is followed to its end.
+TEST(EcoTable, NoMaterialBoundWithoutBothSideTablesMadeForTheseRecords) {
+    const SideTables tables = TablesOf({{"e4", "e5", "Nf3"}});
+    const SideTables other = TablesOf({{"d4", "d5"}});
+    struct Case {
+        const char* name;
+        std::optional<std::string> hashes;
+        std::optional<std::string> material;
+    };
+    for (const Case& c : {Case{"no material", tables.hashes, std::nullopt},
+                          Case{"no hashes", std::nullopt, tables.material},
+                          Case{"material of another table", tables.hashes, other.material},
+                          Case{"damaged material", tables.hashes, tables.material.substr(1)}}) {
+        auto view = [](const std::optional<std::string>& bytes) {
+            return bytes ? std::optional<std::string_view>(*bytes) : std::nullopt;
+        };
+        const auto table = ParseEcoTable(tables.dat, tables.lib, view(c.hashes), view(c.material));
+        ASSERT_TRUE(table) << c.name;
+        EXPECT_FALSE(table->Bounded()) << c.name;
+        eco_test::Game game({"d4", "d5", "c4", "dxc4"});
+        EXPECT_TRUE(table->MayStillMatch(game.session().position)) << c.name;
+    }
+}
+
+TEST(EcoTable, MaterialIsReadFromTheFolderBesideTheTable) {
+    storage_test::ScratchFolder folder;
+    const SideTables tables = TablesOf({{"e4", "e5", "Nf3"}});
+    storage_test::WriteBytes(folder / std::string(kEcoDatName), tables.dat);
+    storage_test::WriteBytes(folder / std::string(kEcoLibName), tables.lib);
+    storage_test::WriteBytes(folder / std::string(kEcoHashFileName), tables.hashes);
+    ASSERT_TRUE(ReadEcoTable(folder.path()));
+    EXPECT_FALSE(ReadEcoTable(folder.path())->Bounded());
+    storage_test::WriteBytes(folder / std::string(kEcoMaterialFileName), tables.material);
+    ASSERT_TRUE(ReadEcoTable(folder.path()));
+    EXPECT_TRUE(ReadEcoTable(folder.path())->Bounded());
+}
+
+TEST(EcoTable, OnlyKeysThatTakePartInMatchingMayBeThere) {
+    const std::vector<Line> lines = {{"1,0,A001First", Key(7)},
+                                     {"2,0,", Key(8)},  // empty text: no match
+                                     {"3,0,A004Last", Key(9)}};
+    const auto table = ParseEcoTable(DatBytes(lines), LibBytes(lines));
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->MayHaveKey(Key(7)));
+    for (const std::uint64_t bits : {8u, 9u, 0u, 0x70000u})
+        EXPECT_FALSE(table->MayHaveKey(Key(bits))) << bits;
 }
 
 TEST(EcoTable, RecordBytesAreLittleEndianAfterEightZeroBytes) {

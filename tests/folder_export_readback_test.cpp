@@ -109,12 +109,12 @@ TEST(FolderExportReadBack, PgnExtractReadsEveryExportedGameMoveForMove) {
         std::snprintf(name, sizeof name, "%04d.qor", g + 1);
         ASSERT_TRUE(WriteGame(session, (games / name).string()));
         request.names.push_back(name);
-        const std::string code = EcoCodeOfGame(*table, session);
+        const std::string code = EcoCodeOfGame(*table, session.game);
         expected.push_back(
             {code.empty() ? "?" : code, static_cast<std::size_t>(GameLinePlies(session))});
     }
     request.output = folder / "export.pgn";
-    request.classify = [&table](const Session& game) { return EcoCodeOfGame(*table, game); };
+    request.classify = [&table](const Game& game) { return EcoCodeOfGame(*table, game); };
     const FolderExportOutcome outcome = ExportFolderToPgn(request);
     ASSERT_TRUE(outcome.written) << outcome.message;
     EXPECT_EQ(outcome.games, kGames);

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "game/game_tree.h"
 #include "interchange/folder_export.h"
+#include "interchange/pgn_encoding.h"
 #include "interchange/pgn_listing.h"
 #include "interchange/range_import.h"
+#include "library/eco_classify.h"
+#include "library/eco_table.h"
+#include "platform/headless_platform.h"
 #include "storage/game_file.h"
+#include "storage/scan_game_files.h"
 #include "storage/text_file.h"
 #include "storage_test_support.h"
 
@@ -153,6 +159,147 @@ TEST(FolderExport, AFailedWriteLeavesNoFileAndAnEmptySelectionAnEmptyFile) {
     EXPECT_TRUE(empty.written);
     EXPECT_EQ(empty.unreadable, std::vector<std::string>{"absent.qor"});
     EXPECT_EQ(ReadWholeFile(request.output), std::string());
+}
+
+// Games whose texts depend on the positions of their game line: set-up starts with an
+// en-passant capture at once (the opening's name goes by the file, the text's start does not
+// show it), a mate, a check that is no mate, and openings of the table.
+const std::string kPlayedGames =
+    kGames +
+    "[Event \"Open\"]\n[SetUp \"1\"]\n"
+    "[FEN \"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3\"]\n"
+    "3... dxe3 4. Nf3 Nf6 *\n"
+    "[Event \"Open\"]\n[SetUp \"1\"]\n"
+    "[FEN \"rnbqkbnr/ppp2ppp/8/3Pp3/8/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 3\"]\n"
+    "3. dxe6 Bxe6 *\n"
+    "[Event \"Open\"]\n[Result \"1-0\"]\n1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0\n"
+    "[Event \"Open\"]\n1. e4 e5 2. Nf3 d6 3. Bb5+ *\n"
+    "[Event \"Open\"]\n1. d4 Nf6 2. c4 e6 (2... g6 3. Nc3 Bg7) 3. Nc3 Bb4 4. e3 O-O 5. Bd3 d5 6. "
+    "Nf3 c5 *\n";
+
+FolderExportRequest ImportedForExport(const ScratchFolder& folder, const std::string& pgn,
+                                      int games) {
+    const PgnFile source(pgn);
+    RangeImportRequest import;
+    import.folder = folder / "games";
+    import.to = static_cast<int>(source.Games().size());
+    import.options.variations = true;
+    EXPECT_EQ(ImportRange(source, import).whole, games);
+    FolderExportRequest request;
+    request.folder = import.folder;
+    request.names = ExportNames(import.folder);
+    return request;
+}
+
+// The ECO code named from the positions the text is written from gives the file that the code
+// classified beforehand gives, with and without the variations.
+TEST(FolderExport, TheCodeNamedOnTheWayGivesTheFileOfTheCodeClassifiedFirst) {
+    ScratchFolder folder;
+    FolderExportRequest request = ImportedForExport(folder, kPlayedGames, 10);
+    const std::optional<EcoTable> table = ReadEcoTable(QOR_SHIPPED_DATA);
+    ASSERT_TRUE(table);
+    for (const bool variations : {false, true}) {
+        request.variations = variations;
+        request.ccsnt = variations;
+        request.namer = nullptr;
+        request.classify = [&table](const Game& game) { return EcoCodeOfGame(*table, game); };
+        request.output = folder / "classified.pgn";
+        const FolderExportOutcome classified = ExportFolderToPgn(request);
+        request.classify = nullptr;
+        request.namer = [&table] { return std::make_unique<EcoLineNamer>(*table); };
+        request.output = folder / "named.pgn";
+        const FolderExportOutcome named = ExportFolderToPgn(request);
+        ASSERT_TRUE(classified.written);
+        ASSERT_TRUE(named.written);
+        EXPECT_EQ(named.games, 10);
+        EXPECT_EQ(named.plies, classified.plies);
+        const std::string text = ReadBytes(folder / "named.pgn");
+        EXPECT_EQ(text, ReadBytes(folder / "classified.pgn")) << variations;
+        EXPECT_NE(text.find("[ECO \"E"), std::string::npos) << "the Nimzo-Indian is named";
+        // The Boehnke Gambit, reached by an en-passant capture from the start.
+        EXPECT_NE(text.find("[ECO \"B01\"]"), std::string::npos);
+        EXPECT_NE(text.find("Qxf7#"), std::string::npos);
+        // Each game as loaded for bulk work on its own, the board never played to its end.
+        std::string expected;
+        for (const std::string& name : request.names) {
+            HeadlessPlatform platform;
+            Session session{platform};
+            session.app.refreshSuspended = true;
+            session.app.gameFileName = (request.folder / name).string();
+            ASSERT_TRUE(LoadWholeGame(session));
+            expected += Utf8FromWindows1252Text(
+                ExportedGameText(session.game, request, EcoCodeOfGame(*table, session.game)));
+        }
+        EXPECT_EQ(text, expected);
+        EXPECT_NE(text.find("3.Bb5+ *"), std::string::npos);
+    }
+}
+
+TEST(FolderExport, ManyRoundsOnSeveralThreadsWriteTheFileOfOneThread) {
+    ScratchFolder folder;
+    std::string pgn;
+    for (int i = 0; i < 17; ++i)
+        pgn += kPlayedGames;
+    FolderExportRequest request = ImportedForExport(folder, pgn, 17 * 10);
+    const std::optional<EcoTable> table = ReadEcoTable(QOR_SHIPPED_DATA);
+    ASSERT_TRUE(table);
+    request.namer = [&table] { return std::make_unique<EcoLineNamer>(*table); };
+    request.names.insert(request.names.begin() + 100, "absent.qor");
+    std::string first;
+    for (const unsigned threads : {1u, 2u, 3u}) {
+        request.threads = threads;
+        request.output = folder / ("out" + std::to_string(threads) + ".pgn");
+        const FolderExportOutcome outcome = ExportFolderToPgn(request);
+        ASSERT_TRUE(outcome.written);
+        EXPECT_EQ(outcome.games, 17 * 10);
+        EXPECT_EQ(outcome.unreadable, std::vector<std::string>{"absent.qor"});
+        if (threads == 1)
+            first = ReadBytes(request.output);
+        else
+            EXPECT_EQ(ReadBytes(request.output), first) << threads << " threads";
+    }
+}
+
+// The games are read all the same, so that every file that does not load is named, as when
+// the whole text was written at the end; nothing is left beside the output.
+TEST(FolderExport, AnOutputThatCannotBeWrittenStillNamesTheFilesThatDidNotLoad) {
+    ScratchFolder folder;
+    FolderExportRequest request = ImportedForExport(folder, kGames, 5);
+    request.names.push_back("absent.qor");
+    std::filesystem::create_directory(folder / "out.pgn");
+    request.output = folder / "out.pgn";
+    const FolderExportOutcome outcome = ExportFolderToPgn(request);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.reason, std::errc::is_a_directory);
+    EXPECT_EQ(outcome.message, "Cannot write " + request.output.string());
+    EXPECT_EQ(outcome.unreadable, std::vector<std::string>{"absent.qor"});
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "out.pgn"));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u);  // the games and the folder in the way
+}
+
+TEST(FolderExport, TheNamesWithoutReadingAreThoseOfTheListInItsOrder) {
+    ScratchFolder folder;
+    for (const char* name : {"b10.qor", "b9.qor", "a.QOR", "notes.txt", "c.qor", ".hidden.qor"})
+        WriteBytes(folder / name, "no header\r\n");
+    std::filesystem::create_symlink(folder / "c.qor", folder / "link.qor");
+    EXPECT_FALSE(AnyOddGameEntry(folder.path()));
+    std::filesystem::create_directory(folder / "d.qor");
+    EXPECT_TRUE(AnyOddGameEntry(folder.path()));
+    std::vector<std::string> listed;
+    for (const ExportListItem& item : ExportList(folder.path(), false, false))
+        listed.push_back(item.name);
+    EXPECT_EQ(ExportNames(folder.path()), listed);
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"a.QOR", "b9.qor", "b10.qor", "c.qor", "link.qor"}));
+    EXPECT_EQ(OddGameEntries(folder.path()).size(), 1u);
+    std::filesystem::remove(folder / "d.qor");
+    std::filesystem::remove(folder / "c.qor");  // the link now leads nowhere
+    EXPECT_TRUE(AnyOddGameEntry(folder.path()));
+    EXPECT_EQ(OddGameEntries(folder.path()).size(), 1u);
+    EXPECT_TRUE(ExportNames(folder / "missing").empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/logic/dir_pgn_dialog.h"
 
+#include <memory>
+
 #include "library/eco_classify.h"
 #include "library/eco_table.h"
 #include "storage/game_file.h"
@@ -83,8 +85,7 @@ FolderExportOutcome DirPgnDialog::WriteTo(const std::filesystem::path& output) {
     // The table as Info > ECO finds it, read once for all the games.
     const std::optional<EcoTable> table =
         ReadEcoTable(std::filesystem::path(session_.app.startDirectory.Str()));
-    if (table)
-        request.classify = [&table](const Session& game) { return EcoCodeOfGame(*table, game); };
+    if (table) request.namer = [&table] { return std::make_unique<EcoLineNamer>(*table); };
     FolderExportOutcome outcome = ExportFolderToPgn(request);
     if (!outcome.written) {
         // The games are not written at all: the file keeps what it held.
