@@ -16,7 +16,7 @@
 #include "core/path_text.h"
 #include "core/position.h"
 #include "core/view.h"
-#include "game/game.h"
+#include "core/game.h"
 #include "platform/platform.h"
 
 namespace qor {

@@ -10,7 +10,7 @@
 
 #include "core/position.h"
 #include "core/session.h"
-#include "game/game.h"
+#include "core/game.h"
 
 namespace qor::engine {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/session.h"
-#include "game/game.h"
+#include "core/game.h"
 
 namespace qor::engine {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/session.h"
-#include "game/game.h"
+#include "core/game.h"
 
 namespace qor {
 

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "game/game.h"
+#include "core/game.h"
 #include "interchange/game_text.h"
 
 namespace qor {

@@ -16,7 +16,7 @@
 
 #include "core/move_matching.h"
 #include "core/read_result.h"
-#include "game/game.h"
+#include "core/game.h"
 
 namespace qor {
 

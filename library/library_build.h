@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/session.h"
-#include "game/game.h"
+#include "core/game.h"
 #include "library/library_files.h"
 
 namespace qor {

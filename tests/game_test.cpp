@@ -9,7 +9,7 @@
 #include "core/movegen.h"
 #include "core/refresh.h"
 #include "game/adopt_game.h"
-#include "game/game.h"
+#include "core/game.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
 #include "shell/logic/import_commands.h"

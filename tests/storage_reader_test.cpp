@@ -5,7 +5,7 @@
 #include "core/fatal_error.h"
 #include "core/position_codes.h"
 #include "core/refresh.h"
-#include "game/game.h"
+#include "core/game.h"
 #include "storage/file_commands.h"
 #include "storage_test_support.h"
 #include "support/fen_position.h"

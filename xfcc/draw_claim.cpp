@@ -4,7 +4,7 @@
 
 #include "core/position_codes.h"
 #include "core/refresh.h"
-#include "game/game.h"
+#include "core/game.h"
 #include "xfcc/server_line.h"
 
 namespace qor::xfcc {

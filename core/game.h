@@ -3,8 +3,8 @@
 // reports, the library, ECO, the engine and the server code read one; the window's Session
 // holds the open game as one of these beside the state that only the window needs.
 //
-// The type is complete in this header (its making, moving and freeing are inline), so that
-// the window's state below this layer can hold it.
+// It sits beside the move records rather than with the tree operations in game/, because the
+// window's Session, which core's refresh and notation read, holds it.
 #pragma once
 
 #include <cstdint>
