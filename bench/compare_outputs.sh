@@ -4,12 +4,13 @@
 # scratch path one after the other, so paths printed by either are alike.
 #
 # Usage: bench/compare_outputs.sh NEW_BUILD BASELINE_BUILD [--quick] [--games FILE.pgn]
-#            [--jobs N] [--keep DIR] [--max-diffs N]
+#            [--pgn FILE]... [--jobs N] [--keep DIR] [--max-diffs N]
 #   NEW_BUILD, BASELINE_BUILD  build folders (each with cli/qor)
 #   --quick      the per-file texts over a sample of the games and at most 40 inputs of each
 #                fuzz corpus (under two minutes); without it every game file and every input
 #   --games      the PGN games to start from (default: BASELINE_BUILD/sample-games.pgn); the
 #                corpus of five times as many games is made from them by bench/make_corpus.sh
+#   --pgn FILE   a further PGN file for the import, list and export jobs (may be repeated)
 #   --jobs       commands run side by side (default 4)
 #   --keep DIR   keep both output trees in DIR/new and DIR/base for a closer look
 #   --max-diffs  differences listed (default 60); the count of all is given
@@ -22,12 +23,15 @@
 # Exit status: 0 all outputs identical; 1 differences (each listed with the first differing
 # line of each side) or a crash or time-out in the new build; 2 could not run.
 set -uo pipefail
+# The whole script is one block, read before it runs, so that a run is not upset by a newer
+# version of the file written while it runs.
+{
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 
 usage() {
-    sed -n '4,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+    sed -n '6,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -37,10 +41,12 @@ jobs=4
 keep=""
 maxdiffs=60
 positional=()
+extra=()
 while (($#)); do
     case "$1" in
         --quick) quick=1 ;;
         --games) games="$2"; shift ;;
+        --pgn) extra+=("$(realpath "$2")"); shift ;;
         --jobs) jobs="$2"; shift ;;
         --keep) keep="$2"; shift ;;
         --max-diffs) maxdiffs="$2"; shift ;;
@@ -84,6 +90,10 @@ base_qor="$basebuild/cli/qor"
 cp "$games" "$IN/games.pgn"
 bash "$here/make_corpus.sh" "$IN/games.pgn" "$IN/corpus.pgn" 5 || exit 2
 sed 's/$/\r/' "$IN/games.pgn" >"$IN/games-crlf.pgn"
+for b in "$newbuild" "$basebuild"; do
+    src="$(source_of "$b")"
+    say "build $b: source ${src:-?} at $(git -C "${src:-/nonexistent}" log -1 --format='%h %cd' --date=format:%H:%M 2>/dev/null || echo '?')$(git -C "${src:-/nonexistent}" status --porcelain -uno 2>/dev/null | grep -q . && echo ' (with changes not committed)')"
+done
 say "inputs: $(grep -c '^\[Event ' "$IN/games.pgn") games, corpus of $(grep -c '^\[Event ' "$IN/corpus.pgn")"
 # Game files made once by the baseline: plain, with variations, and the corpus.
 "$base_qor" import "$IN/games.pgn" "$IN/games" --jobs 1 >/dev/null 2>&1
@@ -101,7 +111,7 @@ for f in "$root"/tests/data/storage/*.qor "$root"/tests/data/compress/*.qor \
 done
 # A few users' PGN files in the styles of servers and desktop databases.
 mkdir -p "$IN/pgn"
-for f in "$root"/tests/data/pgn/*.pgn "$root"/tests/data/pgn/annotated/*.pgn; do
+for f in "$root"/tests/data/pgn/*.pgn "$root"/tests/data/pgn/annotated/*.pgn ${extra[@]+"${extra[@]}"}; do
     [[ -f "$f" ]] && cp "$f" "$IN/pgn/"
 done
 "$base_qor" import "$IN/pgn/lichess-study.pgn" "$IN/study" --variations --jobs 1 >/dev/null 2>&1
@@ -152,7 +162,7 @@ say "fuzz inputs: $(find "$IN/fuzz" -type f | wc -l)"
 # OUT.err and OUT.rc. A job's files are everything it leaves in its folder.
 jobsfile="$T/jobs"
 : >"$jobsfile"
-job() { printf '%s\t%s\n' "$1" "$2" >>"$jobsfile"; }
+job() { printf '%s\t%s\n' "$1" "${2//$'\n'/ }" >>"$jobsfile"; }  # commands end lines with ";"
 
 sample() {  # FOLDER -> the game files the per-file texts read
     if ((quick)); then
@@ -382,12 +392,14 @@ first_line() {  # FILE-BASE FILE-NEW -> the first differing line of each
         line="$(echo "$at" | sed -n 's/.*line \([0-9]*\).*/\1/p')"
     fi
     [[ -n "$line" ]] || line=1
-    printf '  line %s: %s\n' "$line" "$at"
+    printf '  line %s (%s)\n' "$line" "$(echo "$at" | sed -n -e 's/.*differ: \(byte [0-9]*\).*/\1/p' -e 's/.*\(EOF on\).*/end of one file/p')"
     printf '    base: %s\n' "$(sed -n "${line}p" "$a" | cut -c1-200 | cat -v)"
     printf '    new:  %s\n' "$(sed -n "${line}p" "$b" | cut -c1-200 | cat -v)"
 }
 ndiff=0
+: >"$T/differing"
 while IFS= read -r rel; do
+    echo "$rel" >>"$T/differing"
     ndiff=$((ndiff + 1))
     ((ndiff <= maxdiffs)) || continue
     a="$T/base/$rel"
@@ -419,6 +431,7 @@ ncrash=0
 if [[ -n "$crashes" ]]; then
     while IFS= read -r c; do
         ncrash=$((ncrash + 1))
+        ((ncrash <= maxdiffs)) || continue
         echo "CRASH/TIMEOUT (status $(cat "$T/new/$c")): ${c#./}" >>"$report"
     done <<<"$crashes"
 fi
@@ -438,5 +451,12 @@ if ((ndiff == 0 && ncrash == 0)); then
 fi
 cat "$report"
 ((ndiff > maxdiffs)) && echo "... and $((ndiff - maxdiffs)) more differences"
+if ((ndiff > 0)); then
+    # Which outputs differ, by kind: the job without its file or game name, and the output.
+    echo "Differing outputs by kind:"
+    sed -e 's|^\([a-z_]*-[a-z_]*\)[^/]*/|\1*/|' -e 's|/.*/|/*/|' "$T/differing" | sort | uniq -c |
+        sort -rn | head -25
+fi
 say "DIFFERENT: $ndiff differing outputs, $ncrash crashes or time-outs, in $njobs jobs, $nfiles output files"
 exit 1
+}
