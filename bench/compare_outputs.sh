@@ -79,8 +79,9 @@ mkdir -p "$IN"
 export IN RUN
 export LC_ALL=C.UTF-8 TZ=UTC
 export HOME="$T/home" XDG_DATA_HOME="$T/home/.local/share" XDG_CONFIG_HOME="$T/home/.config"
-export QOR_ENGINE=/nonexistent
-mkdir -p "$HOME"
+export QOR_ENGINE=/nonexistent QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$T/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 started=$(date +%s)
 say() { printf '[%3ds] %s\n' "$(($(date +%s) - started))" "$*" >&2; }
 
@@ -88,6 +89,7 @@ say() { printf '[%3ds] %s\n' "$(($(date +%s) - started))" "$*" >&2; }
 # Inputs, shared by both runs.
 base_qor="$basebuild/cli/qor"
 cp "$games" "$IN/games.pgn"
+cp "$basebuild/sample-games.pgn" "$IN/sample-games.pgn" 2>/dev/null
 bash "$here/make_corpus.sh" "$IN/games.pgn" "$IN/corpus.pgn" 5 || exit 2
 sed 's/$/\r/' "$IN/games.pgn" >"$IN/games-crlf.pgn"
 for b in "$newbuild" "$basebuild"; do
@@ -97,8 +99,10 @@ done
 say "inputs: $(grep -c '^\[Event ' "$IN/games.pgn") games, corpus of $(grep -c '^\[Event ' "$IN/corpus.pgn")"
 # Game files made once by the baseline: plain, with variations, and the corpus.
 "$base_qor" import "$IN/games.pgn" "$IN/games" --jobs 1 >/dev/null 2>&1
-"$base_qor" import "$IN/games.pgn" "$IN/gamesv" --variations --jobs 1 >/dev/null 2>&1
-"$base_qor" import "$IN/corpus.pgn" "$IN/big" --jobs 4 >/dev/null 2>&1
+# (The import leaves games out of the position library unless asked; the two folders the
+# library jobs read are asked.)
+"$base_qor" import "$IN/games.pgn" "$IN/gamesv" --variations --jobs 1 --include-in-library >/dev/null 2>&1
+"$base_qor" import "$IN/corpus.pgn" "$IN/big" --jobs 4 --include-in-library >/dev/null 2>&1
 for d in games gamesv big; do
     rm -f "$IN/$d/.qor-import"
     [[ -n "$(ls "$IN/$d" 2>/dev/null | head -1)" ]] || { echo "compare_outputs: the baseline imported nothing into $d" >&2; exit 2; }
@@ -114,7 +118,7 @@ mkdir -p "$IN/pgn"
 for f in "$root"/tests/data/pgn/*.pgn "$root"/tests/data/pgn/annotated/*.pgn ${extra[@]+"${extra[@]}"}; do
     [[ -f "$f" ]] && cp "$f" "$IN/pgn/"
 done
-"$base_qor" import "$IN/pgn/lichess-study.pgn" "$IN/study" --variations --jobs 1 >/dev/null 2>&1
+"$base_qor" import "$IN/pgn/lichess-study.pgn" "$IN/study" --variations --jobs 1 --include-in-library >/dev/null 2>&1
 rm -f "$IN/study/.qor-import"
 # The ECO table the program ships, given explicitly.
 mkdir -p "$IN/eco"
@@ -266,7 +270,8 @@ for src in games gamesv user study; do
         cmd+="q tra-black diagram $f --ply 3 --tra $root/data/seed/AlphaDia.tra --black --no-border; "
         cmd+="q resave resave $f out.qor; "
         cmd+="q gexp genius export $f out.gam && q gimp genius import out.gam back.qor; "
-        cmd+="q eco eco --eco \$IN/eco $f; q show show $f"
+        cmd+="q eco eco --eco \$IN/eco $f; q show show $f; "
+        cmd+="q print print $f out.pdf; q print-diagram print $f diagram.pdf --diagram"
         job "file-$src-$b" "$cmd"
     done < <(sample "$IN/$src")
 done
@@ -282,6 +287,10 @@ job "positions" "q fen fen; q fen-moves fen e4 c5 Nf3 d6 d4 cxd4 Nxd4 Nf6 Nc3 a6
     q mate moves f3 e5 g4 Qh4; q stale moves '7k/5Q2/6K1/8/8/8/8/8 b - - 0 1';
     q bad fen '8/8/8/8/8/8/8/8 w - - 0 1'; q badmove moves e5; q castle fen e4 e5 Nf3 Nc6 Bc4 Nf6 O-O 0-0 o-o;
     q forms moves Ng1-f3 g8f6 e2e4 e7e5 e4e5"
+# The build's other programs that write files: the ECO table maker and the sample games.
+job "make-eco" "mkdir out; \$B/devtools/qor_make_eco $root/data/eco out >make.out 2>make.err; echo \$? >make.rc"
+job "sample-games" "\$B/bench/sample_games/qor_sample_games out.pgn 300 7 >make.out 2>make.err; echo \$? >make.rc;
+    cmp -s \$B/sample-games.pgn \$IN/sample-games.pgn; echo \$? >built-same-as-baseline.rc"
 job "unix2dos" "q run unix2dos \$IN/games.pgn out.pgn; q again unix2dos out.pgn out.pgn; q crlf unix2dos \$IN/games-crlf.pgn out2.pgn"
 
 # The fuzz corpora, each fed to the commands that read its kind of bytes.
@@ -364,11 +373,12 @@ run_job() {
 export -f q run_job
 
 run_build() {  # BUILD DEST
-    export Q="$1/cli/qor"
+    export B="$1" Q="$1/cli/qor"
     rm -rf "$RUN"
     mkdir -p "$RUN"
     tr '\n' '\0' <"$jobsfile" | xargs -0 -P "$jobs" -n 1 bash -c 'run_job "$1"' _
-    # A PDF or a temporary name would differ by its time alone; none are written here.
+    # A PDF carries the time it was made.
+    find "$RUN" -name '*.pdf' -exec env LC_ALL=C sed -i 's|/CreationDate (D:[0-9Z+-]*)|/CreationDate (D:0)|' {} +
     mv "$RUN" "$2"
 }
 
