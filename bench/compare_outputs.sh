@@ -148,7 +148,8 @@ corpus_files() {  # TARGET -> the inputs, one a line, sampled in quick mode
 mkdir -p "$IN/fuzz"
 for target in pgn_import_fuzz pgn_listing_fuzz clipboard_continuation_fuzz load_game_fuzz \
     game_text_fuzz folder_export_fuzz game_line_summary_fuzz genius_fuzz eco_table_fuzz \
-    fen_fuzz move_token_fuzz library_load_fuzz tra_fuzz server_record_fuzz; do
+    fen_fuzz move_token_fuzz library_load_fuzz tra_fuzz server_record_fuzz uci_info_fuzz \
+    xfcc_reply_fuzz; do
     mkdir -p "$IN/fuzz/$target"
     i=0
     while IFS= read -r f; do
@@ -170,7 +171,7 @@ job() { printf '%s\t%s\n' "$1" "${2//$'\n'/ }" >>"$jobsfile"; }  # commands end 
 
 sample() {  # FOLDER -> the game files the per-file texts read
     if ((quick)); then
-        ls "$1"/*.qor | awk 'NR <= 12 || NR % 97 == 0'
+        ls "$1"/*.qor | awk 'NR <= 8 || NR % 150 == 0'
     else
         ls "$1"/*.qor
     fi
@@ -347,6 +348,65 @@ done < <(fz tra_fuzz)
 while IFS= read -r f; do
     job "fz-server_record-$(basename "$f")" "mkdir g; cp -p \$IN/games/0001.qor g/game.qor; cp -p $f g/game.xfcc; q aw awaiting g --today 2027-01-01 --clocks; q aw2 awaiting g --today 2027-01-01 --sort per-move"
 done < <(fz server_record_fuzz)
+
+# Analysis: a stand-in engine that answers every search with the lines of one engine-output
+# input (QOR_FAKE_INFO), and Stockfish on one thread to a fixed depth where it is installed.
+cat >"$IN/fake-engine" <<'EOF'
+#!/usr/bin/env bash
+while IFS= read -r line; do
+    case "$line" in
+        uci) echo "id name Stand-in"; echo "uciok" ;;
+        isready) echo "readyok" ;;
+        go*) cat "$QOR_FAKE_INFO"; echo; grep -q '^bestmove' "$QOR_FAKE_INFO" || echo "bestmove e2e4" ;;
+        quit) exit 0 ;;
+    esac
+done
+EOF
+chmod +x "$IN/fake-engine"
+while IFS= read -r f; do
+    job "fz-uci_info-$(basename "$f")" "export QOR_FAKE_INFO=$f; q start analyse --fen 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' --engine \$IN/fake-engine --lines 2;
+        q game analyse \$IN/games/0001.qor --ply 0 --engine \$IN/fake-engine --depth 3"
+done < <(fz uci_info_fuzz)
+stockfish="$(PATH="$PATH:/usr/games" command -v stockfish)"
+if [[ -n "$stockfish" ]]; then
+    for f in "$IN"/games/0001.qor "$IN"/gamesv/0002.qor "$IN"/games/0100.qor; do
+        job "analyse-$(basename "$(dirname "$f")")-$(basename "$f" .qor)" "q ply analyse $f --ply 12 --depth 8 --lines 2 --engine $stockfish;
+            q last analyse $f --depth 6 --engine $stockfish"
+    done
+    job "analyse-fen" "q mate analyse --fen '6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1' --depth 8 --engine $stockfish"
+fi
+
+# Correspondence server: the stand-in server of the tests on a loopback port, fetched from and
+# listed; its port is masked in what the job leaves. The replies of the fuzz corpus are given
+# by it as they are.
+cat >"$IN/two-games.json" <<'EOF'
+{"password": "Pa55-w0rd!", "games": [
+  {"id": "101", "white": "Me", "black": "Otto", "event": "WS/1", "site": "ICCF",
+   "myTurn": true, "hasWhite": true, "daysPlayer": 20, "moves": "1.e4 e5", "result": "Ongoing"},
+  {"id": "102", "white": "Anna", "black": "Me", "event": "WS/1", "myTurn": false,
+   "hasWhite": false, "moves": "1.d4", "result": "Ongoing"},
+  {"id": "103", "white": "Me", "black": "Bert", "event": "WS/2", "myTurn": false,
+   "hasWhite": true, "moves": "1.e4 c5 2.Nf3 d6 3.d4 cxd4 4.Nxd4 Nf6 5.Nc3 a6", "result": "Ongoing"}]}
+EOF
+xfcc_job() {  # NAME SCENARIO.json
+    job "$1" "mkdir start; python3 $root/tests/data/xfcc/mock_server.py $2 port server.log & server=\$!;
+        for i in \$(seq 200); do [[ -s port ]] && break; sleep 0.05; done; port=\$(cat port);
+        cd start; { printf 'SYEa\`\\r\\nFFFFFFFF\\r\\n'; for k in 1 2 3 4 5 6 7 8; do printf '&%s File %s\\r\\n' \$k \$k; done;
+        printf 'Xfcc\\tICCF\\thttp://127.0.0.1:%s/xfccbasic.asmx\\tme\\r\\n' \$port; } >RIDUZURE.INI;
+        export QOR_XFCC_PASSWORD='Pa55-w0rd!';
+        q ../fetch xfcc fetch ICCF --timeout 10; q ../status xfcc status ICCF; q ../again xfcc status ICCF --fetch --timeout 10;
+        q ../awaiting awaiting . --today 2027-01-01 --clocks; cd ..; kill \$server; wait;
+        rm -f port; grep -rlF \":\$port\" . | xargs -r sed -i \"s/:\$port/:PORT/g\""
+}
+if command -v python3 >/dev/null && [[ -f "$root/tests/data/xfcc/mock_server.py" ]]; then
+    xfcc_job "xfcc-two-games" "\$IN/two-games.json"
+    mkdir -p "$IN/xfcc"
+    while IFS= read -r f; do
+        python3 -c 'import json, sys; print(json.dumps({"mode": "raw", "raw": open(sys.argv[1], "rb").read().decode("utf-8", "replace")}))' \
+            "$f" >"$IN/xfcc/$(basename "$f").json"
+        xfcc_job "fz-xfcc_reply-$(basename "$f")" "$IN/xfcc/$(basename "$f").json"
+    done < <(fz xfcc_reply_fuzz)
+fi
 
 say "$(wc -l <"$jobsfile") jobs per build"
 
