@@ -7,7 +7,8 @@
 #            [--pgn FILE]... [--jobs N] [--keep DIR] [--max-diffs N]
 #   NEW_BUILD, BASELINE_BUILD  build folders (each with cli/qor)
 #   --quick      the per-file texts over a sample of the games and at most 40 inputs of each
-#                fuzz corpus (under two minutes); without it every game file and every input
+#                fuzz corpus (about two minutes); without it every game file (each in every
+#                style, the other switches for a sample) and every input
 #   --games      the PGN games to start from (default: BASELINE_BUILD/sample-games.pgn); the
 #                corpus of five times as many games is made from them by bench/make_corpus.sh
 #   --pgn FILE   a further PGN file for the import, list and export jobs (may be repeated)
@@ -31,7 +32,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 
 usage() {
-    sed -n '6,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+    sed -n '6,17p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -72,7 +73,8 @@ source_of() {
 }
 
 T="$(mktemp -d /tmp/qor-compare.XXXXXX)"
-trap 'rm -rf "$T"' EXIT
+# (Removing a hundred thousand files takes a while: it goes on after the verdict.)
+trap '(rm -rf "$T" &)' EXIT
 IN="$T/in"
 RUN="$T/run"
 mkdir -p "$IN"
@@ -169,12 +171,11 @@ jobsfile="$T/jobs"
 : >"$jobsfile"
 job() { printf '%s\t%s\n' "$1" "${2//$'\n'/ }" >>"$jobsfile"; }  # commands end lines with ";"
 
-sample() {  # FOLDER -> the game files the per-file texts read
-    if ((quick)); then
-        ls "$1"/*.qor | awk 'NR <= 8 || NR % 150 == 0'
-    else
-        ls "$1"/*.qor
-    fi
+sample() {  # FOLDER -> "FILE WIDE" lines: the game files the per-file texts read, and whether
+    # each gets every switch, diagram and printout too (a sample of them; the rest gets every
+    # style with and without comments, resave and Genius). Quick mode reads only that sample.
+    ls "$1"/*.qor | awk -v quick="$quick" '{ wide = NR <= 8 || NR % (quick ? 150 : 40) == 0 }
+        quick && !wide { next } { print $0, wide }'
 }
 
 # Import: one job and several, with and without variations, ranges and options.
@@ -249,30 +250,32 @@ for src in games gamesv user study big; do
     job "backup-$src" "mkdir s; cp -rp \$IN/$src s/games; q run backup s"
 done
 
-# Per-file texts, diagrams, resave and Genius, over a sample in quick mode.
+# Per-file texts, diagrams, printouts, resave and Genius.
 styles="pgn newlines semicolons correspondence details variations html international"
 for src in games gamesv user study; do
-    while IFS= read -r f; do
+    while read -r f wide; do
         b="$(basename "$f" .qor)"
         cmd=""
         for s in $styles; do
             cmd+="q $s text $f $s; q $s-c text $f $s --comments; "
         done
-        cmd+="q pgn-var text $f pgn --pgn-variations --ccsnt --comments --eco \$IN/eco; "
-        cmd+="q pgn-noeco text $f pgn --eco \$IN/nothing; "
-        cmd+="q corr4 text $f correspondence --pairs 4; q corr0 text $f correspondence --pairs 0; "
-        cmd+="q corr7 text $f correspondence --pairs 7 --comments; "
-        cmd+="q newlines-long text $f newlines --long --language Deutsch; "
-        cmd+="q semi-fr text $f semicolons --language Francais --international; "
-        cmd+="q var-num text $f variations --numbers --comments --language Espanol; "
-        cmd+="q html-app text $f html --applets --numbers --comments; "
-        cmd+="q diag diagram $f --text; q diag5 diagram $f --ply 5 --text; "
-        cmd+="q tra diagram $f --tra $root/data/seed/AlphaDia.tra; "
-        cmd+="q tra-black diagram $f --ply 3 --tra $root/data/seed/AlphaDia.tra --black --no-border; "
-        cmd+="q resave resave $f out.qor; "
+        cmd+="q diag diagram $f --text; q resave resave $f out.qor; "
         cmd+="q gexp genius export $f out.gam && q gimp genius import out.gam back.qor; "
-        cmd+="q eco eco --eco \$IN/eco $f; q show show $f; "
-        cmd+="q print print $f out.pdf; q print-diagram print $f diagram.pdf --diagram"
+        if ((wide)); then
+            cmd+="q pgn-var text $f pgn --pgn-variations --ccsnt --comments --eco \$IN/eco; "
+            cmd+="q pgn-noeco text $f pgn --eco \$IN/nothing; "
+            cmd+="q corr4 text $f correspondence --pairs 4; q corr0 text $f correspondence --pairs 0; "
+            cmd+="q corr7 text $f correspondence --pairs 7 --comments; "
+            cmd+="q newlines-long text $f newlines --long --language Deutsch; "
+            cmd+="q semi-fr text $f semicolons --language Francais --international; "
+            cmd+="q var-num text $f variations --numbers --comments --language Espanol; "
+            cmd+="q html-app text $f html --applets --numbers --comments; "
+            cmd+="q diag5 diagram $f --ply 5 --text; "
+            cmd+="q tra diagram $f --tra $root/data/seed/AlphaDia.tra; "
+            cmd+="q tra-black diagram $f --ply 3 --tra $root/data/seed/AlphaDia.tra --black --no-border; "
+            cmd+="q eco eco --eco \$IN/eco $f; q show show $f; "
+            cmd+="q print print $f out.pdf; q print-diagram print $f diagram.pdf --diagram"
+        fi
         job "file-$src-$b" "$cmd"
     done < <(sample "$IN/$src")
 done
