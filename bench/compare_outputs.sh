@@ -130,28 +130,30 @@ find "$IN" -name '*.qor' -exec touch -d '2026-12-01 12:00:00 UTC' {} +
 
 # Fuzz corpora: seeds of this checkout, then any grown corpus here or in the new build's source.
 corpus_files() {  # TARGET -> the inputs, one a line, sampled in quick mode
-    local target="$1" dirs=("$root/fuzz/seeds/$target" "$root/fuzz-corpus/$target")
+    local target="$1"
+    local dirs=("$root/fuzz/seeds/$target" "$root/fuzz-corpus/$target")
     local src
     src="$(source_of "$newbuild")"
     [[ -n "$src" && "$src" != "$root" ]] && dirs+=("$src/fuzz-corpus/$target")
-    local list
-    list="$(for d in "${dirs[@]}"; do [[ -d "$d" ]] && find "$d" -maxdepth 1 -type f; done | sort)"
+    # The inputs a fuzzer found crashing (crashes/TARGET-crash-...) are always taken.
+    for d in "${dirs[@]}"; do
+        [[ -d "$d/../crashes" ]] && find "$d/../crashes" -maxdepth 1 -type f -name "$target-*"
+    done | sort -u
+    local list n
+    list="$(for d in "${dirs[@]}"; do [[ -d "$d" ]] && find "$d" -maxdepth 1 -type f; done | sort -u)"
     [[ -n "$list" ]] || return 0
-    if ((quick)); then
-        local n
-        n=$(printf '%s\n' "$list" | wc -l)
-        if ((n > 40)); then
-            printf '%s\n' "$list" | awk -v n="$n" 'NR % int(n / 40 + 1) == 1' | head -40
-            return 0
-        fi
+    n=$(printf '%s\n' "$list" | wc -l)
+    if ((quick && n > 40)); then
+        printf '%s\n' "$list" | awk -v n="$n" 'NR % int(n / 40 + 1) == 1' | head -40
+    else
+        printf '%s\n' "$list"
     fi
-    printf '%s\n' "$list"
 }
 mkdir -p "$IN/fuzz"
 for target in pgn_import_fuzz pgn_listing_fuzz clipboard_continuation_fuzz load_game_fuzz \
     game_text_fuzz folder_export_fuzz game_line_summary_fuzz genius_fuzz eco_table_fuzz \
     fen_fuzz move_token_fuzz library_load_fuzz tra_fuzz server_record_fuzz uci_info_fuzz \
-    xfcc_reply_fuzz; do
+    xfcc_reply_fuzz pgn_tokenizer_fuzz; do
     mkdir -p "$IN/fuzz/$target"
     i=0
     while IFS= read -r f; do
@@ -305,7 +307,7 @@ while IFS= read -r f; do
         lang=(English Espanol Francais Deutsch); q imp import in.pgn d --jobs 1 --language \${lang[\$((l & 3))]};
         q var import in.pgn v --variations --jobs 2; q whole import $f w --jobs 1; q list list in.pgn"
 done < <(fz pgn_import_fuzz)
-for t in pgn_listing_fuzz clipboard_continuation_fuzz; do
+for t in pgn_listing_fuzz clipboard_continuation_fuzz pgn_tokenizer_fuzz; do
     while IFS= read -r f; do
         job "fz-$t-$(basename "$f")" "q list list $f; q imp import $f d --jobs 1 --variations"
     done < <(fz "$t")
