@@ -4,7 +4,7 @@
 # scratch path one after the other, so paths printed by either are alike.
 #
 # Usage: bench/compare_outputs.sh NEW_BUILD BASELINE_BUILD [--quick] [--games FILE.pgn]
-#            [--pgn FILE]... [--jobs N] [--keep DIR] [--max-diffs N]
+#            [--pgn FILE]... [--jobs N] [--keep DIR] [--scratch DIR] [--max-diffs N]
 #   NEW_BUILD, BASELINE_BUILD  build folders (each with cli/qor)
 #   --quick      the per-file texts over a sample of the games and at most 40 inputs of each
 #                fuzz corpus (about two minutes); without it every game file (each in every
@@ -14,6 +14,9 @@
 #   --pgn FILE   a further PGN file for the import, list and export jobs (may be repeated)
 #   --jobs       commands run side by side (default 4)
 #   --keep DIR   keep both output trees in DIR/new and DIR/base for a closer look
+#   --scratch DIR  work in DIR (one run at a time) instead of a new temporary folder: the
+#                baseline's outputs stay there and are taken again by the next run whose
+#                baseline, jobs and inputs are the same (same day), and the new build's stay
 #   --max-diffs  differences listed (default 60); the count of all is given
 #
 # Inputs besides the games: the seeds of fuzz/seeds/TARGET and any fuzz-corpus/TARGET folders
@@ -32,7 +35,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 
 usage() {
-    sed -n '6,17p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+    sed -n '6,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -40,6 +43,7 @@ quick=0
 games=""
 jobs=4
 keep=""
+scratch=""
 maxdiffs=60
 positional=()
 extra=()
@@ -50,6 +54,7 @@ while (($#)); do
         --pgn) extra+=("$(realpath "$2")"); shift ;;
         --jobs) jobs="$2"; shift ;;
         --keep) keep="$2"; shift ;;
+        --scratch) scratch="$2"; shift ;;
         --max-diffs) maxdiffs="$2"; shift ;;
         -h|--help) usage ;;
         --*) echo "compare_outputs: unknown option $1" >&2; usage ;;
@@ -72,9 +77,21 @@ source_of() {
     sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null
 }
 
-T="$(mktemp -d /tmp/qor-compare.XXXXXX)"
-# (Removing a hundred thousand files takes a while: it goes on after the verdict.)
-trap '(rm -rf "$T" &)' EXIT
+if [[ -n "$scratch" ]]; then
+    # A scratch folder of one's own keeps the baseline's outputs for the next run with the same
+    # inputs; the new build's stay there to be looked at.
+    mkdir -p "$scratch" || exit 2
+    T="$(realpath "$scratch")"
+    for old in in run new home; do
+        [[ -e "$T/$old" ]] && mv "$T/$old" "$T/.old-$old-$$"
+    done
+    (rm -rf "$T"/.old-* &)
+    trap '(rm -rf "$T/run" &)' EXIT
+else
+    T="$(mktemp -d /tmp/qor-compare.XXXXXX)"
+    # (Removing a hundred thousand files takes a while: it goes on after the verdict.)
+    trap '(rm -rf "$T" &)' EXIT
+fi
 IN="$T/in"
 RUN="$T/run"
 mkdir -p "$IN"
@@ -447,8 +464,23 @@ run_build() {  # BUILD DEST
     mv "$RUN" "$2"
 }
 
-say "running the baseline: $basebuild"
-run_build "$basebuild" "$T/base"
+# The baseline's outputs depend on its programs, the jobs, the inputs and the day alone.
+key="$({
+    md5sum "$basebuild/cli/qor" "$basebuild/shell/qorchess" "$basebuild/devtools/qor_make_eco" \
+        "$basebuild/bench/sample_games/qor_sample_games" 2>/dev/null
+    md5sum "$jobsfile"
+    date -u +%F
+    cd "$T" && find in -type f -print0 | sort -z | xargs -0 md5sum
+} | md5sum)"
+if [[ -n "$scratch" && -d "$T/base" && "$(cat "$T/base.key" 2>/dev/null)" == "$key" ]]; then
+    say "the baseline's outputs of the last run with these inputs are taken again"
+else
+    say "running the baseline: $basebuild"
+    rm -f "$T/base.key"
+    [[ -e "$T/base" ]] && mv "$T/base" "$T/.old-base-$$" && (rm -rf "$T/.old-base-$$" &)
+    run_build "$basebuild" "$T/base"
+    [[ -n "$scratch" ]] && echo "$key" >"$T/base.key"
+fi
 say "running the new build: $newbuild"
 run_build "$newbuild" "$T/new"
 say "comparing"
@@ -512,7 +544,7 @@ if [[ -n "$crashes" ]]; then
 fi
 
 say "crash check done"
-if [[ -n "$keep" ]]; then
+if [[ -n "$keep" && -z "$scratch" ]]; then
     mkdir -p "$keep"
     rm -rf "$keep/base" "$keep/new" "$keep/in"
     mv "$T/base" "$T/new" "$T/in" "$keep/"
