@@ -4,7 +4,8 @@
 # scratch path one after the other, so paths printed by either are alike.
 #
 # Usage: bench/compare_outputs.sh NEW_BUILD BASELINE_BUILD [--quick] [--games FILE.pgn]
-#            [--pgn FILE]... [--jobs N] [--keep DIR] [--scratch DIR] [--max-diffs N]
+#            [--pgn FILE]... [--jobs N] [--keep DIR] [--scratch DIR] [--no-new-corpus]
+#            [--max-diffs N]
 #   NEW_BUILD, BASELINE_BUILD  build folders (each with cli/qor)
 #   --quick      the per-file texts over a sample of the games and at most 40 inputs of each
 #                fuzz corpus (about two minutes); without it every game file (each in every
@@ -17,6 +18,8 @@
 #   --scratch DIR  work in DIR (one run at a time) instead of a new temporary folder: the
 #                baseline's outputs stay there and are taken again by the next run whose
 #                baseline, jobs and inputs are the same (same day), and the new build's stay
+#   --no-new-corpus  leave out the fuzz-corpus folders of NEW_BUILD's source (so that one
+#                scratch folder's baseline serves the builds of several checkouts)
 #   --max-diffs  differences listed (default 60); the count of all is given
 #
 # Inputs besides the games: the seeds of fuzz/seeds/TARGET and any fuzz-corpus/TARGET folders
@@ -35,7 +38,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 
 usage() {
-    sed -n '6,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+    sed -n '6,22p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -44,6 +47,7 @@ games=""
 jobs=4
 keep=""
 scratch=""
+newcorpus=1
 maxdiffs=60
 positional=()
 extra=()
@@ -55,6 +59,7 @@ while (($#)); do
         --jobs) jobs="$2"; shift ;;
         --keep) keep="$2"; shift ;;
         --scratch) scratch="$2"; shift ;;
+        --no-new-corpus) newcorpus=0 ;;
         --max-diffs) maxdiffs="$2"; shift ;;
         -h|--help) usage ;;
         --*) echo "compare_outputs: unknown option $1" >&2; usage ;;
@@ -151,7 +156,7 @@ corpus_files() {  # TARGET -> the inputs, one a line, sampled in quick mode
     local dirs=("$root/fuzz/seeds/$target" "$root/fuzz-corpus/$target")
     local src
     src="$(source_of "$newbuild")"
-    [[ -n "$src" && "$src" != "$root" ]] && dirs+=("$src/fuzz-corpus/$target")
+    [[ -n "$src" && "$src" != "$root" ]] && ((newcorpus)) && dirs+=("$src/fuzz-corpus/$target")
     # The inputs a fuzzer found crashing (crashes/TARGET-crash-...) are always taken.
     for d in "${dirs[@]}"; do
         [[ -d "$d/../crashes" ]] && find "$d/../crashes" -maxdepth 1 -type f -name "$target-*"
