@@ -276,7 +276,7 @@ done
 
 # A library whose games were changed or removed after it was built.
 job "library-changed" "cp -rp \$IN/gamesv g; q build library build g; rm g/0003.qor g/0150.qor;
-    touch -d '2026-12-02 12:00:00 UTC' g/0005.qor; echo >>g/0007.qor; q e4 library find g e4;
+    echo >>g/0007.qor; touch -d '2026-12-02 12:00:00 UTC' g/0005.qor g/0007.qor; q e4 library find g e4;
     q d4 library find g d4; q start library find g; q game5 library find g --game \$IN/gamesv/0005.qor --ply 6;
     q game3 library find g --game \$IN/gamesv/0003.qor --ply 4; q rebuild library build g; q again library find g e4"
 
