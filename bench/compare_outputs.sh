@@ -469,9 +469,21 @@ run_build() {  # BUILD DEST
     export B="$1" Q="$1/cli/qor"
     rm -rf "$RUN"
     mkdir -p "$RUN"
-    tr '\n' '\0' <"$jobsfile" | xargs -0 -P "$jobs" -n 1 bash -c 'run_job "$1"' _
+    tr '\n' '\0' <"$jobsfile" | xargs -0 -P "$jobs" -n 1 bash -c 'run_job "$1"' _ 2>"$T/xargs.err"
     # A PDF carries the time it was made.
     find "$RUN" -name '*.pdf' -exec env LC_ALL=C sed -i 's|/CreationDate (D:[0-9Z+-]*)|/CreationDate (D:0)|' {} +
+    # A full disk (or a scratch folder that went away) would pass for a difference: a run that
+    # could not write every job's outputs does not count.
+    local made wanted
+    made=$(find "$RUN" -mindepth 1 -maxdepth 1 -type d | wc -l)
+    wanted=$(cut -f1 "$jobsfile" | sort -u | wc -l)
+    if ((made != wanted)) || grep -q 'No space left' "$T/xargs.err" ||
+        grep -rqs --include='*.err' 'No space left on device' "$RUN"; then
+        echo "compare_outputs: the run of $1 could not write its outputs ($made of $wanted jobs;" \
+            "$(df -h "$T" | awk 'NR == 2 {print $4}') free in $T)" >&2
+        head -3 "$T/xargs.err" >&2
+        exit 2
+    fi
     mv "$RUN" "$2"
 }
 
