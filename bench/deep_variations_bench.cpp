@@ -9,15 +9,15 @@
 #include <string>
 
 #include "interchange/game_text.h"
-#include "interchange/separate_game.h"
 #include "storage/game_file.h"
 #include "tests/support/deep_game_file.h"
+#include "tests/support/scratch_session.h"
 
 namespace qor {
 namespace {
 
 // Loads the deep game of the given depth from a file of its own.
-void LoadDeepGame(SeparateGame& game, int depth) {
+void LoadDeepGame(test_support::ScratchSession& game, int depth) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("qor-deep-bench-" + std::to_string(depth) + ".qor");
     std::filesystem::remove(file);
@@ -35,7 +35,7 @@ void LoadDeepGame(SeparateGame& game, int depth) {
 enum Writer { kPgn = 0, kText = 1, kHtml = 2 };
 
 void BM_DeepVariations(benchmark::State& state) {
-    SeparateGame game;
+    test_support::ScratchSession game;
     LoadDeepGame(game, static_cast<int>(state.range(1)));
     TextOptions options;
     options.pgn = state.range(0) == kPgn;

@@ -92,8 +92,8 @@ GameCollection& TheCollection() {
     return collection;
 }
 
-// Library > Create over the 10,000 files at depth 24: both scans, every game read and walked,
-// both files written.
+// Library > Create over the 10,000 files at depth 24: the scan, every game read and walked,
+// the files written; with the game files read on one thread (1) and on one per core (0).
 void BM_LibraryBuild10kGames(benchmark::State& state) {
     GameCollection& games = TheCollection();
     HeadlessPlatform platform;
@@ -103,6 +103,7 @@ void BM_LibraryBuild10kGames(benchmark::State& state) {
         LibraryCreation request;
         request.startFolder = games.folder;
         request.depth = 24;
+        request.jobs = static_cast<int>(state.range(0));
         outcome = CreateLibrary(session, request);
         if (!outcome.written) state.SkipWithError("not written");
     }
@@ -120,7 +121,40 @@ void BM_LibraryBuild10kGames(benchmark::State& state) {
     }
     state.counters["file bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_LibraryBuild10kGames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryBuild10kGames)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What qor library find does in its process after the start: the load of the 10,000 games'
+// library for one position's key (the file times asked only for the hits) and the look-up; and,
+// to compare, the load of every entry with every file's time asked, as the window loads.
+void BM_LibraryFindOnePosition10kGames(benchmark::State& state) {
+    GameCollection& games = TheCollection();
+    HeadlessPlatform platform;
+    Session session(platform);
+    LibraryCreation request;
+    request.startFolder = games.folder;
+    if (!CreateLibrary(session, request).written) state.SkipWithError("not written");
+    RebuildLegalMoves(session);
+    for (int ply = 0; ply < 2; ++ply) {
+        AddOrFollowMove(session, session.app.legalMoves.longList[0]);
+        RebuildLegalMoves(session);
+    }
+    session.app.gameFileName = "";
+    const bool oneKey = state.range(0) != 0;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        PositionLibrary library;
+        LibraryLoadScope scope;
+        if (oneKey) {
+            scope.times = FileTimeCheck::WhenHit;
+            scope.onlyKey = ComputeLibraryKey(session.position);
+        }
+        if (!LoadLibrary(library, games.folder, PlatformFileTimes(platform), scope).loaded)
+            state.SkipWithError("not loaded");
+        rows = LookUp(session, library)->rows.size();
+    }
+    state.counters["hits"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_LibraryFindOnePosition10kGames)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // A position reached in many games (after a first move of the list, then another), and the
 // hits of the first look-up after a load without the side file: every candidate's game is

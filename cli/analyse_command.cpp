@@ -140,7 +140,7 @@ int RunAnalyse(const Arguments& args, CommandIo& io) {
     // A search to a depth that runs this long is stopped and its lines printed as they stand.
     run.depthSearchMs = 10 * 60 * 1000;
 
-    const engine::GamePath path = engine::PathToNode(session, *session.app.currentNode);
+    const engine::GamePath path = engine::PathToNode(session.game, *session.app.currentNode);
     const engine::AnalysisReport report = engine::RunAnalysis(run, path);
     if (!report.failure.empty()) {
         io.err << Utf8FromWindows1252(report.failure) << "\n";

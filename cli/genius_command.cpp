@@ -18,15 +18,13 @@ constexpr int kExitPartly = 1;
 
 int Import(const std::string& from, const std::string& to, CommandIo& io) {
     GeniusImportOutcome outcome = ImportGeniusFile(from);
-    Session& game = outcome.game->session;
-    if (!WriteGame(game, to)) {
-        for (const std::string& message : outcome.game->platform.MessageTexts())
-            io.err << Utf8FromWindows1252(message) << "\n";
+    if (!WriteGameFile(outcome.game, to, false)) {
+        io.err << Utf8FromWindows1252("Cannot open " + to) << "\n";
         return kExitRefused;
     }
-    if (!outcome.message.empty()) io.err << outcome.message << "\n";
+    if (!outcome.result.loaded) io.err << outcome.result.failure << "\n";
     io.out << "imported " << outcome.plies << (outcome.plies == 1 ? " move" : " moves") << "\n";
-    return outcome.message.empty() ? kExitOk : kExitPartly;
+    return outcome.result.loaded ? kExitOk : kExitPartly;
 }
 
 int Export(const std::string& from, const std::string& to, CommandIo& io) {
@@ -38,7 +36,7 @@ int Export(const std::string& from, const std::string& to, CommandIo& io) {
         io.err << from << ": " << Utf8FromWindows1252(LoadProblem(from, loaded)) << "\n";
         return kExitRefused;
     }
-    const GeniusExportOutcome outcome = ExportGeniusFile(session, to);
+    const GeniusExportOutcome outcome = ExportGeniusFile(session.game, to);
     if (!outcome.written) {
         io.err << outcome.message << "\n";
         if (outcome.reason) io.err << WriteFailureText(to, outcome.reason) << "\n";

@@ -93,12 +93,14 @@ int RunImport(const Arguments& args, CommandIo& io) {
     }
     if (positional.size() != 2) return UsageError("import", "a PGN file and a folder expected", io);
 
-    const std::optional<PgnFile> file = PgnFile::Read(positional[0]);
+    // Streamed from the disk: memory stays the same however many games the file holds.
+    std::error_code unreadable;
+    std::optional<PgnGameStream> file = PgnGameStream::Open(positional[0], unreadable);
     if (!file) {
-        io.err << ReadFailureText(positional[0], UnreadableReason(positional[0])) << "\n";
+        io.err << ReadFailureText(positional[0], unreadable) << "\n";
         return kExitRefused;
     }
-    const int count = static_cast<int>(file->Games().size());
+    const int count = static_cast<int>(file->Games());
     if (count == 0) {
         io.err << positional[0] << ": " << kNoPgnGames << "\n";
         return kExitRefused;
@@ -137,7 +139,8 @@ int RunImport(const Arguments& args, CommandIo& io) {
         io.err << "\n";
         return kExitRefused;
     }
-    bool anyFailed = !outcome.unwritten.empty();
+    bool anyFailed = !outcome.unwritten.empty() || static_cast<bool>(outcome.unread);
+    if (outcome.unread) io.err << ReadFailureText(positional[0], outcome.unread) << "\n";
     for (const GameReport& report : outcome.reports) {
         io.err << ReportLine(report) << "\n";
         anyFailed = anyFailed || report.stopped;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "cli/commands.h"
@@ -14,6 +15,7 @@
 #include "game/game_tree.h"
 #include "library/hit_list.h"
 #include "library/library_build.h"
+#include "library/library_key.h"
 #include "library/position_library.h"
 #include "storage/game_file.h"
 
@@ -116,28 +118,47 @@ int RunFind(const Arguments& args, CommandIo& io) {
         return UsageError("library", "give --game FILE.qor --ply N", io);
     if (!IsFolder(args[1], "find", io)) return kExitRefused;
 
-    ToolSession tool(io.err);
-    PositionLibrary library;
-    const LibraryLoadOutcome load =
-        LoadLibrary(library, AbsoluteFolder(args[1]), PlatformFileTimes(tool.platform));
-    if (!load.omittedPaths.empty()) {
-        io.err << "Games changed since Library Create - not included in Hit tests ...\n";
-        for (const std::string& path : load.omittedPaths)
-            io.err << path << "\n";
-    }
-    io.err << load.message << "\n";
-    if (!load.loaded) {
-        io.err << "qor library find: " << load.problem << "\n";
-        return kExitRefused;
-    }
+    // The position comes first, so that the load can keep only its key's entries; what
+    // setting it up says is held back and told after the load, where it always came.
+    std::ostringstream held;
+    ToolSession tool(held);
+    CommandIo heldIo{io.out, held, io.width, false};
+    const bool placed = byGame ? OpenGameAt(tool, args[3], args[5], heldIo)
+                               : SetUpGame(tool.session, SplitPositionArguments(args, 2));
 
-    if (byGame) {
-        if (!OpenGameAt(tool, args[3], args[5], io)) return kExitRefused;
-    } else if (!SetUpGame(tool.session, SplitPositionArguments(args, 2))) {
+    // One look-up asks only the files of the games it would list whether they changed; when
+    // the command cannot go on, every file is asked, for the list of the changed ones.
+    PositionLibrary library;
+    LibraryLoadScope scope;
+    scope.times = FileTimeCheck::WhenHit;
+    scope.onlyKey = ComputeLibraryKey(tool.session.position);
+    const LibraryLoadOutcome load =
+        LoadLibrary(library, AbsoluteFolder(args[1]), PlatformFileTimes(tool.platform), scope);
+    // The changed games met, then the load message without them.
+    auto tellLoad = [&library, &io](const std::string& message) {
+        const std::vector<std::string> omitted = library.OmittedPaths();
+        if (!omitted.empty()) {
+            io.err << "Games changed since Library Create - not included in Hit tests ...\n";
+            for (const std::string& path : omitted)
+                io.err << path << "\n";
+        }
+        io.err << message << "\n";
+    };
+    if (!load.loaded || !placed) {
+        for (std::size_t number = 1; number <= library.Games().size(); ++number)
+            library.Omitted(static_cast<std::int32_t>(number));
+        tellLoad(load.loaded ? library.Summary() : load.message);
+        if (!load.loaded) {
+            io.err << "qor library find: " << load.problem << "\n";
+        } else {
+            io.err << held.str();
+        }
         return kExitRefused;
     }
 
     const std::optional<HitList> hits = LookUp(tool.session, library);
+    tellLoad(library.Summary());
+    io.err << held.str();
     for (const HitRow& row : hits->rows) {
         io.out << RowField(Utf8FromWindows1252(row.result)) << '\t' << row.colour << '\t'
                << RowField(row.folder) << '\t' << RowField(row.fileName) << '\t' << row.nodeId
@@ -170,8 +191,8 @@ const CommandRegistration kLibrary{{
         "  (it cannot be read, its path is too long) is named on stderr and the exit status is\n"
         "  1; when the files cannot be written it is 2, with the file and the reason. On a\n"
         "  terminal stderr shows the progress.\n"
-        "find: loads the library of DIR as Library > Load does (the games changed since it\n"
-        "  was built are named on stderr and left out, then the load message), and prints one\n"
+        "  The game files are read on one thread per core.\n"
+        "find: loads the library of DIR as Library > Load does and prints one\n"
         "  line per hit, in the order of the hit list: result, colour (after \"? \" for a\n"
         "  variation move), folder, file name and the move's node Id, separated by tabs; then\n"
         "  the totals line. A game is a hit only when it reached the very position (pieces,\n"
@@ -180,7 +201,10 @@ const CommandRegistration kLibrary{{
         "  library loads, with the damaged or missing file and what is wrong. POSITION is\n"
         "  [FEN] [MOVE...] (see below), or --game FILE.qor --ply N: the position after\n"
         "  half-move N (0 is the start) of the game line of FILE.qor, whose own hits are then\n"
-        "  not listed.\n",
+        "  not listed. Only the files of the games that would be listed are asked\n"
+        "  whether they changed since the library was built: those that did are left\n"
+        "  out and named on stderr, then the load message counts the library without\n"
+        "  them.\n",
     .run = RunLibrary,
 }};
 

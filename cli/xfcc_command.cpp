@@ -188,7 +188,7 @@ int Send(const XfccArguments& arguments, CommandIo& io) {
     if (!LoadGameFile(tool, arguments.target, io)) return kExitRefused;
     Session& game = tool.session;
     const xfcc::PlanOutcome planned =
-        xfcc::PlanSend(game, game.settings.serverAccounts, arguments.choice);
+        xfcc::PlanSend(game.game, game.settings.serverAccounts, arguments.choice);
     if (!planned.plan) {
         io.err << Utf8FromWindows1252(planned.refusal) << "\n";
         return kExitRefused;
@@ -196,7 +196,7 @@ int Send(const XfccArguments& arguments, CommandIo& io) {
     const xfcc::SendPlan& plan = *planned.plan;
     const std::optional<std::string> password = PasswordFor(plan.account, io);
     if (!password) return kExitRefused;
-    if (std::string why = xfcc::ConfirmWithServer(game, plan, *password, arguments.transport);
+    if (std::string why = xfcc::ConfirmWithServer(game.game, plan, *password, arguments.transport);
         !why.empty()) {
         io.err << Utf8FromWindows1252(why) << "\n";
         return kExitRefused;
@@ -214,7 +214,7 @@ int Send(const XfccArguments& arguments, CommandIo& io) {
     }
     if (plan.node != nullptr) plan.node->Sent = ReceivedStamp(tool);
     const xfcc::SentOutcome outcome = xfcc::AcceptedOutcome(plan, game.header.IPlayed);
-    xfcc::KeepAccepted(game, plan, outcome);
+    xfcc::KeepAccepted(game.game, plan, outcome);
     game.app.modified = true;
     io.out << Utf8FromWindows1252(outcome.said) << "\n";
     if (!WriteGame(game, arguments.target)) {

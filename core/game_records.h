@@ -7,13 +7,22 @@
 
 #include "core/fixed_text.h"
 #include "core/long_text.h"
+#include "core/move.h"
 #include "core/move_marks.h"
+#include "core/node_pool.h"
 
 namespace qor {
 
 // One move of the game tree. The children of a node form a ring through NextSibling:
-// the last points back to the first, a lone child points to itself.
+// the last points back to the first, a lone child points to itself. Its move is its
+// identity; LongMove and ShortMove are that move's texts, kept as the files and formats write
+// them. Nodes come from the node pool: new and delete of a MoveNode go there.
 struct MoveNode {
+    static void* operator new(std::size_t size) { return node_pool::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        node_pool::Give(block, size);
+    }
+
     MoveNode* Parent = nullptr;
     MoveNode* FirstChild = nullptr;
     MoveNode* NextSibling = nullptr;
@@ -25,6 +34,10 @@ struct MoveNode {
     std::uint8_t IsMate = 0;      // found checkmate when shown; never saved
     std::uint8_t IsGameMove = 0;  // 1 game move, 0 variation move
     std::uint8_t CastlingState = 0;
+    // The move from the parent's position; unset (Move{}) in the root and in a node made from
+    // its texts alone (the file reader's, until its check of the tree sets it), whose move is
+    // then read from LongMove where it is needed.
+    Move Played;
     FixedText<14> LongMove;
     FixedText<14> ShortMove;
     FixedText<15> Received;

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "core/legal_generator.h"
 #include "core/movegen_trial.h"
 #include "core/ordered_moves.h"
 #include "core/refresh.h"
+#include "core/short_form_ladder.h"
 #include "core/token_pattern.h"
 
 namespace qor {
@@ -16,9 +18,6 @@ namespace {
 
 constexpr char kPieceLetters[7] = {' ', ' ', 'R', 'N', 'B', 'Q', 'K'};
 
-bool IsCastling(const Move& move) {
-    return move.Kind == MoveKind::CastleKingSide || move.Kind == MoveKind::CastleQueenSide;
-}
 char FileChar(int file) {
     return static_cast<char>('a' + file - 1);
 }
@@ -31,7 +30,7 @@ char RankChar(int rank) {
 // has). Castlings are always left to the full comparison.
 bool RuledOut(std::string_view pattern, const LegalMove& legal) {
     const Move& m = legal.move;
-    if (IsCastling(m)) return false;
+    if (m.IsCastle()) return false;
     if (!pattern.empty() && pattern[0] != '~' &&
         pattern[0] != kPieceLetters[PieceType(legal.piece)])
         return true;
@@ -58,12 +57,12 @@ struct Rivals {
     std::size_t count = 0;
 };
 
-Rivals RivalsOf(const MoveChoice& moves, const Disambiguation& d) {
+Rivals RivalsOf(std::span<const LegalMove> moves, const Disambiguation& d) {
     Rivals rivals;
     for (std::size_t i = 0; i < moves.size() && rivals.count < rivals.moves.size(); ++i) {
-        const LegalMove& other = moves.Unflagged(i);
+        const LegalMove& other = moves[i];
         const Move& m = other.move;
-        if (IsCastling(m)) continue;
+        if (m.IsCastle()) continue;
         if (kPieceLetters[PieceType(other.piece)] != d.piece) continue;
         if (IsCaptureKind(m.Kind) != d.capture) continue;
         if (m.ToFile != d.toFile || m.ToRank != d.toRank) continue;
@@ -248,18 +247,21 @@ TokenOutcome MatchMoveTokenOn(const bitboard::BitboardPosition& board, MoveChoic
     return SearchMoves(pattern, moves);
 }
 
-std::string ShortFormIn(const LinePosition& position, const Move& move) {
+std::string ShortFormIn(const WorkingPosition& position, const Move& move) {
     MoveChoice moves =
         position.Fast() ? MoveChoice(*position.Fast()) : MoveChoice(position.Board());
     for (std::size_t i = 0; i < moves.size(); ++i)
-        if (moves.At(i).move == move) return ShortFormAmong(moves, i);
+        if (moves.Unflagged(i).move == move) return ShortFormAmong(moves, i);
     return {};
 }
 
 std::string ShortFormAmong(MoveChoice& moves, std::size_t index) {
-    const LegalMove& legal = moves.At(index);
+    return ShortFormAmong(moves.At(index), moves.All());
+}
+
+std::string ShortFormAmong(const LegalMove& legal, std::span<const LegalMove> moves) {
     const Move& m = legal.move;
-    if (IsCastling(m)) return LongForm(legal);
+    if (m.IsCastle()) return LongForm(legal);
 
     // Put together in place: the longest form, "Qd1xd4 +" or " e7xd8 =Q +", fits in 16.
     char result[16];
@@ -276,19 +278,18 @@ std::string ShortFormAmong(MoveChoice& moves, std::size_t index) {
     } else {
         const char fromFile = FileChar(m.FromFile);
         const char fromRank = RankChar(m.FromRank);
-        const bool pawnCapture = piece == ' ' && capture;
-        const std::array<Disambiguation, 4> ladder = {{
-            {piece, '\0', '\0', capture, m.ToFile, m.ToRank},
-            {piece, fromFile, '\0', capture, m.ToFile, m.ToRank},
-            {piece, '\0', fromRank, capture, m.ToFile, m.ToRank},
-            {piece, fromFile, fromRank, capture, m.ToFile, m.ToRank},
-        }};
-        const Rivals rivals = RivalsOf(moves, ladder[0]);
-        Disambiguation chosen = ladder[0];
-        for (std::size_t i = pawnCapture ? 1 : 0; i < ladder.size(); ++i) {
-            chosen = ladder[i];
-            if (CountMatching(rivals, chosen) <= 1) break;
-        }
+        auto rungOf = [&](int rung) {
+            return Disambiguation{piece,
+                                  short_form::KeepsFile(rung) ? fromFile : '\0',
+                                  short_form::KeepsRank(rung) ? fromRank : '\0',
+                                  capture,
+                                  m.ToFile,
+                                  m.ToRank};
+        };
+        const Rivals rivals = RivalsOf(moves, rungOf(short_form::kNoSquare));
+        const Disambiguation chosen =
+            rungOf(short_form::Rung(piece == ' ' && capture,
+                                    [&](int rung) { return CountMatching(rivals, rungOf(rung)); }));
         if (chosen.fromFile != '\0') result[size++] = chosen.fromFile;
         if (chosen.fromRank != '\0') result[size++] = chosen.fromRank;
         if (capture) result[size++] = 'x';

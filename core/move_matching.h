@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/bitboard_position.h"
 #include "core/movegen.h"
 #include "core/notation.h"
+#include "core/working_position.h"
 
 namespace qor {
 
@@ -38,6 +40,8 @@ class MoveChoice {
     const LegalMove& At(std::size_t index);
     // The move whose check flag may not be known yet.
     const LegalMove& Unflagged(std::size_t index) const { return moves_[index]; }
+    // Every move, check flags known or not (a short form needs only the flag of its own move).
+    std::span<const LegalMove> All() const { return moves_; }
     // The long form without " +": "Ng1-f3", " e7xd8 =Q", " e5xd6 e.p.", " O-O".
     std::string LongFormWithoutCheck(std::size_t index) const;
 
@@ -65,9 +69,12 @@ TokenOutcome MatchMoveTokenOn(const bitboard::BitboardPosition& board, MoveChoic
 // The short form of moves.At(index), disambiguated against the other moves as ShortFromLong
 // does against the list: "Nbd7", " exd5", " e8 =Q +", " O-O".
 std::string ShortFormAmong(MoveChoice& moves, std::size_t index);
+// The same for one of the legal moves of a position, against all of them (the check flags of
+// the others are not read).
+std::string ShortFormAmong(const LegalMove& legal, std::span<const LegalMove> moves);
 
 // The short form of a legal move of the position, as the LegalMoveList writes it; empty when
 // the move is not legal there.
-std::string ShortFormIn(const LinePosition& position, const Move& move);
+std::string ShortFormIn(const WorkingPosition& position, const Move& move);
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 #include "core/legal_generator.h"
 #include "core/movegen_trial.h"
 #include "core/ordered_moves.h"
+#include "core/working_position.h"
 
 namespace qor {
 
@@ -49,82 +50,17 @@ std::uint64_t FastPerft(const BitboardPosition& p, const AttackTables& t, int de
     return total;
 }
 
-Move MakeRulesMove(int from, int to, MoveKind kind) {
-    return Move{kind, static_cast<std::uint8_t>(bitboard::FileOf(from)),
-                static_cast<std::uint8_t>(bitboard::RankOf(from)),
-                static_cast<std::uint8_t>(bitboard::FileOf(to)),
-                static_cast<std::uint8_t>(bitboard::RankOf(to))};
-}
-
 }  // namespace
 
 std::vector<LegalMove> GenerateLegalMoves(const Position& position) {
-    const std::optional<BitboardPosition> fast = bitboard::ToBitboardPosition(position);
-    if (!fast) return TrialLegalMoves(position);
-    const AttackTables& t = bitboard::Tables();
-    std::vector<LegalMove> moves;
-    moves.reserve(64);
-    auto visit = [&](int from, int to, MoveKind kind) {
-        BitboardPosition after = *fast;
-        bitboard::MakeMove(after, from, to, kind);
-        moves.push_back(
-            {MakeRulesMove(from, to, kind), fast->squares[from], bitboard::InCheck(after, t)});
-    };
-    bitboard::OrderedMoves<decltype(visit)> ordered(*fast, t, visit);
-    bitboard::GenerateLegal(*fast, t, ordered);
-    return moves;
+    return WorkingPosition(position).LegalMoves();
 }
 
 std::vector<LegalMove> LegalMovesBetween(const Position& position, int fromFile, int fromRank,
                                          int toFile, int toRank) {
-    return LinePosition(position).MovesBetween(fromFile, fromRank, toFile, toRank);
-}
-
-LinePosition::LinePosition(const Position& position)
-    : position_(position), fast_(bitboard::ToBitboardPosition(position)) {}
-
-std::vector<LegalMove> LinePosition::MovesBetween(int fromFile, int fromRank, int toFile,
-                                                  int toRank) const {
     std::vector<LegalMove> moves;
-    MovesBetween(fromFile, fromRank, toFile, toRank, moves);
+    WorkingPosition(position).MovesBetween(fromFile, fromRank, toFile, toRank, moves);
     return moves;
-}
-
-void LinePosition::MovesBetween(int fromFile, int fromRank, int toFile, int toRank,
-                                std::vector<LegalMove>& moves) const {
-    moves.clear();
-    if (!fast_) {
-        for (const LegalMove& legal : TrialLegalMoves(position_)) {
-            const Move& m = legal.move;
-            if (m.FromFile == fromFile && m.FromRank == fromRank && m.ToFile == toFile &&
-                m.ToRank == toRank)
-                moves.push_back(legal);
-        }
-        return;
-    }
-    const AttackTables& t = bitboard::Tables();
-    const int toSquare = bitboard::SquareOf(toFile, toRank);
-    auto visit = [&](int from, int to, MoveKind kind) {
-        if (to != toSquare) return;
-        BitboardPosition after = *fast_;
-        bitboard::MakeMove(after, from, to, kind);
-        moves.push_back(
-            {MakeRulesMove(from, to, kind), fast_->squares[from], bitboard::InCheck(after, t)});
-    };
-    bitboard::OrderedMoves<decltype(visit)> ordered(*fast_, t, visit);
-    bitboard::detail::OnlyTo<decltype(ordered)> only{ordered, toSquare, true};
-    bitboard::GenerateLegalFrom(*fast_, t, bitboard::SquareOf(fromFile, fromRank), only);
-}
-
-void LinePosition::Make(const Move& move) {
-    if (fast_) {
-        bitboard::MakeMove(*fast_, bitboard::SquareOf(move.FromFile, move.FromRank),
-                           bitboard::SquareOf(move.ToFile, move.ToRank), move.Kind);
-        ++position_.PlyCount;
-        return;
-    }
-    ApplyMove(position_, move, 0);
-    fast_ = bitboard::ToBitboardPosition(position_);
 }
 
 std::uint64_t Perft(const Position& position, int depth) {

@@ -33,30 +33,6 @@ std::vector<LegalMove> GenerateLegalMoves(const Position& position);
 std::vector<LegalMove> LegalMovesBetween(const Position& position, int fromFile, int fromRank,
                                          int toFile, int toRank);
 
-// A position for walks that make many moves down many lines (the check of a game tree read
-// from a file). It keeps the generator's own form from move to move, so a step costs neither
-// a conversion nor a generation of every move.
-class LinePosition {
-  public:
-    explicit LinePosition(const Position& position);
-    Colour SideToMove() const { return position_.SideToMove(); }
-    // LegalMovesBetween of the position.
-    std::vector<LegalMove> MovesBetween(int fromFile, int fromRank, int toFile, int toRank) const;
-    // The same into `moves`, whose storage a caller going through many moves keeps.
-    void MovesBetween(int fromFile, int fromRank, int toFile, int toRank,
-                      std::vector<LegalMove>& moves) const;
-    // Makes a move that MovesBetween gave.
-    void Make(const Move& move);
-    // The position in the generator's form, or nullopt outside it (then Board() holds it).
-    const std::optional<bitboard::BitboardPosition>& Fast() const { return fast_; }
-    // The board while outside the generator's form; only its ply count otherwise.
-    const Position& Board() const { return position_; }
-
-  private:
-    Position position_;  // the board while outside the fast form; the side to move always
-    std::optional<bitboard::BitboardPosition> fast_;
-};
-
 // Number of leaf positions `depth` half-moves below the position.
 std::uint64_t Perft(const Position& position, int depth);
 

@@ -5,6 +5,7 @@
 
 #include "core/fatal_error.h"
 #include "core/notation_chars.h"
+#include "core/short_form_ladder.h"
 
 namespace qor {
 
@@ -101,21 +102,15 @@ std::string ShortFromLong(const Session& session, std::string_view text, std::si
     } else {
         const std::string full = result.substr(p, 6);
         const bool pawnCapture = full[0] == ' ' && full[3] == 'x';
-        std::string anySquare = full;
-        anySquare[1] = anySquare[2] = '~';
-        std::string fileKept = full;
-        fileKept[2] = '~';
-        std::string rankKept = full;
-        rankKept[1] = '~';
-
-        // The least from-square information that leaves one legal move; a pawn capture
-        // always keeps its file.
-        std::array<const std::string*, 4> ladder = {&anySquare, &fileKept, &rankKept, &full};
-        std::string chosen;
-        for (std::size_t i = pawnCapture ? 1 : 0; i < ladder.size(); ++i) {
-            chosen = *ladder[i];
-            if (CountMatches(session, chosen) <= 1) break;
-        }
+        // The pattern of a rung: the from-square characters it leaves out become "~".
+        auto patternOf = [&full](int rung) {
+            std::string pattern = full;
+            if (!short_form::KeepsFile(rung)) pattern[1] = '~';
+            if (!short_form::KeepsRank(rung)) pattern[2] = '~';
+            return pattern;
+        };
+        std::string chosen = patternOf(short_form::Rung(
+            pawnCapture, [&](int rung) { return CountMatches(session, patternOf(rung)); }));
         if (chosen[3] == '-') chosen[3] = '~';
         result.replace(p, 6, chosen);
     }

@@ -48,6 +48,20 @@ bool MatchPattern(std::string_view pattern, std::string_view candidate);
 // The number of long-list entries whose characters 3 to 8 match the pattern.
 int CountMatches(const Session& session, std::string_view pattern);
 
+// The one reader of a stored long form ("Ng1-f3", " e7xd8 =Q +", " e5xd6 e.p.", " O-O-O"):
+// the move it names where `side` is to move (castling goes to that side's rank). The piece
+// letter and a check or mate sign are not read: whether the text is the long form of a legal
+// move is for the legal moves of the position to say. A fault names what could not be read.
+enum class LongFormFault : std::uint8_t { None, SquareOffBoard, UnknownPromotion };
+struct LongFormReading {
+    Move move;
+    LongFormFault fault = LongFormFault::None;
+};
+LongFormReading ReadLongForm(std::string_view longForm, Colour side);
+// The same with its faults as FatalError "Invalid move " + the long form and "Invalid
+// promotion".
+Move DecodeLongForm(std::string_view longForm, Colour side);
+
 // The Move of a LegalMoveList entry (or any text with two characters before the piece letter).
 // Castling goes to the rank of the side to move in session.position. FatalError "Invalid
 // promotion" for "=" followed by another letter than Q, R, B, N, and "Invalid move " + the

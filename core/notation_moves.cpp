@@ -1,4 +1,6 @@
 // A long form back into a Move, and the international numeric notation.
+#include <optional>
+
 #include "core/fatal_error.h"
 #include "core/notation.h"
 #include "core/notation_chars.h"
@@ -11,7 +13,7 @@ using notation_chars::IsRankDigit;
 
 namespace {
 
-MoveKind PromotionKind(char letter, bool capture) {
+std::optional<MoveKind> PromotionKind(char letter, bool capture) {
     int kind = 0;
     switch (letter) {
         case 'Q':
@@ -27,7 +29,7 @@ MoveKind PromotionKind(char letter, bool capture) {
             kind = static_cast<int>(MoveKind::PromoteKnight);
             break;
         default:
-            throw FatalError("Invalid promotion");
+            return std::nullopt;
     }
     return static_cast<MoveKind>(capture ? kind + 4 : kind);
 }
@@ -39,36 +41,31 @@ char FileNumber(char c) {
 
 }  // namespace
 
-Move DecodeLongMove(const Session& session, std::string_view entry) {
-    return DecodeLongMoveIn(session.position, entry);
-}
+LongFormReading ReadLongForm(std::string_view longForm, Colour side) {
+    const std::uint8_t homeRank = side == Colour::White ? 1 : 8;
+    if (longForm.size() >= 6 && longForm.substr(1, 5) == "O-O-O")
+        return {{MoveKind::CastleQueenSide, 5, homeRank, 3, homeRank}};
+    if (longForm.size() >= 4 && longForm.substr(1, 3) == "O-O")
+        return {{MoveKind::CastleKingSide, 5, homeRank, 7, homeRank}};
 
-Move DecodeLongMoveIn(const Position& position, std::string_view entry) {
-    Move move;
-    const std::uint8_t homeRank = position.PlyCount % 2 == 0 ? 1 : 8;
-    if (entry.size() >= 8 && entry.substr(3, 5) == "O-O-O") {
-        return {MoveKind::CastleQueenSide, 5, homeRank, 3, homeRank};
-    }
-    if (entry.size() >= 6 && entry.substr(3, 3) == "O-O") {
-        return {MoveKind::CastleKingSide, 5, homeRank, 7, homeRank};
-    }
-
-    const char fromFile = CharAt(entry, 3);
-    const char fromRank = CharAt(entry, 4);
-    const char toFile = CharAt(entry, 6);
-    const char toRank = CharAt(entry, 7);
+    const char fromFile = CharAt(longForm, 1);
+    const char fromRank = CharAt(longForm, 2);
+    const char toFile = CharAt(longForm, 4);
+    const char toRank = CharAt(longForm, 5);
     // A square off the board would make ApplyMove write outside the board.
     if (!IsFileLetter(fromFile) || !IsRankDigit(fromRank) || !IsFileLetter(toFile) ||
-        !IsRankDigit(toRank)) {
-        throw FatalError("Invalid move " + std::string(entry.size() > 2 ? entry.substr(2) : ""));
-    }
+        !IsRankDigit(toRank))
+        return {{}, LongFormFault::SquareOffBoard};
 
-    const bool capture = CharAt(entry, 5) != '-';
+    Move move;
+    const bool capture = CharAt(longForm, 3) != '-';
     move.Kind = capture ? MoveKind::Capture : MoveKind::Plain;
-    if (entry.size() >= 11) {
-        if (entry[9] == '=') {
-            move.Kind = PromotionKind(entry[10], capture);
-        } else if (entry[9] == 'e') {
+    if (longForm.size() >= 9) {
+        if (longForm[7] == '=') {
+            const std::optional<MoveKind> kind = PromotionKind(longForm[8], capture);
+            if (!kind) return {{}, LongFormFault::UnknownPromotion};
+            move.Kind = *kind;
+        } else if (longForm[7] == 'e') {
             move.Kind = MoveKind::EnPassant;
         }
     }
@@ -76,7 +73,28 @@ Move DecodeLongMoveIn(const Position& position, std::string_view entry) {
     move.FromRank = static_cast<std::uint8_t>(fromRank - '0');
     move.ToFile = static_cast<std::uint8_t>(toFile - 'a' + 1);
     move.ToRank = static_cast<std::uint8_t>(toRank - '0');
-    return move;
+    return {move};
+}
+
+Move DecodeLongForm(std::string_view longForm, Colour side) {
+    const LongFormReading reading = ReadLongForm(longForm, side);
+    switch (reading.fault) {
+        case LongFormFault::SquareOffBoard:
+            throw FatalError("Invalid move " + std::string(longForm));
+        case LongFormFault::UnknownPromotion:
+            throw FatalError("Invalid promotion");
+        default:
+            return reading.move;
+    }
+}
+
+Move DecodeLongMove(const Session& session, std::string_view entry) {
+    return DecodeLongMoveIn(session.position, entry);
+}
+
+Move DecodeLongMoveIn(const Position& position, std::string_view entry) {
+    return DecodeLongForm(entry.size() > 2 ? entry.substr(2) : std::string_view{},
+                          position.SideToMove());
 }
 
 std::string International(const Session& session, std::string_view longForm, bool byBlack) {

@@ -1,6 +1,8 @@
 #include "core/refresh.h"
 
+#include "core/move_matching.h"
 #include "core/notation.h"
+#include "core/working_position.h"
 
 namespace qor {
 
@@ -107,8 +109,10 @@ std::string LongForm(const LegalMove& legal) {
 void RebuildLegalMoves(Session& session) {
     AppState& app = session.app;
     LegalMoveList& list = app.legalMoves;
+    const std::vector<LegalMove> moves = WorkingPosition(session.position).LegalMoves();
     list.longList.clear();
-    for (const LegalMove& legal : GenerateLegalMoves(session.position)) {
+    list.longList.reserve(moves.size());
+    for (const LegalMove& legal : moves) {
         std::string entry;
         entry += kNewMoveMarker;
         entry += ' ';
@@ -120,9 +124,17 @@ void RebuildLegalMoves(Session& session) {
     // An import needs the short forms even while display is suspended; bulk jobs do not.
     if (!app.refreshSuspended || app.importRunning) {
         list.shortList.clear();
-        list.shortList.reserve(list.longList.size());
-        for (const std::string& entry : list.longList) {
-            list.shortList.push_back(ShortFromLong(session, entry, 2));
+        list.shortList.reserve(moves.size());
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const std::string& entry = list.longList[i];
+            std::string shortEntry = entry.substr(0, 2);
+            shortEntry += ShortFormAmong(moves[i], moves);
+            // A move known to mate shows "#" for its check in both forms.
+            if (entry.find('#') != std::string::npos) {
+                if (auto plus = shortEntry.find('+'); plus != std::string::npos)
+                    shortEntry[plus] = '#';
+            }
+            list.shortList.push_back(std::move(shortEntry));
         }
         list.isFullList = true;
     }

@@ -1,6 +1,6 @@
-// The state of one running program: the main window's AppState, the one Position, the one
-// game tree with its header, the settings and the set-up board. Everything is passed as a
-// Session&; there are no globals, so tests can make as many sessions as they like.
+// The state of one running program: the open Game (its tree, header, start, position and
+// options), the main window's AppState, the settings and the set-up panel. Everything is
+// passed as a Session&; there are no globals, so tests can make as many sessions as they like.
 #pragma once
 
 #include <array>
@@ -16,30 +16,10 @@
 #include "core/path_text.h"
 #include "core/position.h"
 #include "core/view.h"
+#include "game/game.h"
 #include "platform/platform.h"
 
 namespace qor {
-
-// Which side is drawn at the bottom of the board.
-enum class ViewOrientation : std::uint8_t { White, Black, SideToMove, SideNotToMove };
-
-// The other view: White and Black change places, and so do side to move and side not to move.
-constexpr ViewOrientation Swapped(ViewOrientation view) {
-    switch (view) {
-        case ViewOrientation::White:
-            return ViewOrientation::Black;
-        case ViewOrientation::Black:
-            return ViewOrientation::White;
-        case ViewOrientation::SideToMove:
-            return ViewOrientation::SideNotToMove;
-        case ViewOrientation::SideNotToMove:
-            return ViewOrientation::SideToMove;
-    }
-    return view;
-}
-
-// Language of the piece letters shown and read; stored texts are always English.
-enum class MoveLanguage : std::uint8_t { English = 0, Espanol = 1, Francais = 2, Deutsch = 3 };
 
 enum class ScreenPosition : std::uint8_t { Left, Right, Centre };
 
@@ -49,22 +29,35 @@ struct Square {
     bool operator==(const Square&) const = default;
 };
 
+// The fields that belong to the game (its tree pointers and the options stored with it) are
+// the open Game's own, named here as the window knows them.
 struct AppState {
+    explicit AppState(Game& game)
+        : rootNode(game.rootNode),
+          currentNode(game.currentNode),
+          lastAddedNode(game.lastAddedNode),
+          viewSide(game.viewSide),
+          daysPresent(game.daysPresent),
+          moveLanguage(game.moveLanguage),
+          internationalAsWell(game.internationalAsWell) {}
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
     PathText gameFileName;
     // The game file as it was when it was loaded or saved; not known for a new game.
     FileStamp gameFileStamp;
     PathText gamesDirectory;
     PathText startDirectory;
-    MoveNode* rootNode = nullptr;
-    MoveNode* currentNode = nullptr;
-    MoveNode* lastAddedNode = nullptr;
+    MoveNode*& rootNode;
+    MoveNode*& currentNode;
+    MoveNode*& lastAddedNode;
     bool modified = false;
     // The save question of the command under way was answered No: the game may be replaced
     // without asking again, and stays modified until it is (or is saved). The window clears
     // it after every command, so it never outlasts the command that asked.
     bool saveDeclined = false;
     bool gameActive = false;
-    ViewOrientation viewSide = ViewOrientation::White;
+    ViewOrientation& viewSide;
     bool whiteAtBottom = true;
     bool setUpMode = false;
     bool refreshSuspended = false;
@@ -82,7 +75,7 @@ struct AppState {
     // The next new game keeps the details of this one (the game details dialog sets it).
     bool reuseDetails = false;
     // Days taken were recorded in the game.
-    bool daysPresent = false;
+    bool& daysPresent;
     // The correspondence moves of TSetClipForm: 0 "Just the last move", 1 to 5 for 3 to 7
     // move pairs; 1 at every start, never stored.
     int correspondenceMoves = 1;
@@ -92,8 +85,8 @@ struct AppState {
     std::string pendingDivergenceMove;
 
     // Options stored with each game rather than in the settings file.
-    MoveLanguage moveLanguage = MoveLanguage::English;
-    bool internationalAsWell = false;  // the "&International (as well)" menu item
+    MoveLanguage& moveLanguage;
+    bool& internationalAsWell;  // the "&International (as well)" menu item
     // "Yahoo notation?": holds only for the import after the language dialog that set it.
     bool yahooNotation = false;
     // "Variations as variations" of the import dialogs: rebuild the parenthesised variations
@@ -158,17 +151,21 @@ struct Settings {
     std::string awaitingFolder;
 };
 
-// The set-up board and its panel's boxes: the start of a game with a set-up start.
+// The set-up board and its panel's boxes. The board, the side to move and the en passant file
+// are the open game's start (a game with a set-up start starts there).
 struct SetUpState {
-    Position board;  // only the interior of board.Board is used
-    bool whiteMove = true;
+    explicit SetUpState(GameStart& start)
+        : board(start.board), whiteMove(start.whiteMove), enPassantFile(start.enPassantFile) {}
+    SetUpState(const SetUpState&) = delete;
+    SetUpState& operator=(const SetUpState&) = delete;
+
+    Position& board;  // only the interior of board.Board is used
+    bool& whiteMove;
     bool whiteOO = false;
     bool whiteOOO = false;
     bool blackOO = false;
     bool blackOOO = false;
-    // The file of the pawn the side to move may take en passant at the start (from a FEN or
-    // a game file); 0 for none, and always 0 for a board built square by square.
-    int enPassantFile = 0;
+    int& enPassantFile;
     bool whiteKingPlaced = false;
     bool blackKingPlaced = false;
     PieceCode activeItem = piece::Empty;
@@ -180,21 +177,23 @@ class Session {
     Session(Platform& platformToUse, View& viewToUse) : platform(platformToUse), view(&viewToUse) {
         ClearBoard(setUp.board);
     }
-    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     Platform& platform;
     View* view = &nullView_;
-    AppState app;
-    Position position;
-    GameTree tree;
-    GameHeader header;
+    // The open game. The window's names for its parts below stand for its members, so a game
+    // moved in here (AdoptGame) is what they all show at once.
+    Game game;
+    AppState app{game};
+    Position& position = game.position;
+    GameTree& tree = game.tree;
+    GameHeader& header = game.header;
     Settings settings;
     // The settings file's lines as this program last read or wrote them: what differs from
     // them in `settings` was changed here since, and wins when the file is written again.
     std::vector<std::string> settingsOnDisk;
-    SetUpState setUp;
+    SetUpState setUp{game.start};
     // Saves the open game (the Save command); installed by the game-file layer. Returns
     // false when nothing was saved.
     std::function<bool(Session&)> saveGame;

@@ -1,7 +1,10 @@
-// Small value types of the chess rules: square contents, move kinds, moves, castling bits.
+// Small value types of the chess rules: square contents, colours, castling bits; the move
+// type has a file of its own (core/move.h), included here for the many that take both.
 #pragma once
 
 #include <cstdint>
+
+#include "core/move.h"
 
 namespace qor {
 
@@ -39,58 +42,6 @@ enum class Colour : std::uint8_t { White = 0, Black = 1 };
 inline constexpr Colour Opponent(Colour c) {
     return c == Colour::White ? Colour::Black : Colour::White;
 }
-
-enum class MoveKind : std::uint8_t {
-    Plain = 0,
-    Capture = 1,
-    EnPassant = 2,
-    CastleKingSide = 3,
-    CastleQueenSide = 4,
-    PromoteQueen = 5,
-    PromoteRook = 6,
-    PromoteBishop = 7,
-    PromoteKnight = 8,
-    CapturePromoteQueen = 9,
-    CapturePromoteRook = 10,
-    CapturePromoteBishop = 11,
-    CapturePromoteKnight = 12,
-};
-
-inline constexpr bool IsPromotion(MoveKind k) {
-    return k >= MoveKind::PromoteQueen;
-}
-inline constexpr bool IsCaptureKind(MoveKind k) {
-    return k == MoveKind::Capture || k == MoveKind::EnPassant || k >= MoveKind::CapturePromoteQueen;
-}
-// The piece type (rook 2 .. queen 5) a promotion kind produces; 0 for other kinds.
-inline constexpr int PromotedType(MoveKind k) {
-    switch (k) {
-        case MoveKind::PromoteQueen:
-        case MoveKind::CapturePromoteQueen:
-            return 5;
-        case MoveKind::PromoteRook:
-        case MoveKind::CapturePromoteRook:
-            return 2;
-        case MoveKind::PromoteBishop:
-        case MoveKind::CapturePromoteBishop:
-            return 4;
-        case MoveKind::PromoteKnight:
-        case MoveKind::CapturePromoteKnight:
-            return 3;
-        default:
-            return 0;
-    }
-}
-
-// A move as the rules see it; the moving piece is whatever stands on the from-square.
-struct Move {
-    MoveKind Kind = MoveKind::Plain;
-    std::uint8_t FromFile = 0;  // 1 = a .. 8 = h
-    std::uint8_t FromRank = 0;  // 1 .. 8
-    std::uint8_t ToFile = 0;
-    std::uint8_t ToRank = 0;
-    bool operator==(const Move&) const = default;
-};
 
 // Bits of CastlingState: a set bit means that right is gone.
 namespace castling {

@@ -88,9 +88,9 @@ std::string UciText(const Move& move) {
     return text;
 }
 
-GamePath PathToNode(const Session& session, const MoveNode& node) {
+GamePath PathToNode(const Game& game, const MoveNode& node) {
     GamePath path;
-    path.position = StartPosition(session);
+    path.position = StartPosition(game);
     path.startFen = FenOf(path.position, MoveLanguage::English, nullptr);
     std::vector<const MoveNode*> nodes;
     for (const MoveNode* at = &node; at != nullptr && at->Parent != nullptr; at = at->Parent)

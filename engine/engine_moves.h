@@ -10,6 +10,7 @@
 
 #include "core/position.h"
 #include "core/session.h"
+#include "game/game.h"
 
 namespace qor::engine {
 
@@ -41,7 +42,7 @@ struct GamePath {
     std::vector<std::string> moves;
     Position position;  // the position after the moves
 };
-GamePath PathToNode(const Session& session, const MoveNode& node);
+GamePath PathToNode(const Game& game, const MoveNode& node);
 
 // How a move of a line is shown: the short or the long form (by the Short Algebraic
 // option), in the move language, without the blank a pawn move starts with.

@@ -25,12 +25,12 @@ MoveNode* ChildWithMove(const MoveNode& node, std::string_view longForm) {
 
 }  // namespace
 
-VariationOutcome AddLineAsVariation(Session& session, const Position& analysed,
+VariationOutcome AddLineAsVariation(Game& game, const Position& analysed,
                                     const std::vector<std::string>& uciMoves,
                                     std::string_view comment) {
     VariationOutcome outcome;
-    MoveNode* const start = session.app.currentNode;
-    if (start == nullptr || !(session.position == analysed)) {
+    MoveNode* const start = game.currentNode;
+    if (start == nullptr || !(game.position == analysed)) {
         outcome.message = kLineForAnotherPosition;
         return outcome;
     }
@@ -40,17 +40,17 @@ VariationOutcome AddLineAsVariation(Session& session, const Position& analysed,
         return outcome;
     }
 
-    const Position before = session.position;
+    const Position before = game.position;
     for (const LineMove& move : line.moves) {
-        MoveNode* current = session.app.currentNode;
+        MoveNode* current = game.currentNode;
         if (outcome.firstNew == nullptr) {
             if (MoveNode* existing = ChildWithMove(*current, move.longForm)) {
-                ApplyMove(session.position, move.move, current->Id);
-                session.app.currentNode = existing;
+                ApplyMove(game.position, move.move, current->Id);
+                game.currentNode = existing;
                 continue;
             }
         }
-        MoveNode& node = AddNewMoveNode(session, move.move, move.longForm, move.shortForm);
+        MoveNode& node = AddNewMoveNode(game, move.move, move.longForm, move.shortForm);
         // A move new at its place would extend the game line below the last game move;
         // engine lines stay variations.
         node.IsGameMove = 0;
@@ -61,17 +61,26 @@ VariationOutcome AddLineAsVariation(Session& session, const Position& analysed,
         ++outcome.newMoves;
     }
 
-    session.app.currentNode = start;
-    session.position = before;
+    game.currentNode = start;
+    game.position = before;
     if (outcome.firstNew == nullptr) {
         outcome.message = kLineAlreadyInGame;
         return outcome;
     }
     // The nodes were not played on the board: none of them is a last move to take back.
-    session.app.lastAddedNode = nullptr;
+    game.lastAddedNode = nullptr;
+    outcome.added = true;
+    return outcome;
+}
+
+VariationOutcome AddLineAsVariation(Session& session, const Position& analysed,
+                                    const std::vector<std::string>& uciMoves,
+                                    std::string_view comment) {
+    VariationOutcome outcome = AddLineAsVariation(session.game, analysed, uciMoves, comment);
+    if (!outcome.added) return outcome;
+    session.view->NodeCountChanged(session.tree.NodeCount);
     session.view->SetDeleteLastMoveEnabled(false);
     session.app.modified = true;
-    outcome.added = true;
     RebuildLegalMoves(session);
     session.view->Redraw();
     return outcome;

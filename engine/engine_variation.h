@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "game/game.h"
 
 namespace qor::engine {
 
@@ -29,7 +30,11 @@ inline constexpr std::string_view kLineAlreadyInGame = "The engine line is alrea
 
 // Adds the moves (the engine's notation) of a line found for `analysed`, which must be the
 // position the board shows at the current node; the moves are checked once more against it,
-// and only the legal ones from the start enter the tree.
+// and only the legal ones from the start enter the tree. The game stays at its node.
+VariationOutcome AddLineAsVariation(Game& game, const Position& analysed,
+                                    const std::vector<std::string>& uciMoves,
+                                    std::string_view comment);
+// The same on the window's game, which is then marked modified and shown again.
 VariationOutcome AddLineAsVariation(Session& session, const Position& analysed,
                                     const std::vector<std::string>& uciMoves,
                                     std::string_view comment);

@@ -18,9 +18,9 @@ namespace {
 using namespace qor;
 using fuzz::Finding;
 
-std::string GameLine(const Session& session) {
+std::string GameLine(const Game& game) {
     std::string line;
-    for (const MoveNode* node = session.app.rootNode->FirstChild; node != nullptr;
+    for (const MoveNode* node = game.rootNode->FirstChild; node != nullptr;
          node = node->FirstChild) {
         line += node->LongMove.View();
         line += ' ';
@@ -35,15 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     return fuzz::Guarded([&] {
         const GeniusImportOutcome outcome = ReadGeniusGame(bytes);
-        if (outcome.game == nullptr) Finding("no game came back");
-        const Session& game = outcome.game->session;
+        const Game& game = outcome.game;
+        if (game.rootNode == nullptr) Finding("no game came back");
+        if (!outcome.result.loaded &&
+            (outcome.result.failure != kGeniusImportError || outcome.result.reason.empty()))
+            Finding("a failure without its message and reason");
         if (game.tree.NodeCount != outcome.plies + 1) Finding("the node count is off");
         const std::optional<std::string> written = GeniusBytes(game);
         if (!written) Finding("a game from the initial position was refused");
         if (written->size() != 73 + static_cast<std::size_t>(outcome.plies))
             Finding("the written file has the wrong length");
         const GeniusImportOutcome back = ReadGeniusGame(*written);
-        if (!back.message.empty()) Finding("a written file did not read back");
-        if (GameLine(back.game->session) != GameLine(game)) Finding("the moves changed");
+        if (!back.result.loaded) Finding("a written file did not read back");
+        if (GameLine(back.game) != GameLine(game)) Finding("the moves changed");
     });
 }

@@ -4,13 +4,16 @@
 // pieces in which "LibFile2.dat" (the rest) is fed. Whatever the bytes, the reading must end,
 // every position kept must belong to a game of the list that was not omitted, a look-up must
 // give only entries of its key, and reading the positions in pieces or whole must keep the
-// same entries.
+// same entries. A reading for one key, with the file times checked as games are hit, must
+// keep the entries of that key the whole reading keeps, and count the same library.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fuzz/fuzz_harness.h"
 #include "library/position_library.h"
@@ -32,8 +35,9 @@ struct Reading {
     bool positionsOk = false;
 };
 
-void Read(Reading& reading, std::string_view games, std::string_view positions, std::size_t piece) {
-    LibraryReader reader("/start", FakeTime);
+void Read(Reading& reading, std::string_view games, std::string_view positions, std::size_t piece,
+          LibraryLoadScope scope = {}) {
+    LibraryReader reader("/start", FakeTime, scope);
     reading.gamesOk = reader.ReadGames(reading.library, games);
     bool ok = reading.gamesOk;
     if (ok) {
@@ -48,6 +52,8 @@ void Read(Reading& reading, std::string_view games, std::string_view positions, 
     reading.positionsOk = ok;
     if (reader.OmittedPaths().size() != static_cast<std::size_t>(reading.library.OmittedCount()))
         Finding("the omitted list and the count differ");
+    if (reader.OmittedPaths() != reading.library.OmittedPaths())
+        Finding("the library's omitted paths differ from the reader's");
 }
 
 void CheckEntries(const Reading& reading, std::string_view positions) {
@@ -87,6 +93,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         whole.library.Games().size() != pieces.library.Games().size())
         Finding("reading in pieces differs from reading whole");
     CheckEntries(whole, positions);
+
+    // The key of the first record, if any, read alone.
+    if (positions.size() >= kPositionRecordSize) {
+        const LibraryKey key = LibraryKey::FromPacked(DecodePositionRecord(positions.data()).key);
+        LibraryLoadScope scope;
+        scope.times = FileTimeCheck::WhenHit;
+        scope.onlyKey = key;
+        Reading single;
+        Read(single, games, positions, piece, scope);
+        if (single.gamesOk != whole.gamesOk || single.positionsOk != whole.positionsOk)
+            Finding("a reading for one key succeeds where the whole does not, or the reverse");
+        std::vector<std::pair<std::int32_t, std::int32_t>> kept;
+        for (const LibraryPosition& entry : single.library.Matches(key)) {
+            if (entry.key != key.Packed()) Finding("a reading for one key kept another");
+            if (!single.library.Omitted(entry.gameNumber))
+                kept.emplace_back(entry.gameNumber, entry.nodeId);
+        }
+        std::vector<std::pair<std::int32_t, std::int32_t>> wanted;
+        for (const LibraryPosition& entry : whole.library.Matches(key))
+            wanted.emplace_back(entry.gameNumber, entry.nodeId);
+        if (kept != wanted) Finding("a reading for one key kept other entries");
+        for (std::size_t number = 1; number <= single.library.Games().size(); ++number)
+            single.library.Omitted(static_cast<std::int32_t>(number));
+        if (single.library.Summary() != whole.library.Summary() ||
+            single.library.OmittedPaths() != whole.library.OmittedPaths())
+            Finding("a reading for one key counts another library");
+    }
 
     for (const LibraryGame& game : whole.library.Games()) {
         if (game.path.empty()) Finding("a game without a path");

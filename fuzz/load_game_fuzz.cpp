@@ -1,5 +1,5 @@
 // Any bytes as a game file, read by LoadGame as File > Open reads it and as bulk work reads
-// it, plain or compressed, in every layout.
+// it, and by ReadGame into a game of its own, plain or compressed, in every layout.
 //
 // Nothing may escape the reader: no FatalError, no hang, no sanitizer report. A game that
 // loads must be a proper tree whose node count is right, every node of it can be visited
@@ -86,10 +86,27 @@ std::optional<std::string> Load(bool bulk) {
     return text;
 }
 
+// A game of its own read from the bytes comes to what File > Open reads, or to the empty game.
+void ReadApart(std::string_view bytes, const std::optional<std::string>& opened) {
+    Game game;
+    const GameLoadResult result = ReadGame(std::string(bytes), game);
+    if (result.loaded != opened.has_value()) Finding("read apart, the game reads otherwise");
+    if (game.rootNode == nullptr) Finding("read apart, the game has no root");
+    if (!result.loaded) {
+        if (game.tree.NodeCount != 1 || game.rootNode->FirstChild != nullptr)
+            Finding("read apart, a failure left nodes behind");
+        if (result.reason.empty()) Finding("read apart, a failure without its reason");
+        return;
+    }
+    if (game.currentNode != game.rootNode) Finding("read apart, the game is not at its start");
+    if (FormatGame(game) != *opened) Finding("read apart, the game differs");
+}
+
 void Run(std::string_view bytes) {
     for (bool bulk : {false, true}) {
         fuzz::WriteInput("game.qor", bytes);
         const auto text = Load(bulk);
+        if (!bulk) ReadApart(bytes, text);
         if (!text) continue;
         // What the program writes must load again and write the same.
         fuzz::WriteInput("game.qor", *text);

@@ -2,17 +2,21 @@
 //
 // The rows must be numbered from 1, lie in the text in order without overlapping, each start
 // at a line holding an Event tag, with rising line numbers that count the line ends before
-// them.
+// them. The same file streamed from the disk, as the import reads it, must tell the same
+// games with the same lines, texts and folded characters.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/text_encoding.h"
 #include "fuzz/fuzz_harness.h"
 #include "interchange/pgn_encoding.h"
+#include "interchange/pgn_game_stream.h"
 #include "interchange/pgn_listing.h"
 
 namespace {
@@ -48,5 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!file.Games().empty() && file.Games().back().end != text.size())
         Finding("the last game does not run to the end");
+
+    std::error_code reason;
+    std::optional<PgnGameStream> stream =
+        PgnGameStream::Open(fuzz::WriteInput("input.pgn", bytes), reason);
+    if (!stream) Finding("the file written cannot be streamed");
+    if (stream->Games() != file.Games().size()) Finding("the stream counts other games");
+    PgnStreamGame game;
+    std::size_t index = 0;
+    while (stream->Next(game)) {
+        if (index >= file.Games().size()) Finding("the stream tells more games");
+        if (game.number != static_cast<int>(index) + 1 || game.line != file.Games()[index].line)
+            Finding("a streamed game has another number or line");
+        if (game.text != file.GameText(index)) Finding("a streamed game has another text");
+        if (game.folded != file.FoldedIn(index)) Finding("a streamed game folds elsewhere");
+        ++index;
+    }
+    if (index != file.Games().size()) Finding("the stream tells fewer games");
     return 0;
 }

@@ -48,21 +48,14 @@ bool MatchesWholeMove(std::string_view pattern, std::string_view candidate) {
     return candidate.size() == pattern.size() || candidate[pattern.size()] == ' ';
 }
 
-void FollowChild(Session& session, const MoveNode& child) {
-    std::string entry(1, child.IsGameMove ? '*' : '?');
-    entry += ' ';
-    entry += child.LongMove.View();
-    AddOrFollowMove(session, entry);
-}
-
 // Plays the entry at index PlyCount: the child of currentNode whose long form the entry's
 // pattern matches.
 void ReplayEntry(Session& session, std::string_view entry) {
     const std::string pattern = PatternFromDisplay(session, MoveOfEntry(entry), 0);
     const bool byPattern = session.settings.shortAlgebraic;
     const MoveNode* current = session.app.currentNode;
-    const MoveNode* first = current != nullptr ? current->FirstChild : nullptr;
-    const MoveNode* child = first;
+    MoveNode* first = current != nullptr ? current->FirstChild : nullptr;
+    MoveNode* child = first;
     int steps = 0;
     while (child != nullptr && steps++ < kMaxRingSteps) {
         const std::string_view longMove = child->LongMove.View();
@@ -170,10 +163,10 @@ void EndOfGame(Session& session) {
     RebuildLegalMoves(session);
     while (true) {
         const MoveNode* current = app.currentNode;
-        const MoveNode* first = current->FirstChild;
+        MoveNode* first = current->FirstChild;
         if (first == nullptr) break;
-        const MoveNode* gameChild = nullptr;
-        const MoveNode* child = first;
+        MoveNode* gameChild = nullptr;
+        MoveNode* child = first;
         int steps = 0;
         do {
             child = child->NextSibling;
@@ -186,7 +179,7 @@ void EndOfGame(Session& session) {
             }
         } while (child != first);
         if (gameChild == nullptr) break;
-        AddOrFollowMove(session, "* " + gameChild->LongMove.Str());
+        FollowChild(session, *gameChild);
     }
     session.view->Redraw();
     RebuildLegalMoves(session);
@@ -198,8 +191,8 @@ void NextGameMove(Session& session) {
         session.platform.ShowMessage("No moves recorded");
         return;
     }
-    const MoveNode* first = current->FirstChild;
-    const MoveNode* child = first;
+    MoveNode* first = current->FirstChild;
+    MoveNode* child = first;
     int steps = 0;
     while (!child->IsGameMove) {
         child = child->NextSibling;
@@ -208,7 +201,7 @@ void NextGameMove(Session& session) {
             return;
         }
     }
-    AddOrFollowMove(session, "* " + child->LongMove.Str());
+    FollowChild(session, *child);
     session.view->Redraw();
     RebuildLegalMoves(session);
 }

@@ -64,20 +64,28 @@ void WalkPostOrder(MoveNode* start, const NodeVisitor& visitor) {
     WalkPostOrderToDepth(start, visitor, INT_MAX);
 }
 
-int CountNodes(Session& session) {
+int CountNodes(Game& game) {
     int count = 0;
-    WalkPostOrder(session.app.rootNode, [&count](MoveNode& node) {
+    WalkPostOrder(game.rootNode, [&count](MoveNode& node) {
         node.DocRow = -1;
         ++count;
     });
     return count;
 }
 
-void MarkGameToHere(Session& session, MoveNode& node) {
-    WalkPostOrder(session.app.rootNode, [](MoveNode& n) { n.IsGameMove = 0; });
+int CountNodes(Session& session) {
+    return CountNodes(session.game);
+}
+
+void MarkGameToHere(Game& game, MoveNode& node) {
+    WalkPostOrder(game.rootNode, [](MoveNode& n) { n.IsGameMove = 0; });
     for (MoveNode* n = &node; n != nullptr; n = n->Parent) {
         n->IsGameMove = 1;
     }
+}
+
+void MarkGameToHere(Session& session, MoveNode& node) {
+    MarkGameToHere(session.game, node);
     session.app.modified = true;
     RebuildLegalMoves(session);
 }
@@ -86,7 +94,7 @@ void DemoteSubtree(MoveNode& node) {
     WalkPostOrder(&node, [](MoveNode& n) { n.IsGameMove = 0; });
 }
 
-void RemoveSubtree(Session& session, MoveNode& node) {
+void RemoveSubtree(Game& game, MoveNode& node) {
     MoveNode* const parent = node.Parent;
     assert(parent != nullptr && "the root is never removed");
     if (parent == nullptr) return;
@@ -96,11 +104,10 @@ void RemoveSubtree(Session& session, MoveNode& node) {
     MoveNode* const predecessor = alone ? nullptr : Predecessor(node);
     const bool wasFirst = parent->FirstChild == &node;
 
-    AppState& app = session.app;
-    WalkPostOrder(&node, [&session, &app](MoveNode& n) {
-        if (app.lastAddedNode == &n) app.lastAddedNode = nullptr;
+    WalkPostOrder(&node, [&game](MoveNode& n) {
+        if (game.lastAddedNode == &n) game.lastAddedNode = nullptr;
         delete &n;
-        --session.tree.NodeCount;
+        --game.tree.NodeCount;
     });
 
     if (alone) {
@@ -109,7 +116,13 @@ void RemoveSubtree(Session& session, MoveNode& node) {
         predecessor->NextSibling = successor;
         if (wasFirst) parent->FirstChild = successor;
     }
-    app.modified = true;
+}
+
+void RemoveSubtree(Session& session, MoveNode& node) {
+    const bool removable = node.Parent != nullptr;
+    RemoveSubtree(session.game, node);
+    if (!removable) return;
+    session.app.modified = true;
     session.view->NodeCountChanged(session.tree.NodeCount);
 }
 
@@ -126,7 +139,11 @@ void Unlink(MoveNode& node) {
 }
 
 void Normalise(Session& session) {
-    MoveNode* const root = session.app.rootNode;
+    Normalise(session.game);
+}
+
+void Normalise(Game& game) {
+    MoveNode* const root = game.rootNode;
     WalkPostOrder(root, [root](MoveNode& n) {
         if (&n == root) return;
         if (n.IsGameMove) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 
 #include "core/bitboard_position.h"
 #include "core/fatal_error.h"
@@ -48,10 +50,10 @@ int PromotionPart(MoveKind kind) {
 }
 
 // Plays moves.At(index) in the game and keeps the generator's form of the position in step.
-void Play(Session& session, MoveChoice& moves, std::size_t index,
+void Play(Game& game, MoveChoice& moves, std::size_t index,
           std::optional<bitboard::BitboardPosition>& board) {
     const LegalMove& legal = moves.At(index);
-    AddNewMoveNode(session, legal.move, LongForm(legal), ShortFormAmong(moves, index));
+    AddNewMoveNode(game, legal.move, LongForm(legal), ShortFormAmong(moves, index));
     if (board) {
         const Move& m = legal.move;
         bitboard::MakeMove(*board, bitboard::SquareOf(m.FromFile, m.FromRank),
@@ -83,60 +85,65 @@ std::vector<std::size_t> GeniusMoveOrder(const MoveChoice& moves) {
 
 GeniusImportOutcome ReadGeniusGame(std::string_view bytes) {
     GeniusImportOutcome outcome;
-    outcome.game = std::make_unique<SeparateGame>();
-    Session& session = outcome.game->session;
+    Game& game = outcome.game;
+    StartNewTree(game);
+    auto fail = [&outcome](std::string reason) {
+        outcome.result.failure = kGeniusImportError;
+        outcome.result.reason = std::move(reason);
+    };
     if (bytes.empty()) {
-        outcome.message = kGeniusImportError;
+        fail("the file is empty");
         return outcome;
     }
     const std::size_t countAt = kHeaderSize + ByteAt(bytes, 0);
     if (bytes.size() < countAt + 2) {
-        outcome.message = kGeniusImportError;
+        fail("the file ends before its move count");
         return outcome;
     }
     const std::uint8_t high = ByteAt(bytes, countAt + 1);
     const int count = high >= 128 ? 0 : ByteAt(bytes, countAt) + 256 * high;
 
-    std::optional<bitboard::BitboardPosition> board =
-        bitboard::ToBitboardPosition(session.position);
+    std::optional<bitboard::BitboardPosition> board = bitboard::ToBitboardPosition(game.position);
     for (int i = 0; i < count; ++i) {
         const std::size_t at = countAt + 2 + static_cast<std::size_t>(i);
         if (at >= bytes.size()) {
-            outcome.message = kGeniusImportError;
-            break;
+            fail("the file ends after " + std::to_string(i) + " of its " + std::to_string(count) +
+                 " moves");
+            return outcome;
         }
-        MoveChoice moves = board ? MoveChoice(*board) : MoveChoice(session.position);
+        MoveChoice moves = board ? MoveChoice(*board) : MoveChoice(game.position);
         const std::vector<std::size_t> order = GeniusMoveOrder(moves);
         const std::size_t rank = std::max<std::size_t>(ByteAt(bytes, at), 1);
         if (rank > order.size()) {
-            outcome.message = kGeniusImportError;
-            break;
+            fail("move " + std::to_string(i + 1) + " is number " + std::to_string(rank) + " of " +
+                 std::to_string(order.size()) + " legal moves");
+            return outcome;
         }
-        Play(session, moves, order[rank - 1], board);
+        Play(game, moves, order[rank - 1], board);
         ++outcome.plies;
     }
-    session.app.modified = outcome.message.empty();
+    outcome.result.loaded = true;
     return outcome;
 }
 
 GeniusImportOutcome ImportGeniusFile(const std::filesystem::path& file) {
-    const std::optional<std::string> bytes = ReadWholeFile(file);
+    std::optional<std::string> bytes = ReadWholeFile(file);
     if (!bytes) {
         GeniusImportOutcome outcome;
-        outcome.game = std::make_unique<SeparateGame>();
-        outcome.message = kGeniusImportError;
+        StartNewTree(outcome.game);
+        outcome.result.failure = kGeniusImportError;
+        outcome.result.reason = "the file cannot be read";
         return outcome;
     }
     return ReadGeniusGame(*bytes);
 }
 
-std::optional<std::string> GeniusBytes(const Session& game) {
+std::optional<std::string> GeniusBytes(const Game& game) {
     if (game.tree.SetUpStart) return std::nullopt;
     std::string ranks;
     Position position = InitialPosition();
     std::optional<bitboard::BitboardPosition> board = bitboard::ToBitboardPosition(position);
-    for (const MoveNode* node = game.app.rootNode != nullptr ? NextGameChild(*game.app.rootNode)
-                                                             : nullptr;
+    for (const MoveNode* node = game.rootNode != nullptr ? NextGameChild(*game.rootNode) : nullptr;
          node != nullptr && static_cast<int>(ranks.size()) < kMostMoves;
          node = NextGameChild(*node)) {
         std::string stored = node->LongMove.Str();
@@ -165,7 +172,7 @@ std::optional<std::string> GeniusBytes(const Session& game) {
     return bytes;
 }
 
-GeniusExportOutcome ExportGeniusFile(const Session& game, const std::filesystem::path& file) {
+GeniusExportOutcome ExportGeniusFile(const Game& game, const std::filesystem::path& file) {
     GeniusExportOutcome outcome;
     const std::optional<std::string> bytes = GeniusBytes(game);
     if (!bytes) {

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +15,8 @@
 #include <vector>
 
 #include "core/move_matching.h"
-#include "interchange/separate_game.h"
+#include "core/read_result.h"
+#include "game/game.h"
 
 namespace qor {
 
@@ -33,11 +33,12 @@ int GeniusMoveKey(const Move& move);
 std::vector<std::size_t> GeniusMoveOrder(const MoveChoice& moves);
 
 struct GeniusImportOutcome {
-    std::unique_ptr<SeparateGame> game;  // never null: the moves read, however far
+    Game game;  // the moves read, however far, from the initial position
     int plies = 0;
-    // "Error in import" when the file could not be read, a rank lies beyond the legal moves
-    // or the moves announced lie beyond the bytes of the file; empty when all went well.
-    std::string message;
+    // Loaded when all went well; else the failure "Error in import", with the reason: the
+    // file could not be read, a rank lies beyond the legal moves or the moves announced lie
+    // beyond the bytes of the file.
+    ReadResult result;
 };
 
 // The game of a .gam file's bytes, from the initial position (the stored position is not
@@ -48,7 +49,7 @@ GeniusImportOutcome ImportGeniusFile(const std::filesystem::path& file);
 // The bytes of the game line of a game from the initial position; nullopt for a game with a
 // set-up start (kGeniusSetUpRefused). FatalError "Genius save error" for a stored move that
 // is not legal where it stands.
-std::optional<std::string> GeniusBytes(const Session& game);
+std::optional<std::string> GeniusBytes(const Game& game);
 
 struct GeniusExportOutcome {
     bool written = false;
@@ -59,6 +60,6 @@ struct GeniusExportOutcome {
 
 // Writes the game line as a .gam file, through a temporary file and a rename, so that a
 // failure leaves no half file under the name (and any file there as it was).
-GeniusExportOutcome ExportGeniusFile(const Session& game, const std::filesystem::path& file);
+GeniusExportOutcome ExportGeniusFile(const Game& game, const std::filesystem::path& file);
 
 }  // namespace qor

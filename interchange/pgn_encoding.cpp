@@ -10,6 +10,12 @@ std::string Windows1252FromFileBytes(std::string_view bytes, std::vector<std::si
     if (!IsValidUtf8(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
+    AppendWindows1252OfUtf8(bytes, out, foldedAt);
+    return out;
+}
+
+void AppendWindows1252OfUtf8(std::string_view bytes, std::string& out,
+                             std::vector<std::size_t>* foldedAt) {
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t plain = AsciiRunAt(bytes, at);
         if (plain > 0) {
@@ -29,7 +35,6 @@ std::string Windows1252FromFileBytes(std::string_view bytes, std::vector<std::si
         }
         at += sequence.length;
     }
-    return out;
 }
 
 std::string Utf8FromWindows1252Text(std::string_view text) {

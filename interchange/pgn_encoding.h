@@ -17,6 +17,11 @@ namespace qor {
 std::string Windows1252FromFileBytes(std::string_view bytes,
                                      std::vector<std::size_t>* foldedAt = nullptr);
 
+// Valid UTF-8 converted as Windows1252FromFileBytes converts it (a byte-order mark included),
+// appended to `out`; the offsets in `out` of the folded characters appended to foldedAt.
+void AppendWindows1252OfUtf8(std::string_view bytes, std::string& out,
+                             std::vector<std::size_t>* foldedAt = nullptr);
+
 // Windows-1252 text as UTF-8.
 std::string Utf8FromWindows1252Text(std::string_view text);
 

@@ -7,10 +7,6 @@
 
 namespace qor {
 
-namespace {
-
-// The name and value of a tag line ("[Name "Value"]", leading blanks allowed); false when
-// the line is no tag or its value is not closed.
 bool ReadTagLine(std::string_view line, std::string_view& name, std::string& value) {
     std::size_t at = line.find_first_not_of(" \t");
     if (at == std::string_view::npos || line[at] != '[') return false;
@@ -31,8 +27,6 @@ bool ReadTagLine(std::string_view line, std::string_view& name, std::string& val
     }
     return false;
 }
-
-}  // namespace
 
 std::vector<PgnGameRow> ListPgnGames(std::string_view text) {
     std::vector<PgnGameRow> rows;

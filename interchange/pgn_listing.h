@@ -45,6 +45,10 @@ class PgnFile {
 // value adds its value to the last row.
 std::vector<PgnGameRow> ListPgnGames(std::string_view text);
 
+// The name and value of a tag line ("[Name "Value"]", leading blanks allowed, no line end);
+// false when the line is no tag or its value is not closed.
+bool ReadTagLine(std::string_view line, std::string_view& name, std::string& value);
+
 // "12 games in " + the file name ("1 game in ...").
 std::string ListingCaption(std::size_t games, std::string_view fileName);
 

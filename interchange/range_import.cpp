@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <thread>
 
 #include "interchange/pgn_encoding.h"
+#include "interchange/range_import_writer.h"
 #include "storage/game_file.h"
 #include "storage/language_letter.h"
 #include "storage/text_file.h"
@@ -22,16 +24,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Writers of the game files in a parallel import.
+constexpr unsigned kMostWriters = 4;
+
 std::error_code LastError() {
     return errno != 0 ? std::error_code(errno, std::generic_category())
                       : std::make_error_code(std::errc::io_error);
 }
 
 // The game texts with CR LF line ends, in UTF-8 as the export writes.
-std::string NotImportedText(const PgnFile& file, const std::vector<int>& numbers) {
+std::string NotImportedText(const std::map<int, std::string>& texts,
+                            const std::vector<int>& numbers) {
     std::string text;
     for (int number : numbers) {
-        std::string_view game = file.GameText(static_cast<std::size_t>(number - 1));
+        const auto found = texts.find(number);
+        if (found == texts.end()) continue;
+        std::string_view game = found->second;
         while (!game.empty() && (game.back() == '\n' || game.back() == '\r' || game.back() == ' '))
             game.remove_suffix(1);
         for (std::string_view line : SplitLines(game)) {
@@ -42,6 +50,42 @@ std::string NotImportedText(const PgnFile& file, const std::vector<int>& numbers
     }
     return text;
 }
+
+// The games of the file in order from the first of the range, listed in memory or streamed.
+class GameSource {
+  public:
+    virtual ~GameSource() = default;
+    virtual bool Next(PgnStreamGame& game) = 0;
+    virtual std::error_code Failure() const { return {}; }
+};
+
+class ListedGames : public GameSource {
+  public:
+    ListedGames(const PgnFile& file, int from) : file_(file), next_(from - 1) {}
+    bool Next(PgnStreamGame& game) override {
+        if (next_ >= file_.Games().size()) return false;
+        game.number = static_cast<int>(next_ + 1);
+        game.line = file_.Games()[next_].line;
+        game.text.assign(file_.GameText(next_));
+        game.folded = file_.FoldedIn(next_);
+        ++next_;
+        return true;
+    }
+
+  private:
+    const PgnFile& file_;
+    std::size_t next_;
+};
+
+class StreamedGames : public GameSource {
+  public:
+    explicit StreamedGames(PgnGameStream& stream) : stream_(stream) {}
+    bool Next(PgnStreamGame& game) override { return stream_.Next(game); }
+    std::error_code Failure() const override { return stream_.Failure(); }
+
+  private:
+    PgnGameStream& stream_;
+};
 
 constexpr std::string_view kMarkerTitle = "QOR Chess import";
 
@@ -194,60 +238,68 @@ bool IsWritten(const fs::path& file) {
 }
 
 struct Worker {
-    const PgnFile& file;
+    GameSource& source;
     const RangeImportRequest& request;
     Marker& marker;
-    std::atomic<int> next;
+    GameFileWriter& writer;
+    // Games written by the import this one resumes that did not import whole.
+    const std::vector<int>& stoppedBefore;
     std::mutex mutex;
     RangeImportOutcome& outcome;
-    std::vector<int> failed;  // the numbers of the games not written
+    // The PGN texts of the games that did not import whole, for the file of those games.
+    std::map<int, std::string> kept;
+
+    int lastTaken = 0;  // the number of the last game taken
+
+    // The next game of the range, taken in turn by the threads.
+    bool Take(PgnStreamGame& game) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (lastTaken >= request.to) return false;
+        while (source.Next(game)) {
+            if (game.number < request.from) continue;
+            lastTaken = game.number;
+            return game.number <= request.to;
+        }
+        return false;
+    }
+
+    void Keep(PgnStreamGame& game) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        kept[game.number] = std::move(game.text);
+    }
 
     void Run() {
         std::vector<GameReport> reports;
-        std::vector<UnwrittenFile> unwritten;
-        std::vector<int> unwrittenNumbers;
-        int games = 0;
-        int whole = 0;
-        long long plies = 0;
-        AtomicWrite how;
-        how.links = LinkPolicy::Refuse;
-        // Each game file is new: the whole folder is made durable once at the end.
-        how.sync = false;
-        for (int number = next++; number <= request.to; number = next++) {
-            const std::string name = RangeFileName(number, request.to);
-            const fs::path target = request.folder / name;
-            if (request.resume && IsWritten(target)) {
+        PgnStreamGame game;
+        while (Take(game)) {
+            const int number = game.number;
+            std::string name = RangeFileName(number, request.to);
+            if (request.resume && IsWritten(request.folder / name)) {
+                if (std::binary_search(stoppedBefore.begin(), stoppedBefore.end(), number))
+                    Keep(game);
                 if (request.done != nullptr) ++*request.done;
                 continue;
             }
-            const std::size_t index = static_cast<std::size_t>(number - 1);
-            ImportOutcome imported =
-                ImportMoveText(file.GameText(index), request.options, file.FoldedIn(index));
-            Session& game = imported.game->session;
-            game.header.ExcludedFromLibrary = request.excludeFromLibrary ? 1 : 0;
-            game.app.moveLanguage = request.options.language;
-            if (imported.stopped) marker.RecordStopped(number);
-            if (const std::error_code error = WriteFileAtomically(target, FormatGame(game), how)) {
-                unwritten.push_back({name, error});
-                unwrittenNumbers.push_back(number);
-            } else {
-                ++games;
-                plies += imported.plies;
-                if (!imported.stopped) ++whole;
+            ImportOutcome imported = ImportMoveText(game.text, request.options, game.folded);
+            Session& session = imported.game->session;
+            session.header.ExcludedFromLibrary = request.excludeFromLibrary ? 1 : 0;
+            session.app.moveLanguage = request.options.language;
+            if (imported.stopped) {
+                marker.RecordStopped(number);
+                Keep(game);
             }
+            GameFileOrder order{number,         std::move(name),   FormatGame(session),
+                                imported.plies, !imported.stopped, {}};
+            // Kept with the order, for the file of games not imported, if it cannot be written.
+            if (!imported.stopped) order.pgn = std::move(game.text);
+            writer.Write(std::move(order));
             if (!imported.messages.empty()) {
-                reports.push_back({number, file.Games()[index].line, std::move(imported.messages),
-                                   imported.stopped});
+                reports.push_back(
+                    {number, game.line, std::move(imported.messages), imported.stopped});
             }
-            if (request.done != nullptr) ++*request.done;
         }
         const std::lock_guard<std::mutex> lock(mutex);
-        outcome.games += games;
-        outcome.whole += whole;
-        outcome.plies += plies;
         std::move(reports.begin(), reports.end(), std::back_inserter(outcome.reports));
-        std::move(unwritten.begin(), unwritten.end(), std::back_inserter(outcome.unwritten));
-        failed.insert(failed.end(), unwrittenNumbers.begin(), unwrittenNumbers.end());
     }
 };
 
@@ -295,8 +347,11 @@ std::string InterruptedImportText(const fs::path& folder, const InterruptedImpor
            " that did not finish";
 }
 
-RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& request) {
-    const auto count = static_cast<long long>(file.Games().size());
+namespace {
+
+RangeImportOutcome ImportGames(GameSource& source, std::size_t games,
+                               const RangeImportRequest& request) {
+    const auto count = static_cast<long long>(games);
     if (request.from <= 0 || request.to < request.from || request.to > count)
         return Refused(RangeImportVerdict::InvalidRange, std::string(kInvalidRange));
 
@@ -348,9 +403,16 @@ RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& re
         outcome.keptWhole = outcome.kept - static_cast<int>(stoppedKept);
     }
 
-    Worker worker{file, request, marker, {request.from}, {}, outcome, {}};
     const unsigned threads = std::clamp<unsigned>(
         request.threads, 1, static_cast<unsigned>(request.to - request.from + 1));
+    // Side by side the games are read by the threads and their files written by a few
+    // writers of their own: one writer alone keeps the others waiting (creating a file is
+    // mostly work that the system does side by side), and more than a few only wait on the
+    // folder's lock.
+    GameFileWriter writer(request.folder, threads > 1 ? std::min(threads, kMostWriters) : 0u,
+                          request.done);
+    std::sort(stoppedBefore.begin(), stoppedBefore.end());
+    Worker worker{source, request, marker, writer, stoppedBefore, {}, outcome, {}};
     if (threads == 1) {
         worker.Run();
     } else {
@@ -360,6 +422,20 @@ RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& re
         for (std::thread& thread : pool)
             thread.join();
     }
+    std::vector<int> failed;  // the numbers of the games not written
+    GameFileTotals totals = writer.Finish();
+    if (worker.lastTaken < request.to) {
+        outcome.unread = source.Failure();
+        if (!outcome.unread) outcome.unread = std::make_error_code(std::errc::io_error);
+    }
+    outcome.games += totals.written;
+    outcome.plies += totals.plies;
+    outcome.whole += totals.whole;
+    for (GameFileResult& result : totals.failures) {
+        outcome.unwritten.push_back({std::move(result.name), result.error});
+        failed.push_back(result.number);
+        if (!result.pgn.empty()) worker.kept[result.number] = std::move(result.pgn);
+    }
     std::sort(outcome.reports.begin(), outcome.reports.end(),
               [](const GameReport& a, const GameReport& b) { return a.number < b.number; });
     std::sort(outcome.unwritten.begin(), outcome.unwritten.end(),
@@ -367,7 +443,7 @@ RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& re
 
     // The games kept for mending: those that stopped at a fault (in this run or the one it
     // resumes) and those whose files could not be written.
-    std::vector<int> notImported = worker.failed;
+    std::vector<int> notImported = failed;
     for (const GameReport& report : outcome.reports) {
         if (report.stopped) notImported.push_back(report.number);
     }
@@ -385,7 +461,7 @@ RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& re
         AtomicWrite how;
         how.links = LinkPolicy::Refuse;
         if (const std::error_code error =
-                WriteFileAtomically(kept, NotImportedText(file, notImported), how)) {
+                WriteFileAtomically(kept, NotImportedText(worker.kept, notImported), how)) {
             outcome.unwritten.push_back({std::string(kNotImportedFileName), error});
         } else {
             outcome.notImportedFile = kept;
@@ -400,11 +476,23 @@ RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& re
     }
     // Games that could not be written (a full disk) can be written by a resume once the
     // cause is gone: the marker stays for it.
-    if (!worker.failed.empty()) return outcome;
+    if (!failed.empty() || outcome.unread) return outcome;
     std::error_code ignored;
     fs::remove(markerFile, ignored);
     SyncFolder(request.folder);
     return outcome;
+}
+
+}  // namespace
+
+RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& request) {
+    ListedGames games(file, std::max(request.from, 1));
+    return ImportGames(games, file.Games().size(), request);
+}
+
+RangeImportOutcome ImportRange(PgnGameStream& stream, const RangeImportRequest& request) {
+    StreamedGames games(stream);
+    return ImportGames(games, stream.Games(), request);
 }
 
 }  // namespace qor

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "interchange/pgn_game_stream.h"
 #include "interchange/pgn_import.h"
 #include "interchange/pgn_listing.h"
 
@@ -95,6 +96,9 @@ struct RangeImportOutcome {
     std::vector<GameReport> reports;        // in game order
     std::vector<UnwrittenFile> unwritten;   // files that could not be written
     std::filesystem::path notImportedFile;  // empty when every game imported whole
+    // The PGN file could not be read to the end of the range (a read failure, or it became
+    // shorter while it was read): the games after are missing, and the marker stays.
+    std::error_code unread;
 };
 
 // The file name of game `number` of a range that ends at `last`: the number right-aligned
@@ -103,5 +107,7 @@ struct RangeImportOutcome {
 std::string RangeFileName(int number, int last);
 
 RangeImportOutcome ImportRange(const PgnFile& file, const RangeImportRequest& request);
+// The same from a file streamed from the disk: memory stays the same whatever its length.
+RangeImportOutcome ImportRange(PgnGameStream& stream, const RangeImportRequest& request);
 
 }  // namespace qor

@@ -1,6 +1,6 @@
-// A game of its own, apart from the window's: its own position, tree and header in a session
-// whose messages are recorded instead of shown. Importers build games in one, so that the
-// window, qor and the tests call the same code, and several can be built side by side.
+// A session standing for one game, whose messages are recorded instead of shown: what the PGN
+// importer and the folder export still build their games in. A game of its own is a Game
+// (game/game.h); AdoptGame (game/adopt_game.h) moves one into the window.
 #pragma once
 
 #include "core/session.h"
@@ -18,10 +18,5 @@ class SeparateGame {
     HeadlessPlatform platform;
     Session session{platform};
 };
-
-// The game goes over into the target session: its tree, header and set-up start replace the
-// target's (whose tree is freed without a question), the target stands at the game's last
-// move with its move list rebuilt. The separate game is left empty.
-void AdoptGame(Session& target, SeparateGame& game);
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #include "library/hash_side_file.h"
 
+#include <bit>
 #include <cstring>
 
 namespace qor {
@@ -15,6 +16,11 @@ constexpr std::uint64_t RotateLeft(std::uint64_t value, int places) {
 }
 
 std::uint64_t GetLittle64(const unsigned char* at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
     std::uint64_t value = 0;
     for (int i = 7; i >= 0; --i)
         value = value << 8 | at[i];
@@ -106,8 +112,12 @@ std::optional<HashSideFile> DecodeHashSideFile(std::string_view bytes) {
     file.binding = GetLittle64(at + 16);
     if (ChecksumOf(bytes.substr(kHashSideHeaderSize)) != GetLittle64(at + 24)) return std::nullopt;
     file.hashes.resize(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < file.hashes.size(); ++i)
-        file.hashes[i] = GetLittle64(at + kHashSideHeaderSize + 8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(file.hashes.data(), at + kHashSideHeaderSize, 8 * file.hashes.size());
+    } else {
+        for (std::size_t i = 0; i < file.hashes.size(); ++i)
+            file.hashes[i] = GetLittle64(at + kHashSideHeaderSize + 8 * i);
+    }
     return file;
 }
 

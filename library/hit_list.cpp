@@ -53,6 +53,8 @@ std::optional<HitList> LookUp(const Session& session, const PositionLibrary& lib
         if (game == nullptr || game->saved || game->omitted || game->path == openFile) continue;
         // An equal key is only a candidate: many positions share one.
         if (!library.Confirms(entry, hash)) continue;
+        // Only now, for a game that would be listed, is its file asked whether it changed.
+        if (library.Omitted(entry.gameNumber)) continue;
         hits.rows.push_back(RowFor(*game, entry.nodeId));
         if (game->result == 'W') ++hits.whiteWins;
         if (game->result == 'D') ++hits.draws;

@@ -14,4 +14,9 @@ namespace qor {
 // (and this function) must never change.
 std::uint64_t PositionHash(const Position& position);
 
+// PositionHash(after), worked out from the hash of `before` and the squares and state that
+// differ: the same number at a fraction of the work when one move lies between them.
+std::uint64_t PositionHashAfter(const Position& before, std::uint64_t beforeHash,
+                                const Position& after);
+
 }  // namespace qor

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "library/library_build.h"
 #include "library/library_switch.h"
@@ -29,10 +31,13 @@ void SortForLookUp(std::vector<LibraryPosition>& entries) {
             [](const LibraryPosition& a, const LibraryPosition& b) { return a.key < b.key; });
         return;
     }
-    std::vector<LibraryPosition> other(n);
+    // Left uninitialised: each pass writes every slot before the next reads it.
+    const std::unique_ptr<LibraryPosition, void (*)(void*)> other(
+        static_cast<LibraryPosition*>(std::malloc(n * sizeof(LibraryPosition))), &std::free);
+    if (!other) throw std::bad_alloc();
     std::vector<std::size_t> starts(1 << 16);
     LibraryPosition* from = entries.data();
-    LibraryPosition* to = other.data();
+    LibraryPosition* to = other.get();
     for (int pass = 0; pass < 4; ++pass) {
         const int shift = 16 * pass;
         std::fill(starts.begin(), starts.end(), 0);
@@ -64,6 +69,13 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, std::string* reas
         return std::nullopt;
     }
     std::string bytes;
+    // One read of the whole file where its size is known; the loop takes what follows.
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = fs::file_size(file, sizeUnknown);
+    if (!sizeUnknown && size < (std::uintmax_t{1} << 40)) {
+        bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), handle.get()));
+    }
     char buffer[1 << 16];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, handle.get());
@@ -77,6 +89,14 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, std::string* reas
     return bytes;
 }
 
+// A relative path of plain names (none empty, none beginning with ".") stays inside any folder
+// it is put below, without the lexical work.
+bool PlainRelativePath(std::string_view stored) {
+    return !stored.empty() && stored[0] != '/' && stored[0] != '.' && stored.back() != '/' &&
+           stored.find("/.") == std::string_view::npos &&
+           stored.find("//") == std::string_view::npos;
+}
+
 // Whether a path, taken lexically, stays inside the folder (which is absolute and normal).
 bool InsideFolder(const fs::path& folder, const std::string& path) {
     const fs::path normal = fs::path(path).lexically_normal();
@@ -86,17 +106,24 @@ bool InsideFolder(const fs::path& folder, const std::string& path) {
     return first != relative.end() && *first != ".." && *first != ".";
 }
 
-// A stored path is relative to the start folder; libraries made before that held full paths.
-std::string JoinedPath(const fs::path& startFolder, const std::string& stored) {
+// A stored path is relative to the start folder (given with its trailing separator);
+// libraries made before that held full paths.
+std::string JoinedPath(std::string_view folderPrefix, const std::string& stored) {
     if (!stored.empty() && stored[0] == '/') return stored;
-    std::string joined = startFolder.string();
-    if (joined.empty() || joined.back() != '/') joined += '/';
-    return joined + stored;
+    std::string joined;
+    joined.reserve(folderPrefix.size() + stored.size());
+    joined.append(folderPrefix);
+    joined.append(stored);
+    return joined;
 }
 
 }  // namespace
 
 void PositionLibrary::Release() {
+    fileTimes_ = nullptr;
+    omittedPositions_ = 0;
+    storedPositions_ = 0;
+    storedByGame_.clear();
     games_.clear();
     games_.shrink_to_fit();
     entries_.clear();
@@ -110,6 +137,41 @@ void PositionLibrary::Release() {
 const LibraryGame* PositionLibrary::Game(std::int32_t number) const {
     if (number < 1 || static_cast<std::size_t>(number) > games_.size()) return nullptr;
     return &games_[static_cast<std::size_t>(number) - 1];
+}
+
+bool PositionLibrary::Omitted(std::int32_t number) const {
+    if (number < 1 || static_cast<std::size_t>(number) > games_.size()) return false;
+    LibraryGame& game = games_[static_cast<std::size_t>(number) - 1];
+    if (!game.timeChecked) {
+        game.timeChecked = true;
+        const std::optional<std::uint32_t> now =
+            fileTimes_ ? fileTimes_(fs::path(game.path)) : std::nullopt;
+        if (!now || *now != game.builtTime) {
+            game.omitted = true;
+            ++omitted_;
+            if (static_cast<std::size_t>(number) <= storedByGame_.size())
+                omittedPositions_ += storedByGame_[static_cast<std::size_t>(number) - 1];
+        }
+    }
+    return game.omitted;
+}
+
+std::vector<std::string> PositionLibrary::OmittedPaths() const {
+    std::vector<std::string> paths;
+    for (const LibraryGame& game : games_) {
+        if (game.omitted) paths.push_back(game.path);
+    }
+    return paths;
+}
+
+std::string PositionLibrary::Summary() const {
+    return LibraryInformation(static_cast<std::int64_t>(games_.size()) - omitted_,
+                              storedPositions_ - omittedPositions_);
+}
+
+void PositionLibrary::SetStoredPositions(std::int64_t total, std::vector<std::int32_t> byGame) {
+    storedPositions_ = total;
+    storedByGame_ = std::move(byGame);
 }
 
 std::span<const LibraryPosition> PositionLibrary::Matches(LibraryKey key) const {
@@ -161,40 +223,47 @@ FileTimeSource PlatformFileTimes(Platform& platform) {
     };
 }
 
-LibraryReader::LibraryReader(const fs::path& startFolder, FileTimeSource fileTimes)
-    : startFolder_(startFolder), fileTimes_(std::move(fileTimes)) {}
+LibraryReader::LibraryReader(const fs::path& startFolder, FileTimeSource fileTimes,
+                             LibraryLoadScope scope)
+    : startFolder_(startFolder), fileTimes_(std::move(fileTimes)), scope_(scope) {}
 
 bool LibraryReader::ReadGames(PositionLibrary& library, std::string_view bytes) {
     checksum_.Add(bytes);
     const fs::path folder = fs::path(startFolder_).lexically_normal();
+    std::string prefix = startFolder_.string();
+    if (prefix.empty() || prefix.back() != '/') prefix += '/';
     for (std::size_t number = 1; !bytes.empty(); ++number) {
-        const std::string where = "record " + std::to_string(number);
+        const auto where = [number] { return "record " + std::to_string(number); };
         if (bytes.size() < kGameRecordSize) {
-            problem_ = where + " is cut off";
+            problem_ = where() + " is cut off";
             return false;
         }
         const std::optional<GameRecord> record = DecodeGameRecord(bytes.substr(0, kGameRecordSize));
         if (!record) {
-            problem_ = where + " is not a game record";
+            problem_ = where() + " is not a game record";
             return false;
         }
         bytes.remove_prefix(kGameRecordSize);
         const std::optional<GameTextParts> parts = SplitGameText(record->text);
         LibraryGame game;
-        game.path = JoinedPath(startFolder_, parts->path);
+        game.path = JoinedPath(prefix, parts->path);
         // A forged record must not make the program read files elsewhere.
-        if (!InsideFolder(folder, game.path)) {
-            problem_ = where + ": the game path " + parts->path + " leads out of the folder";
+        if (!PlainRelativePath(parts->path) && !InsideFolder(folder, game.path)) {
+            problem_ = where() + ": the game path " + parts->path + " leads out of the folder";
             return false;
         }
         game.result = parts->result;
         game.colour = parts->colour;
-        const std::optional<std::uint32_t> now = fileTimes_(fs::path(game.path));
-        if (!now || *now != record->modificationTime) {
+        game.builtTime = record->modificationTime;
+        if (scope_.times == FileTimeCheck::WhenHit) {
+            game.timeChecked = false;
+        } else if (const std::optional<std::uint32_t> now = fileTimes_(fs::path(game.path));
+                   !now || *now != record->modificationTime) {
             game.omitted = true;
             omitted_.push_back(game.path);
         }
         library.AddGame(std::move(game));
+        storedByGame_.push_back(0);
     }
     return true;
 }
@@ -224,9 +293,15 @@ bool LibraryReader::TakeRecord(const PositionLibrary& library, const char* bytes
     }
     lastGame_ = entry.gameNumber;
     if (!game->omitted) {
-        LibraryPosition position{entry};
-        if (number <= hashes_.size()) position.hash = hashes_[number - 1];
-        entries_.push_back(position);
+        ++stored_;
+        const auto index = static_cast<std::size_t>(entry.gameNumber) - 1;
+        if (index >= storedByGame_.size()) storedByGame_.resize(library.Games().size());
+        ++storedByGame_[index];
+        if (!scope_.onlyKey || scope_.onlyKey->Packed() == entry.key) {
+            LibraryPosition position{entry};
+            if (number <= hashes_.size()) position.hash = hashes_[number - 1];
+            entries_.push_back(position);
+        }
     }
     return true;
 }
@@ -269,6 +344,8 @@ bool LibraryReader::FinishPositions(PositionLibrary& library) {
     const bool hashesHold =
         whole && binding_ && *binding_ == checksum_.Value() && hashes_.size() == records_;
     library.SetEntries(std::move(entries_), hashesHold);
+    library.SetStoredPositions(stored_, std::move(storedByGame_));
+    if (scope_.times == FileTimeCheck::WhenHit) library.CheckTimesWith(fileTimes_);
     entries_ = {};
     hashes_ = {};
     return whole;
@@ -284,11 +361,11 @@ std::string LibraryCountCaption(const PositionLibrary& library) {
 }
 
 LibraryLoadOutcome LoadLibrary(PositionLibrary& library, const fs::path& startFolder,
-                               const FileTimeSource& fileTimes) {
+                               const FileTimeSource& fileTimes, LibraryLoadScope scope) {
     library.Release();
     library.ignored = false;
     LibraryLoadOutcome outcome;
-    LibraryReader reader(startFolder, fileTimes);
+    LibraryReader reader(startFolder, fileTimes, scope);
 
     // A switch of another process in progress is waited for; one left halfway is finished.
     std::error_code error;
@@ -319,15 +396,16 @@ LibraryLoadOutcome LoadLibrary(PositionLibrary& library, const fs::path& startFo
             outcome.problem = files.positions.string() + ": " + std::strerror(errno);
         } else {
             const auto size = fs::file_size(files.positions, error);
-            if (!error) reader.ExpectPositions(size / kPositionRecordSize);
-            std::vector<char> buffer(1 << 20);
+            if (!error && !scope.onlyKey) reader.ExpectPositions(size / kPositionRecordSize);
+            const std::unique_ptr<char[]> buffer(new char[1 << 18]);
+            const std::size_t bufferSize = 1 << 18;
             for (;;) {
-                const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), handle.get());
-                if (got > 0 && !reader.ReadPositions(library, {buffer.data(), got})) {
+                const std::size_t got = std::fread(buffer.get(), 1, bufferSize, handle.get());
+                if (got > 0 && !reader.ReadPositions(library, {buffer.get(), got})) {
                     ok = false;
                     break;
                 }
-                if (got < buffer.size()) break;
+                if (got < bufferSize) break;
             }
             if (std::ferror(handle.get())) {
                 ok = false;
@@ -345,10 +423,7 @@ LibraryLoadOutcome LoadLibrary(PositionLibrary& library, const fs::path& startFo
     outcome.omittedPaths = reader.OmittedPaths();
     outcome.loaded = ok;
     library.loaded = ok;
-    outcome.message = ok ? LibraryInformation(static_cast<std::int64_t>(library.Games().size()) -
-                                                  library.OmittedCount(),
-                                              library.PositionCount())
-                         : std::string(kLibraryLoadFailed);
+    outcome.message = ok ? library.Summary() : std::string(kLibraryLoadFailed);
     return outcome;
 }
 

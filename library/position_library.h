@@ -23,12 +23,31 @@
 
 namespace qor {
 
+// The modification time of a game file as a DOS date and time; nullopt for a missing file.
+using FileTimeSource = std::function<std::optional<std::uint32_t>(const std::filesystem::path&)>;
+
 struct LibraryGame {
     std::string path;      // full path of the game file
     char result = 0;       // result letter
     char colour = 0;       // colour letter
     bool omitted = false;  // the file changed or went away after the library was built
     bool saved = false;    // saved since the load: its positions give no hits
+    // Whether `omitted` is known: a library whose file times are checked as games are hit
+    // learns it the first time an entry of the game is confirmed.
+    bool timeChecked = true;
+    std::uint32_t builtTime = 0;  // the file's time when the library was built
+};
+
+// When the loader compares the game files' times with those the library was built with: all
+// at the load (the window lists the changed games), or only for the games of the hits, the
+// first time one is listed (a single look-up need not visit every file).
+enum class FileTimeCheck { AtLoad, WhenHit };
+
+// What a load keeps: every entry, for the window, which looks up each position it shows; or,
+// for a single look-up, only the entries of its key.
+struct LibraryLoadScope {
+    FileTimeCheck times = FileTimeCheck::AtLoad;
+    std::optional<LibraryKey> onlyKey;
 };
 
 // An entry in memory: the record and the strong hash of its position (when the side file
@@ -45,8 +64,15 @@ class PositionLibrary {
     // The game list in file order: game number n is Games()[n - 1].
     const std::vector<LibraryGame>& Games() const { return games_; }
     const LibraryGame* Game(std::int32_t number) const;
+    // Whether the game's file changed or went away since the build; asks the file system
+    // the first time when the times are checked as games are hit.
+    bool Omitted(std::int32_t number) const;
     std::int64_t PositionCount() const { return static_cast<std::int64_t>(entries_.size()); }
+    // The games known to be omitted, and their paths in file order.
     int OmittedCount() const { return omitted_; }
+    std::vector<std::string> OmittedPaths() const;
+    // "Library information from ..." for the games and positions not known to be omitted.
+    std::string Summary() const;
     // The bytes the positions take in memory.
     std::size_t EntryBytes() const { return entries_.capacity() * sizeof(LibraryPosition); }
 
@@ -75,11 +101,22 @@ class PositionLibrary {
     void AddGame(LibraryGame game);
     // hasHashes: the entries' hash fields hold the side file's hashes.
     void SetEntries(std::vector<LibraryPosition> fileOrder, bool hasHashes);
+    // Where the times of games not yet checked come from.
+    void CheckTimesWith(FileTimeSource fileTimes) { fileTimes_ = std::move(fileTimes); }
+    // The positions the files hold for the games not omitted at the load, in all and game by
+    // game (entries of other keys included when only one key was kept).
+    void SetStoredPositions(std::int64_t total, std::vector<std::int32_t> byGame);
 
   private:
-    std::vector<LibraryGame> games_;
+    // Learnt by Omitted, so mutable like the replayed hashes.
+    mutable std::vector<LibraryGame> games_;
     std::vector<LibraryPosition> entries_;  // by key; equal keys in reverse file order
-    int omitted_ = 0;
+    mutable int omitted_ = 0;
+    std::int64_t storedPositions_ = 0;
+    std::vector<std::int32_t> storedByGame_;
+    // Stored positions of games found omitted after the load.
+    mutable std::int64_t omittedPositions_ = 0;
+    FileTimeSource fileTimes_;
     bool hasHashes_ = false;
     // The hashes of the nodes of the games replayed so far, by signed node Id; an empty map
     // for a game that could not be replayed.
@@ -87,8 +124,6 @@ class PositionLibrary {
         replayed_;
 };
 
-// The modification time of a game file as a DOS date and time; nullopt for a missing file.
-using FileTimeSource = std::function<std::optional<std::uint32_t>(const std::filesystem::path&)>;
 FileTimeSource PlatformFileTimes(Platform& platform);
 
 inline constexpr std::string_view kLibraryLoadFailed =
@@ -98,7 +133,8 @@ inline constexpr std::string_view kLibraryLoadFailed =
 // the reading stops for good at the first record that does not make sense.
 class LibraryReader {
   public:
-    LibraryReader(const std::filesystem::path& startFolder, FileTimeSource fileTimes);
+    LibraryReader(const std::filesystem::path& startFolder, FileTimeSource fileTimes,
+                  LibraryLoadScope scope = {});
 
     // The whole of "LibFile1.dat". False when a record did not make sense (or was cut), or
     // its game's path leads out of the start folder.
@@ -128,6 +164,9 @@ class LibraryReader {
 
     std::filesystem::path startFolder_;
     FileTimeSource fileTimes_;
+    LibraryLoadScope scope_;
+    std::int64_t stored_ = 0;
+    std::vector<std::int32_t> storedByGame_;
     std::vector<LibraryPosition> entries_;
     std::string partial_;
     std::int32_t lastGame_ = 0;
@@ -148,7 +187,8 @@ struct LibraryLoadOutcome {
     // After a failure: the file and what is wrong with it ("DIR/LibFile2.dat: No such file or
     // directory").
     std::string problem;
-    // Full paths of the games left out because their files changed, in file order.
+    // Full paths of the games left out because their files changed, in file order (with the
+    // times checked as games are hit: none yet).
     std::vector<std::string> omittedPaths;
 };
 
@@ -158,7 +198,7 @@ struct LibraryLoadOutcome {
 // stay and take part in look-ups, but the library is not marked loaded. Ignore is switched
 // off. A missing, damaged or out-of-date side file is no failure.
 LibraryLoadOutcome LoadLibrary(PositionLibrary& library, const std::filesystem::path& startFolder,
-                               const FileTimeSource& fileTimes);
+                               const FileTimeSource& fileTimes, LibraryLoadScope scope = {});
 
 // "Library information from " + files + " files, " + positions + " positions."
 std::string LibraryInformation(std::int64_t files, std::int64_t positions);

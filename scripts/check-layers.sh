@@ -24,9 +24,10 @@ fi
 declare -A libraries=([platform]=qor_platform [core]=qor_core [game]=qor_game
                       [storage]=qor_storage [interchange]=qor_interchange [library]=qor_library
                       [reports]=qor_reports [tools]=qor_tools [shell/logic]=qor_shell_logic
-                      [engine]=qor_engine [xfcc]=qor_xfcc)
+                      [engine]=qor_engine [xfcc]=qor_xfcc
+                      [reference]=qor_reference)
 logic_folders=(platform core game storage interchange library reports tools shell/logic engine
-               xfcc)
+               xfcc reference)
 
 qt_pattern='qt[56]|-DQT_|libQt|/Qt[A-Z][A-Za-z]*([ /]|$)'
 

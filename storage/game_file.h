@@ -7,10 +7,12 @@
 // twelve dictionary lines; then one line per node in post-order, the root last.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "core/read_result.h"
 #include "core/session.h"
 
 namespace qor {
@@ -19,9 +21,19 @@ inline constexpr char kFieldSeparator = 28;
 inline constexpr std::string_view kRestoreFailed =
     "Cannot restore from this file - absent or corrupt?";
 
-// The text WriteGame writes for the open game, CR LF line ends. Sets DocRow to -1 on every
-// node (it counts them with CountNodes).
+// The text of the game's file, CR LF line ends. Sets DocRow to -1 on every node (it counts
+// them as CountNodes does).
+std::string FormatGame(Game& game);
+// The same for the open game.
 std::string FormatGame(Session& session);
+
+// Writes the game's file through a temporary file in the same folder, so a failed write never
+// harms the file already there; with `keepBackup` the previous file is kept under
+// BackupNameFor(name). False, with the system's error in `reason` where given, when nothing
+// was written (an empty name is no_such_file_or_directory, a name longer than the program
+// keeps filename_too_long).
+bool WriteGameFile(Game& game, std::string_view name, bool keepBackup,
+                   std::error_code* reason = nullptr);
 
 // Writes the open game to the file through a temporary file in the same folder, so a failed
 // save never harms the file already there; with the backup setting the previous file is
@@ -35,20 +47,16 @@ bool WriteGame(Session& session, std::string_view name, std::error_code* reason 
 // including its first ".", then "bak" (the folder is never part of the cut).
 std::string BackupNameFor(std::string_view name);
 
-// What a reading of a game file came to: read, or where and why it stopped.
-struct GameLoadResult {
-    bool loaded = false;
-    std::size_t line = 0;  // the line of the file where the reader stopped, from 1; 0 for none
-    std::string reason;    // what it found there ("no field separator after the Sent date")
-    // The program's own box before the one message, where one applies: "Node ...",
-    // "Missing ID : ..." or "Elapsed".
-    std::string notice;
-    // "line 7: no field separator after the Sent date".
-    std::string ReasonText() const;
-    // The window's message: "Cannot restore from this file - absent or corrupt?" and the
-    // reason on the next line.
-    std::string Message() const;
-};
+// What a reading of a game file came to; a failure's message is kRestoreFailed.
+using GameLoadResult = ReadResult;
+
+// A game file's bytes (or the file's) read into a game of its own, in full whatever its library
+// flag, every move checked as LoadGame checks it (a variation move that does not fit is left
+// out, and `warning` says so); a file written before version 1.3 gets its short forms, and
+// the file is not changed. The game stands at its start. On failure it is the empty game of
+// a new game.
+GameLoadResult ReadGame(std::string bytes, Game& game);
+GameLoadResult ReadGame(const std::filesystem::path& file, Game& game);
 
 // LoadGame and LoadWholeGame without the boxes of a failure: the caller shows the result's
 // reason its own way (`qor` names the file and the reason on one line).

@@ -17,6 +17,7 @@
 #include "core/refresh.h"
 #include "game/comment_marks.h"
 #include "game/game_tree.h"
+#include "platform/headless_platform.h"
 #include "storage/dictionaries.h"
 #include "storage/eqor.h"
 #include "storage/game_file.h"
@@ -164,6 +165,13 @@ class GameLoader {
   public:
     GameLoader(Session& session, bool showProgress, bool whole)
         : session_(session), app_(session.app), showProgress_(showProgress), whole_(whole) {}
+    // Reads the given bytes instead of the file named by gameFileName.
+    GameLoader(Session& session, std::string bytes)
+        : session_(session),
+          app_(session.app),
+          showProgress_(false),
+          whole_(true),
+          given_(std::move(bytes)) {}
 
     GameLoadResult Run() {
         GameLoadResult result;
@@ -174,6 +182,7 @@ class GameLoader {
             result.line = failureLine_.value_or(next_);
             result.reason = error.what();
             result.notice = notice_;
+            result.failure = kRestoreFailed;
             Fail();
         }
         return result;
@@ -202,7 +211,8 @@ class GameLoader {
         Gauge(0);
         app_.importRunning = false;
 
-        auto bytes = ReadWholeFile(PathFromName(app_.gameFileName.View()));
+        auto bytes =
+            given_ ? std::move(given_) : ReadWholeFile(PathFromName(app_.gameFileName.View()));
         if (!bytes) throw EQOR("the file cannot be read");
         text_ = std::move(*bytes);
         lines_ = SplitLines(text_);
@@ -646,7 +656,8 @@ class GameLoader {
     Session& session_;
     AppState& app_;
     bool showProgress_;
-    bool whole_;  // every game read in full, even during bulk work
+    bool whole_;                        // every game read in full, even during bulk work
+    std::optional<std::string> given_;  // the bytes to read, when not the file's
     std::string text_;
     std::vector<std::string_view> lines_;
     std::size_t next_ = 0;
@@ -664,17 +675,6 @@ class GameLoader {
 
 }  // namespace
 
-std::string GameLoadResult::ReasonText() const {
-    if (reason.empty()) return {};
-    return line == 0 ? reason : "line " + std::to_string(line) + ": " + reason;
-}
-
-std::string GameLoadResult::Message() const {
-    std::string text(kRestoreFailed);
-    if (!reason.empty()) text += "\n" + ReasonText();
-    return text;
-}
-
 void ShowLoadFailure(Session& session, const GameLoadResult& result) {
     if (!result.notice.empty()) session.platform.ShowMessage(result.notice);
     session.platform.ShowMessage(result.Message());
@@ -688,6 +688,35 @@ GameLoadResult ReadGameFile(Session& session, bool showProgress) {
     if (result.loaded && !session.app.refreshSuspended)
         session.app.gameFileStamp = StampOf(PathFromName(session.app.gameFileName.View()));
     return result;
+}
+
+GameLoadResult ReadGame(std::string bytes, Game& game) {
+    // The checks and the upgrade of old files run the window's operations: on a session of
+    // their own, out of sight, whose game is then handed over.
+    HeadlessPlatform platform;
+    Session work(platform);
+    work.app.refreshSuspended = true;
+    // A failure before the tree is read leaves this empty game.
+    NewGame(work, false);
+    GameLoadResult result = GameLoader(work, std::move(bytes)).Run();
+    for (const RecordedMessage& shown : platform.messages) {
+        if (shown.kind == MessageKind::Warning) result.warning = shown.text;
+    }
+    game = std::move(work.game);
+    return result;
+}
+
+GameLoadResult ReadGame(const std::filesystem::path& file, Game& game) {
+    std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) {
+        game = Game();
+        StartNewTree(game);
+        GameLoadResult result;
+        result.reason = "the file cannot be read";
+        result.failure = kRestoreFailed;
+        return result;
+    }
+    return ReadGame(std::move(*bytes), game);
 }
 
 GameLoadResult ReadWholeGameFile(Session& session) {

@@ -1,11 +1,13 @@
 #include "storage/game_replay.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/notation.h"
 #include "core/refresh.h"
+#include "core/working_position.h"
 #include "game/game_tree.h"
 
 namespace qor {
@@ -19,12 +21,22 @@ std::string AsStored(std::string_view longMove) {
     return text;
 }
 
-bool IsLegalHere(const Position& position, std::string_view longMove) {
-    const std::string wanted = AsStored(longMove);
-    for (const LegalMove& legal : GenerateLegalMoves(position)) {
-        if (LongForm(legal) == wanted) return true;
+// The node's move when it is a legal move of the position: the move it holds, or for a node
+// made from its texts alone the legal move whose long form it stores.
+std::optional<Move> LegalMoveOfNode(const WorkingPosition& board, const MoveNode& node,
+                                    std::vector<LegalMove>& room) {
+    if (node.Played.IsSet()) {
+        if (board.IsLegal(node.Played)) return node.Played;
+        return std::nullopt;
     }
-    return false;
+    const LongFormReading reading = ReadLongForm(node.LongMove.View(), board.SideToMove());
+    if (reading.fault != LongFormFault::None) return std::nullopt;
+    const Move& m = reading.move;
+    board.MovesBetween(m.FromFile, m.FromRank, m.ToFile, m.ToRank, room);
+    const std::string wanted = AsStored(node.LongMove.View());
+    for (const LegalMove& legal : room)
+        if (LongForm(legal) == wanted) return legal.move;
+    return std::nullopt;
 }
 
 bool InMoveList(const Session& session, std::string_view longMove) {
@@ -35,14 +47,10 @@ bool InMoveList(const Session& session, std::string_view longMove) {
     return false;
 }
 
-// Plays the entry and tells whether it led to the expected node (two children with the same
-// move would lead to the first of them).
-bool StepOnto(Session& session, MoveNode& node, char marker) {
-    std::string entry;
-    entry += marker;
-    entry += ' ';
-    entry += node.LongMove.View();
-    AddOrFollowMove(session, entry);
+// Plays the node's move from its parent, the current node, and tells whether that led to
+// the node.
+bool StepOnto(Session& session, MoveNode& node) {
+    FollowChild(session, node);
     return session.app.currentNode == &node;
 }
 
@@ -51,12 +59,26 @@ bool StepOnto(Session& session, MoveNode& node, char marker) {
 bool ReplayGameLine(Session& session) {
     GoToStart(session);
     RebuildLegalMoves(session);
+    WorkingPosition board(session.position);
+    MoveNode* reached = session.app.currentNode;
+    std::vector<LegalMove> room;
+    bool plays = true;
     for (;;) {
-        MoveNode* child = NextGameChild(*session.app.currentNode);
+        MoveNode* child = NextGameChild(*reached);
         if (child == nullptr) break;
-        if (!IsLegalHere(session.position, child->LongMove)) return false;
-        if (!StepOnto(session, *child, '*')) return false;
+        const std::optional<Move> move = LegalMoveOfNode(board, *child, room);
+        if (!move) {
+            plays = false;
+            break;
+        }
+        board.Advance(*move, reached->Id);
+        child->CastlingState = static_cast<std::uint8_t>(board.CastlingState());
+        session.view->SetDeleteLastMoveEnabled(true);
+        reached = child;
     }
+    session.position = board.ToPosition();
+    session.app.currentNode = reached;
+    if (!plays) return false;
     session.view->Redraw();
     RebuildLegalMoves(session);
     return true;
@@ -105,7 +127,7 @@ bool ComputeShortFormsOfOldFile(Session& session) {
                                                std::min(100, counter * 100 / highest), 100);
                         session.platform.ProcessPendingEvents();
                     }
-                    if (!StepOnto(session, *node, '?')) {
+                    if (!StepOnto(session, *node)) {
                         fits = false;
                         break;
                     }

@@ -1,4 +1,4 @@
-// Writing the open game as a native game file.
+// Writing a game as a native game file.
 #include <algorithm>
 #include <charconv>
 
@@ -140,15 +140,14 @@ class NodeLine {
 
 }  // namespace
 
-std::string FormatGame(Session& session) {
-    const AppState& app = session.app;
+std::string FormatGame(Game& game) {
     // The node lines come last but are counted on the flag line: one walk writes them apart
     // and counts them, marking each node's analysis row unset as CountNodes does.
     int count = 0;
     std::string nodes;
     // Node lines rarely pass 60 characters; one allocation covers most games.
-    nodes.reserve(static_cast<std::size_t>(std::max(session.tree.NodeCount, 1)) * 64);
-    WalkPostOrder(app.rootNode, [&nodes, &count](MoveNode& node) {
+    nodes.reserve(static_cast<std::size_t>(std::max(game.tree.NodeCount, 1)) * 64);
+    WalkPostOrder(game.rootNode, [&nodes, &count](MoveNode& node) {
         node.DocRow = -1;
         ++count;
         nodes += NodeLine(node).View();
@@ -156,38 +155,42 @@ std::string FormatGame(Session& session) {
     std::string out;
     out.reserve(512 + nodes.size());
 
-    AppendHeader(out, session.header);
+    AppendHeader(out, game.header);
 
     AppendNumber(out, count);
     out += " L";
-    out += LanguageLetter(app.moveLanguage);
-    if (app.internationalAsWell) out += 'I';
-    if (session.header.ExcludedFromLibrary) out += 'X';
-    out += OrientationLetter(app.viewSide);
+    out += LanguageLetter(game.moveLanguage);
+    if (game.internationalAsWell) out += 'I';
+    if (game.header.ExcludedFromLibrary) out += 'X';
+    out += OrientationLetter(game.viewSide);
     out += '*';
-    if (session.tree.SetUpStart) out += '#';
+    if (game.tree.SetUpStart) out += '#';
     out += kLineEnd;
 
-    if (session.tree.SetUpStart) {
+    if (game.tree.SetUpStart) {
         for (int file = 1; file <= 8; ++file) {
             for (int rank = 1; rank <= 8; ++rank) {
-                out += static_cast<char>('0' + session.setUp.board.At(file, rank));
+                out += static_cast<char>('0' + game.start.board.At(file, rank));
             }
         }
         out += kLineEnd;
-        out += session.setUp.whiteMove ? 'T' : 'F';
-        AppendNumber(out, app.rootNode != nullptr ? app.rootNode->CastlingState : 0);
+        out += game.start.whiteMove ? 'T' : 'F';
+        AppendNumber(out, game.rootNode != nullptr ? game.rootNode->CastlingState : 0);
         // A start that allows an en-passant capture names its target square after a blank;
         // readers that stop after the number lose only that capture.
-        if (session.setUp.enPassantFile != 0) {
+        if (game.start.enPassantFile != 0) {
             out += ' ';
-            out += SquareName(session.setUp.enPassantFile, session.setUp.whiteMove ? 6 : 3);
+            out += SquareName(game.start.enPassantFile, game.start.whiteMove ? 6 : 3);
         }
         out += kLineEnd;
     }
 
     out += nodes;
     return out;
+}
+
+std::string FormatGame(Session& session) {
+    return FormatGame(session.game);
 }
 
 std::string BackupNameFor(std::string_view name) {
@@ -198,21 +201,24 @@ std::string BackupNameFor(std::string_view name) {
     return std::string(name.substr(0, dot + 1)) + "bak";
 }
 
-bool WriteGame(Session& session, std::string_view name, std::error_code* reason) {
-    if (session.beforeSave) session.beforeSave(session);
+bool WriteGameFile(Game& game, std::string_view name, bool keepBackup, std::error_code* reason) {
     // A name the program cannot keep in full would send the next save somewhere else.
     if (name.empty() || name.size() > decltype(AppState::gameFileName)::Capacity()) {
         if (reason != nullptr) {
             *reason = std::make_error_code(name.empty() ? std::errc::no_such_file_or_directory
                                                         : std::errc::filename_too_long);
         }
-        session.platform.ShowMessage("Cannot open " + std::string(name));
         return false;
     }
-    const std::string text = FormatGame(session);
+    const std::string text = FormatGame(game);
     std::optional<std::filesystem::path> backup;
-    if (session.settings.backupFiles) backup = PathFromName(BackupNameFor(name));
-    if (!ReplaceFileContents(PathFromName(name), text, backup, reason)) {
+    if (keepBackup) backup = PathFromName(BackupNameFor(name));
+    return ReplaceFileContents(PathFromName(name), text, backup, reason);
+}
+
+bool WriteGame(Session& session, std::string_view name, std::error_code* reason) {
+    if (session.beforeSave) session.beforeSave(session);
+    if (!WriteGameFile(session.game, name, session.settings.backupFiles, reason)) {
         session.platform.ShowMessage("Cannot open " + std::string(name));
         return false;
     }

@@ -22,7 +22,7 @@ struct KeptGame {
     std::int32_t nodeCount = 0;
     GameTree tree;
     GameHeader header;
-    SetUpState setUp;
+    GameStart start;
     ViewOrientation viewSide = ViewOrientation::White;
     MoveLanguage language = MoveLanguage::English;
     bool international = false;
@@ -40,7 +40,7 @@ KeptGame SetAside(Session& session, bool unsavedChanges) {
     kept.nodeCount = session.tree.NodeCount;
     kept.tree = session.tree;
     kept.header = session.header;
-    kept.setUp = session.setUp;
+    kept.start = session.game.start;
     kept.viewSide = app.viewSide;
     kept.language = app.moveLanguage;
     kept.international = app.internationalAsWell;
@@ -64,7 +64,7 @@ void PutBack(Session& session, const KeptGame& kept) {
     app.gameFileName = kept.fileName;
     session.tree = kept.tree;
     session.header = kept.header;
-    session.setUp = kept.setUp;
+    session.game.start = kept.start;
     app.viewSide = kept.viewSide;
     app.moveLanguage = kept.language;
     app.internationalAsWell = kept.international;
@@ -79,12 +79,12 @@ void PutBack(Session& session, const KeptGame& kept) {
 bool SameStart(const Session& session, const KeptGame& a) {
     if (session.tree.SetUpStart != a.tree.SetUpStart) return false;
     if (!session.tree.SetUpStart) return true;
-    if (session.setUp.whiteMove != a.setUp.whiteMove) return false;
-    if (session.setUp.enPassantFile != a.setUp.enPassantFile) return false;
+    if (session.setUp.whiteMove != a.start.whiteMove) return false;
+    if (session.setUp.enPassantFile != a.start.enPassantFile) return false;
     if (session.app.rootNode->CastlingState != a.root->CastlingState) return false;
     for (int file = 1; file <= 8; ++file) {
         for (int rank = 1; rank <= 8; ++rank) {
-            if (session.setUp.board.At(file, rank) != a.setUp.board.At(file, rank)) return false;
+            if (session.setUp.board.At(file, rank) != a.start.board.At(file, rank)) return false;
         }
     }
     return true;

@@ -10,8 +10,10 @@
 #include "core/bitboard.h"
 #include "core/move_matching.h"
 #include "core/movegen.h"
+#include "core/notation.h"
 #include "core/position.h"
 #include "core/refresh.h"
+#include "core/working_position.h"
 #include "game/game_tree.h"
 #include "storage/short_form_fit.h"
 
@@ -26,31 +28,13 @@ std::string AsStored(std::string_view longMove) {
     return text;
 }
 
-// The squares a stored long form names: piece letter or blank, from-square, "-" or "x",
-// to-square; castling (" O-O", " O-O-O") goes from the king's square of the side to move.
-struct Squares {
-    int fromFile, fromRank, toFile, toRank;
-};
-
-std::optional<Squares> SquaresOf(std::string_view text, Colour side) {
-    if (text.size() >= 4 && text.substr(1, 3) == "O-O") {
-        const int home = side == Colour::White ? 1 : 8;
-        const bool queenSide = text.size() >= 6 && text.substr(4, 2) == "-O";
-        return Squares{5, home, queenSide ? 3 : 7, home};
-    }
-    auto file = [&](std::size_t i) { return text[i] >= 'a' && text[i] <= 'h'; };
-    auto rank = [&](std::size_t i) { return text[i] >= '1' && text[i] <= '8'; };
-    if (text.size() < 6 || !file(1) || !rank(2) || !file(4) || !rank(5)) return std::nullopt;
-    return Squares{text[1] - 'a' + 1, text[2] - '0', text[4] - 'a' + 1, text[5] - '0'};
-}
-
 // The legal move whose long form is the text; `moves` is room for the candidates.
-std::optional<LegalMove> LegalMoveOf(const LinePosition& position, std::string_view text,
+std::optional<LegalMove> LegalMoveOf(const WorkingPosition& position, std::string_view text,
                                      std::vector<LegalMove>& moves) {
-    const std::optional<Squares> squares = SquaresOf(text, position.SideToMove());
-    if (!squares) return std::nullopt;
-    position.MovesBetween(squares->fromFile, squares->fromRank, squares->toFile, squares->toRank,
-                          moves);
+    const LongFormReading reading = ReadLongForm(text, position.SideToMove());
+    if (reading.fault != LongFormFault::None) return std::nullopt;
+    const Move& m = reading.move;
+    position.MovesBetween(m.FromFile, m.FromRank, m.ToFile, m.ToRank, moves);
     for (const LegalMove& legal : moves) {
         if (LongForm(legal) == text) return legal;
     }
@@ -60,7 +44,7 @@ std::optional<LegalMove> LegalMoveOf(const LinePosition& position, std::string_v
 // Calls rival(file, rank) for each square, other than the mover's own, that holds a piece
 // like the mover, until it returns true; true when it did.
 template <class Rival>
-bool AnyLikePiece(const LinePosition& position, const LegalMove& move, Rival rival) {
+bool AnyLikePiece(const WorkingPosition& position, const LegalMove& move, Rival rival) {
     const Move& m = move.move;
     if (const auto& fast = position.Fast()) {
         const Colour colour = IsWhitePiece(move.piece) ? Colour::White : Colour::Black;
@@ -84,7 +68,7 @@ bool AnyLikePiece(const LinePosition& position, const LegalMove& move, Rival riv
 // every other legal move of a like piece to the same square: a damaged file can hold "Rb8"
 // where two rooks reach b8, which no reader of the PGN could follow. Pawn moves and castling
 // name themselves by their squares.
-bool TellsItsMoveApart(const LinePosition& position, const LegalMove& move,
+bool TellsItsMoveApart(const WorkingPosition& position, const LegalMove& move,
                        std::string_view shortForm, std::vector<LegalMove>& room) {
     const MoveKind kind = move.move.Kind;
     if (PieceType(move.piece) == 1 || kind == MoveKind::CastleKingSide ||
@@ -109,7 +93,7 @@ bool TellsItsMoveApart(const LinePosition& position, const LegalMove& move,
 
 struct Frame {
     MoveNode* node;
-    LinePosition position;  // after the node's move
+    WorkingPosition position;  // after the node's move
     bool onGameLine;
 };
 
@@ -124,7 +108,7 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
 
     // Each frame's slot is taken over by its first child that fits, the others get copies:
     // along a line of single moves no position is copied at all.
-    std::vector<Frame> stack{{root, LinePosition(session.position), true}};
+    std::vector<Frame> stack{{root, WorkingPosition(session.position), true}};
     struct Fit {
         MoveNode* node;
         Move move;
@@ -178,6 +162,7 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
             if (!ShortFormFits(node->ShortMove.View(), node->LongMove.View()) ||
                 !TellsItsMoveApart(stack[at].position, *legal, node->ShortMove.View(), rivals))
                 node->ShortMove = ShortFormIn(stack[at].position, legal->move);
+            node->Played = legal->move;
             fits.push_back({node, legal->move});
             kept.push_back(std::move(text));
         }
@@ -193,12 +178,12 @@ TreeMovesCheck CheckTreeMoves(Session& session) {
             Frame& next = stack.back();
             next.node = fits[k].node;
             next.onGameLine = fits[k].node == gameChild;
-            next.position.Make(fits[k].move);
+            next.position.Advance(fits[k].move);
         }
         Frame& reused = stack[at];
         reused.node = fits[0].node;
         reused.onGameLine = fits[0].node == gameChild;
-        reused.position.Make(fits[0].move);
+        reused.position.Advance(fits[0].move);
     }
     result.leftOut = nodesBefore - session.tree.NodeCount;
     return result;

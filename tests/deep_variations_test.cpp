@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "interchange/game_text.h"
-#include "interchange/separate_game.h"
 #include "shell/logic/analysis_document.h"
 #include "shell/logic/game_score.h"
 #include "storage/game_file.h"
 #include "storage_test_support.h"
 #include "support/deep_game_file.h"
+#include "support/scratch_session.h"
 
 namespace qor {
 namespace {
@@ -32,7 +32,7 @@ class DeepVariations : public ::testing::Test {
         ASSERT_EQ(game.session.tree.NodeCount, 2 * kDepth + 1);
     }
     ScratchFolder folder;
-    SeparateGame game;
+    test_support::ScratchSession game;
 };
 
 TEST_F(DeepVariations, PgnWithVariationsNestsEveryLevel) {

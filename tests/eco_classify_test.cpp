@@ -141,7 +141,7 @@ TEST(EcoClassify, SetUpGameIsReplayedFromItsOwnStartWhichStaysAsItWas) {
     const std::string fen = "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2";
     Game game({"Nc6", "Bb5"}, fen);
     Session& session = game.session();
-    const SetUpState setUp = session.setUp;
+    const GameStart setUp = session.game.start;
     const EcoClassification result = game.Classify(SmallTable());
     EXPECT_EQ(result.message, "");
     EXPECT_EQ(result.code, "C60");

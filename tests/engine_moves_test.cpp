@@ -97,13 +97,13 @@ TEST_F(EnginePathTest, StartAndMovesOfAGame) {
     NewGame(session, false);
     RebuildLegalMoves(session);
     test_support::PlayMoves(session, {"e4", "e5", "Nf3", "Nc6", "Bc4", "Nf6", "O-O"});
-    const GamePath path = PathToNode(session, *session.app.currentNode);
+    const GamePath path = PathToNode(session.game, *session.app.currentNode);
     EXPECT_EQ(path.startFen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_EQ(path.moves,
               (std::vector<std::string>{"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "e1g1"}));
     EXPECT_TRUE(path.position == session.position);
 
-    const GamePath atRoot = PathToNode(session, *session.app.rootNode);
+    const GamePath atRoot = PathToNode(session.game, *session.app.rootNode);
     EXPECT_TRUE(atRoot.moves.empty());
 }
 
@@ -118,7 +118,7 @@ TEST_F(EnginePathTest, SetUpStartIsTheEnginesStart) {
     NewGame(session, false);
     RebuildLegalMoves(session);
     test_support::PlayMoves(session, {"Kd7", "e4"});
-    const GamePath path = PathToNode(session, *session.app.currentNode);
+    const GamePath path = PathToNode(session.game, *session.app.currentNode);
     EXPECT_TRUE(path.startFen.starts_with("4k3/8/8/8/8/8/4P3/4K3 b - -")) << path.startFen;
     EXPECT_EQ(path.moves, (std::vector<std::string>{"e8d7", "e2e4"}));
 }

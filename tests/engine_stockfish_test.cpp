@@ -54,7 +54,7 @@ class StockfishTest : public ::testing::Test {
         run.enginePath = engine;
         run.limit = {SearchLimit::Kind::Depth, depth};
         run.options.lines = lines;
-        return RunAnalysis(run, PathToNode(session, *session.app.currentNode));
+        return RunAnalysis(run, PathToNode(session.game, *session.app.currentNode));
     }
 
     std::string engine;

@@ -16,9 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string GameLine(const Session& session) {
+std::string GameLine(const Game& game) {
     std::string line;
-    for (const MoveNode* node = session.app.rootNode->FirstChild; node != nullptr;
+    for (const MoveNode* node = game.rootNode->FirstChild; node != nullptr;
          node = node->FirstChild) {
         if (!line.empty()) line += ' ';
         line += node->LongMove.Str();
@@ -26,10 +26,11 @@ std::string GameLine(const Session& session) {
     return line;
 }
 
-std::unique_ptr<SeparateGame> Game(std::string_view moves) {
+// The game of a move text, as the PGN importer reads it.
+Game Imported(std::string_view moves) {
     ImportOutcome outcome = ImportMoveText(moves, {});
     EXPECT_FALSE(outcome.stopped) << moves;
-    return std::move(outcome.game);
+    return std::move(outcome.game->session.game);
 }
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -84,8 +85,8 @@ TEST(GeniusMoveOrder, RunsByKey) {
 }
 
 TEST(GeniusExport, WritesTheHeaderTheCountTheRanksAndAByteMore) {
-    const auto game = Game("1. e4 e5");
-    const std::optional<std::string> bytes = GeniusBytes(game->session);
+    const auto game = Imported("1. e4 e5");
+    const std::optional<std::string> bytes = GeniusBytes(game);
     ASSERT_TRUE(bytes);
     ASSERT_EQ(bytes->size(), 75u);
     EXPECT_EQ(bytes->substr(0, 6), std::string(6, '\0'));
@@ -98,37 +99,37 @@ TEST(GeniusExport, WritesTheHeaderTheCountTheRanksAndAByteMore) {
     EXPECT_EQ(bytes->back(), '\0');
 
     const GeniusImportOutcome back = ReadGeniusGame(*bytes);
-    EXPECT_EQ(back.message, "");
-    EXPECT_EQ(GameLine(back.game->session), " e2-e4  e7-e5");
+    EXPECT_TRUE(back.result.loaded) << back.result.reason;
+    EXPECT_EQ(GameLine(back.game), " e2-e4  e7-e5");
 }
 
 TEST(GeniusExport, PassesOverVariationsAndRefusesSetUpGames) {
-    auto game = Game("1. e4 (1. d4) e5 2. Nf3");
-    const std::optional<std::string> bytes = GeniusBytes(game->session);
+    auto game = Imported("1. e4 (1. d4) e5 2. Nf3");
+    const std::optional<std::string> bytes = GeniusBytes(game);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->size(), 76u);
 
-    const auto setUp = Game("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\"]\n1. e4");
-    EXPECT_FALSE(GeniusBytes(setUp->session));
+    const auto setUp = Imported("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\"]\n1. e4");
+    EXPECT_FALSE(GeniusBytes(setUp));
     const fs::path file = fs::temp_directory_path() / "qor-genius-setup-test.gam";
-    const GeniusExportOutcome outcome = ExportGeniusFile(setUp->session, file);
+    const GeniusExportOutcome outcome = ExportGeniusFile(setUp, file);
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.message, "\"Created\" games not implemented (yet)");
     EXPECT_FALSE(fs::exists(file));
 }
 
 TEST(GeniusExport, AFailedWriteLeavesNoFile) {
-    const auto game = Game("1. e4 e5");
+    const auto game = Imported("1. e4 e5");
     const fs::path folder = fs::temp_directory_path() / "qor-genius-no-such-folder";
     fs::remove_all(folder);
-    const GeniusExportOutcome outcome = ExportGeniusFile(game->session, folder / "game.gam");
+    const GeniusExportOutcome outcome = ExportGeniusFile(game, folder / "game.gam");
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.message, "Export was unsuccessful");
     EXPECT_EQ(outcome.reason, std::errc::no_such_file_or_directory);
     EXPECT_FALSE(fs::exists(folder));
 
     const fs::path file = fs::temp_directory_path() / "qor-genius-written-test.gam";
-    const GeniusExportOutcome written = ExportGeniusFile(game->session, file);
+    const GeniusExportOutcome written = ExportGeniusFile(game, file);
     EXPECT_TRUE(written.written);
     EXPECT_EQ(written.moves, 2);
     EXPECT_EQ(ReadWholeFile(file)->size(), 75u);
@@ -140,7 +141,7 @@ TEST(GeniusImport, ReadsRanksAfterTheSkippedBlock) {
         const char* name;
         std::string bytes;
         std::string gameLine;
-        std::string message;
+        std::string reason;  // empty: read in full
     };
     const Case cases[] = {
         // Rank 1 is a2-a4, then Nb8-a6; rank 0 is read as rank 1.
@@ -149,25 +150,29 @@ TEST(GeniusImport, ReadsRanksAfterTheSkippedBlock) {
         {"SecondRank", GeniusFile(0, Bytes({2})), " a2-a3", ""},
         {"NoMoves", GeniusFile(0, ""), "", ""},
         {"HighByteOfTheCountSet", GeniusFile(0, Bytes({1, 1}), 0x8002), "", ""},
-        {"RankBeyondTheMoves", GeniusFile(0, Bytes({1, 21, 1})), " a2-a4", "Error in import"},
+        {"RankBeyondTheMoves", GeniusFile(0, Bytes({1, 21, 1})), " a2-a4",
+         "move 2 is number 21 of 20 legal moves"},
         {"MovesBeyondTheBytes", GeniusFile(0, Bytes({1}), 300).substr(0, 73), " a2-a4",
-         "Error in import"},
-        {"NoCount", std::string(71, '\0'), "", "Error in import"},
-        {"Empty", "", "", "Error in import"},
+         "the file ends after 1 of its 300 moves"},
+        {"NoCount", std::string(71, '\0'), "", "the file ends before its move count"},
+        {"Empty", "", "", "the file is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const GeniusImportOutcome outcome = ReadGeniusGame(c.bytes);
-        EXPECT_EQ(GameLine(outcome.game->session), c.gameLine);
-        EXPECT_EQ(outcome.message, c.message);
-        EXPECT_EQ(outcome.game->session.app.modified, c.message.empty());
+        EXPECT_EQ(GameLine(outcome.game), c.gameLine);
+        EXPECT_EQ(outcome.result.loaded, c.reason.empty());
+        EXPECT_EQ(outcome.result.reason, c.reason);
+        EXPECT_EQ(outcome.result.failure, c.reason.empty() ? "" : "Error in import");
+        EXPECT_EQ(outcome.game.tree.NodeCount, outcome.plies + 1);
+        EXPECT_EQ(outcome.game.currentNode->Id, outcome.plies + 1);
     }
 }
 
 TEST(GeniusImport, AnUnreadableFileIsAnError) {
     const GeniusImportOutcome outcome =
         ImportGeniusFile(fs::temp_directory_path() / "qor-no-such-genius-file.gam");
-    EXPECT_EQ(outcome.message, "Error in import");
+    EXPECT_EQ(outcome.result.Message(), "Error in import\nthe file cannot be read");
     EXPECT_EQ(outcome.plies, 0);
 }
 
@@ -182,12 +187,12 @@ TEST(GeniusFile, GamesComeBackMoveForMove) {
     };
     for (const char* moves : games) {
         SCOPED_TRACE(moves);
-        const auto game = Game(moves);
-        const std::optional<std::string> bytes = GeniusBytes(game->session);
+        const auto game = Imported(moves);
+        const std::optional<std::string> bytes = GeniusBytes(game);
         ASSERT_TRUE(bytes);
         const GeniusImportOutcome back = ReadGeniusGame(*bytes);
-        EXPECT_EQ(back.message, "");
-        EXPECT_EQ(GameLine(back.game->session), GameLine(game->session));
+        EXPECT_TRUE(back.result.loaded) << back.result.reason;
+        EXPECT_EQ(GameLine(back.game), GameLine(game));
     }
 }
 

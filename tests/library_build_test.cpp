@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "cli/game_arguments.h"
+#include "library/hash_side_file.h"
+#include "library/position_hash.h"
 #include "library_test_support.h"
 #include "platform/headless_platform.h"
+#include "storage/file_commands.h"
 
 namespace qor {
 namespace {
@@ -87,6 +90,27 @@ TEST(LibraryFiles, DosDateAndTime) {
 
 class LibraryWalk : public ::testing::Test {
   protected:
+    // The walk's entries and strong hashes against the path replayed from the root for every
+    // node (the hashes worked out whole).
+    void ExpectTheReplay(int maxDepth, const std::string& what) {
+        const auto expected = ReplayedPositions(session, 3, maxDepth);
+        std::vector<std::uint64_t> expectedHashes;
+        MoveNode* root = session.app.rootNode;
+        WalkPostOrderToDepth(
+            root,
+            [&](MoveNode& node) {
+                if (&node == root) return;
+                GoToNode(session, node, false);
+                expectedHashes.push_back(PositionHash(session.position));
+            },
+            maxDepth);
+        std::vector<LibraryEntry> walked;
+        std::vector<std::uint64_t> hashes;
+        CollectGamePositions(session.game, 3, maxDepth, walked, &hashes);
+        ASSERT_EQ(walked, expected) << what;
+        ASSERT_EQ(hashes, expectedHashes) << what;
+    }
+
     HeadlessPlatform platform;
     Session session{platform};
 };
@@ -96,12 +120,9 @@ TEST_F(LibraryWalk, OneWalkGivesTheRecordsOfReplayingFromTheRoot) {
         std::mt19937 random(seed);
         StartGame(session, {});
         storage_test::GrowRandomTree(session, random, 120);
-        for (int maxDepth : {0, 1, 5, 23, 400}) {
-            const auto expected = ReplayedPositions(session, 3, maxDepth);
-            std::vector<LibraryEntry> walked;
-            CollectGamePositions(session, 3, maxDepth, walked);
-            ASSERT_EQ(walked, expected) << "seed " << seed << " depth " << maxDepth;
-        }
+        for (int maxDepth : {0, 1, 5, 23, 400})
+            ExpectTheReplay(maxDepth,
+                            "seed " + std::to_string(seed) + " depth " + std::to_string(maxDepth));
     }
 }
 
@@ -112,10 +133,7 @@ TEST_F(LibraryWalk, FromASetUpStartWithBlackToMove) {
         ASSERT_TRUE(cli::SetUpGame(session, start));
         std::mt19937 random(seed);
         storage_test::GrowRandomTree(session, random, 80);
-        const auto expected = ReplayedPositions(session, 1, 23);
-        std::vector<LibraryEntry> walked;
-        CollectGamePositions(session, 1, 23, walked);
-        ASSERT_EQ(walked, expected) << "seed " << seed;
+        ExpectTheReplay(23, "seed " + std::to_string(seed));
     }
 }
 
@@ -123,11 +141,8 @@ TEST_F(LibraryWalk, CastlingEnPassantAndPromotionOnTheWay) {
     StartGame(session, {"e4", "d5", "e5", "f5", "exf6 e.p.", "Nc6", "fxg7", "Be6", "gxh8 =Q", "Qd7",
                         "Nf3", "O-O-O", "Be2", "a6", "O-O"});
     AddVariation(session, 4, {"Nf3", "e6", "d4", "c5", "dxc5"});
-    const auto expected = ReplayedPositions(session, 1, 23);
-    std::vector<LibraryEntry> walked;
-    CollectGamePositions(session, 1, 23, walked);
-    EXPECT_EQ(walked, expected);
-    EXPECT_EQ(walked.size(), 20u);
+    ExpectTheReplay(23, "castling, en passant, promotion");
+    EXPECT_EQ(ReplayedPositions(session, 1, 23).size(), 20u);
 }
 
 TEST_F(LibraryWalk, DepthCountsGameLineAndLateVariation) {
@@ -142,7 +157,7 @@ TEST_F(LibraryWalk, DepthCountsGameLineAndLateVariation) {
     // Half-move 20 of the game line is Ng8; the variation plays Nc6 there and goes on.
     AddVariation(session, 19, {"Nc6", "Nc3", "Nb8", "Nb1", "Nc6", "Nc3"});
     std::vector<LibraryEntry> records;
-    CollectGamePositions(session, 1, 23, records);
+    CollectGamePositions(session.game, 1, 23, records);
     int game = 0;
     int variation = 0;
     for (const LibraryEntry& e : records)
@@ -153,10 +168,11 @@ TEST_F(LibraryWalk, DepthCountsGameLineAndLateVariation) {
 
 class LibraryCreate : public ::testing::Test {
   protected:
-    LibraryCreationOutcome Create(int depth = 24) {
+    LibraryCreationOutcome Create(int depth = 24, int jobs = 0) {
         LibraryCreation request;
         request.startFolder = folder.path();
         request.depth = depth;
+        request.jobs = jobs;
         request.gauge = [this](int percent) { gauge.push_back(percent); };
         return CreateLibrary(session, request);
     }
@@ -279,6 +295,102 @@ TEST_F(LibraryCreate, ANewRunReplacesBothFiles) {
     EXPECT_EQ(outcome.message, "Library information from 0 files, 0 positions.  Reload RIDUzure");
     EXPECT_EQ(ReadBytes(folder / "LibFile1.dat"), "");
     EXPECT_EQ(ReadBytes(folder / "LibFile2.dat"), "");
+}
+
+// A game file whose variation holds a rook that jumps its pawn: the reader leaves the
+// variation out and says so.
+std::string GameWithAnUnfitVariation() {
+    const std::string FS(1, kFieldSeparator);
+    auto node = [&](std::string line, const char* game, const char* move) {
+        std::replace(line.begin(), line.end(), ',', kFieldSeparator);
+        return line + FS + game + FS + FS + FS + FS + move + FS + move + FS + "-1\r\n";
+    };
+    return std::string(7, kFieldSeparator) + "U-\r\n4 LEW*\r\n" + node("4,3,0,4", "F", " e7-e5") +
+           node("3,1,4,2", "F", "Ra1-a3") + node("2,1,0,3", "T", " e2-e4") +
+           node("1,0,2,0", "T", "Start node");
+}
+
+// Files read side by side are taken in the order of the scan: the three files, the lines,
+// the gauge and the messages the readings showed (on the caller's platform, file by file)
+// are those of a single reader, whatever the number of threads.
+TEST_F(LibraryCreate, GamesReadSideBySideGiveWhatOneReaderGives) {
+    std::mt19937 random(77);
+    const char* folders[] = {"", "club", "club/2001", "mail"};
+    for (int i = 0; i < 48; ++i) {
+        SaveRandomGame(session, random,
+                       folder / folders[i % 4] / ("g" + std::to_string(i) + ".qor"),
+                       5 + static_cast<int>(random() % 50));
+    }
+    StartGame(session, {"d4", "d5"});
+    SaveAs(session, folder / "club" / "excluded.qor", GameResult::Draw, PlayedAs::White, true);
+    WriteBytes(folder / "club" / "g2.5.qor", "not a game\r\n");
+    WriteBytes(folder / "mail" / "g1x.qor", GameWithAnUnfitVariation());
+    WriteBytes(folder / "g30x.qor", "still not a game\r\n");
+    fs::create_directories(folder / "mail" / "odd.qor");
+
+    struct Run {
+        std::string files;
+        std::vector<std::string> lines;
+        std::vector<int> gauge;
+        std::vector<std::string> messages;
+    };
+    auto run = [this](int jobs) {
+        gauge.clear();
+        platform.messages.clear();
+        const LibraryCreationOutcome outcome = Create(24, jobs);
+        EXPECT_TRUE(outcome.written) << outcome.message;
+        Run result;
+        for (std::string_view name : {kGameFileName, kPositionFileName, kLibraryHashFileName})
+            result.files += ReadBytes(folder / name) + "|";
+        for (const auto& line : outcome.memoLines)
+            result.lines.push_back(line.text + (line.failed ? " !" : ""));
+        result.gauge = gauge;
+        result.messages = platform.MessageTexts();
+        return result;
+    };
+    const Run one = run(1);
+    EXPECT_EQ(one.lines.size(), 4u) << ::testing::PrintToString(one.lines);
+    ASSERT_EQ(one.messages.size(), 3u) << ::testing::PrintToString(one.messages);
+    // In the order of the scan: g30x.qor, club/g2.5.qor, mail/g1x.qor.
+    EXPECT_EQ(one.messages[0].rfind(std::string(kRestoreFailed), 0), 0u);
+    EXPECT_EQ(one.messages[1].rfind(std::string(kRestoreFailed), 0), 0u);
+    EXPECT_NE(one.messages[2].find("left out"), std::string::npos);
+    EXPECT_EQ(one.gauge.size(), 53u);
+    for (const int jobs : {2, 5, 16}) {
+        const Run many = run(jobs);
+        EXPECT_EQ(many.files, one.files) << jobs;
+        EXPECT_EQ(many.lines, one.lines) << jobs;
+        EXPECT_EQ(many.gauge, one.gauge) << jobs;
+        EXPECT_EQ(many.messages, one.messages) << jobs;
+    }
+}
+
+// A file of the layout before short forms is saved in the current one as it is read, by the
+// caller's Save command (the threads that read the other files have none), and the library
+// keeps the time of the file as saved. Without a Save command the file stays as it was.
+TEST_F(LibraryCreate, AnOldFileIsSavedByTheCallersSaveCommand) {
+    const std::string old = ReadBytes(storage_test::Fixture("pre13.qor"));
+    WriteBytes(folder / "old.qor", old);
+    StartGame(session, {"e4"});
+    SaveAs(session, folder / "new.qor", GameResult::Draw, PlayedAs::White);
+
+    LibraryCreationOutcome outcome = Create(24, 3);
+    ASSERT_TRUE(outcome.written);
+    EXPECT_EQ(ReadBytes(folder / "old.qor"), old);
+    const std::int64_t positions = outcome.positions;
+
+    InstallSaveCommand(session);
+    outcome = Create(24, 3);
+    ASSERT_TRUE(outcome.written);
+    EXPECT_EQ(outcome.positions, positions);
+    const std::string saved = ReadBytes(folder / "old.qor");
+    EXPECT_NE(saved, old);
+    EXPECT_NE(saved.find("\r\n5 LEW*\r\n"), std::string::npos);
+    const auto games = Games();
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[1].text.substr(0, 8), "old.qor ");
+    EXPECT_EQ(games[1].modificationTime,
+              DosDateTime(*platform.FileModificationTime(folder / "old.qor")));
 }
 
 }  // namespace

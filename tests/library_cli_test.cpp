@@ -85,6 +85,28 @@ TEST_F(LibraryCommand, FindNamesTheChangedGamesOnStderr) {
                            "/\ttwo.qor\t   2\n0 White, 1 Drawn, 0 Black.\n");
 }
 
+// A look-up asks only the files of its hits whether they changed: a changed game that does
+// not reach the position is not named, and the load message counts it.
+TEST_F(LibraryCommand, FindAsksOnlyTheFilesOfItsHits) {
+    ASSERT_EQ(Qor({"library", "build", Folder()}).status, 0);
+    std::filesystem::last_write_time(
+        folder / "one.qor",
+        std::filesystem::last_write_time(folder / "one.qor") - std::chrono::hours(48));
+    const QorRun none = Qor({"library", "find", Folder(), "d4"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.err, "Library information from 2 files, 9 positions.\n");
+    EXPECT_EQ(none.out, "0 White, 0 Drawn, 0 Black.\n");
+
+    std::filesystem::remove(folder / "club games" / "two.qor");
+    const QorRun gone = Qor({"library", "find", Folder(), "e4"});
+    EXPECT_EQ(gone.status, 0) << gone.err;
+    EXPECT_EQ(gone.err, "Games changed since Library Create - not included in Hit tests ...\n" +
+                            (folder / "one.qor").string() + "\n" +
+                            (folder / "club games" / "two.qor").string() +
+                            "\nLibrary information from 0 files, 0 positions.\n");
+    EXPECT_EQ(gone.out, "0 White, 0 Drawn, 0 Black.\n");
+}
+
 TEST_F(LibraryCommand, AGameLeftOutIsNamedOnStderrWithStatusOne) {
     const std::filesystem::path deep = folder / "deep" / (std::string(120, 'd') + ".qor");
     StartGame(session, {"d4"});
@@ -118,7 +140,11 @@ TEST_F(LibraryCommand, RefusedArguments) {
     const QorRun tooFar =
         Qor({"library", "find", Folder(), "--game", (folder / "one.qor").string(), "--ply", "5"});
     EXPECT_EQ(tooFar.status, 2);
-    EXPECT_NE(tooFar.err.find("has 4 half-moves"), std::string::npos) << tooFar.err;
+    // The load is told first, as the library is loaded before the position is looked for.
+    EXPECT_EQ(tooFar.err,
+              "Library information from 2 files, 9 positions.\nqor library find: the "
+              "game line of " +
+                  (folder / "one.qor").string() + " has 4 half-moves\n");
 }
 
 // Both games reach positions of one key; neither is a hit of the other.

@@ -178,6 +178,41 @@ TEST_F(LibraryHits, ATouchedGameIsOmittedAndGivesNoHits) {
     EXPECT_EQ(hits.rows[0].fileName, "kept.qor");
 }
 
+// A single look-up asks only the files of the games it would list, each once; a changed one
+// is left out then, and the summary counts the library without it.
+TEST_F(LibraryHits, WithTimesCheckedWhenHitOnlyTheListedGamesAreAsked) {
+    StartGame(session, {"e4"});
+    SaveAs(session, folder / "kept.qor", GameResult::Draw, PlayedAs::White);
+    SaveAs(session, folder / "touched.qor", GameResult::Draw, PlayedAs::White);
+    StartGame(session, {"d4", "d5"});
+    SaveAs(session, folder / "other.qor", GameResult::Draw, PlayedAs::White);
+    Build();
+    platform.fileTimes[folder / "touched.qor"] = DateTime{{2031, 5, 6}, 7, 8, 10};
+    platform.fileTimes[folder / "other.qor"] = DateTime{{2031, 5, 6}, 7, 8, 10};
+    std::vector<std::string> asked;
+    const FileTimeSource times = PlatformFileTimes(platform);
+    const FileTimeSource counting = [&asked, &times](const fs::path& file) {
+        asked.push_back(file.filename().string());
+        return times(file);
+    };
+    LibraryLoadScope scope;
+    scope.times = FileTimeCheck::WhenHit;
+    const LibraryLoadOutcome outcome = LoadLibrary(library, folder.path(), counting, scope);
+    ASSERT_TRUE(outcome.loaded);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(outcome.omittedPaths.empty());
+    EXPECT_EQ(outcome.message, "Library information from 3 files, 4 positions.");
+
+    for (int round = 0; round < 2; ++round) {
+        const HitList hits = HitsAfter({"e4"});
+        ASSERT_EQ(hits.rows.size(), 1u);
+        EXPECT_EQ(hits.rows[0].fileName, "kept.qor");
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"touched.qor", "kept.qor"}));
+    EXPECT_EQ(library.OmittedPaths(), std::vector<std::string>{Path("touched.qor")});
+    EXPECT_EQ(library.Summary(), "Library information from 2 files, 3 positions.");
+}
+
 TEST_F(LibraryHits, SavingAGameStopsItsHitsUntilTheNextLoad) {
     StartGame(session, {"c4"});
     SaveAs(session, folder / "a.qor", GameResult::Draw, PlayedAs::White);
@@ -380,6 +415,51 @@ TEST_F(LibraryHits, BuildAndLookUpAgreeWithAPlainScan) {
         for (const LibraryEntry& e : library.Matches(LibraryKey::FromPacked(key)))
             indexed.push_back(library.Game(e.gameNumber)->path + " " + std::to_string(e.nodeId));
         ASSERT_EQ(indexed, plain) << probe;
+
+        // A load for this one key keeps the same entries and counts the same library.
+        PositionLibrary single;
+        LibraryLoadScope scope;
+        scope.times = FileTimeCheck::WhenHit;
+        scope.onlyKey = LibraryKey::FromPacked(key);
+        const LibraryLoadOutcome outcome =
+            LoadLibrary(single, folder.path(), PlatformFileTimes(platform), scope);
+        ASSERT_TRUE(outcome.loaded);
+        EXPECT_EQ(outcome.message, library.Summary());
+        std::vector<std::string> kept;
+        for (const LibraryEntry& e : single.Matches(LibraryKey::FromPacked(key)))
+            kept.push_back(single.Game(e.gameNumber)->path + " " + std::to_string(e.nodeId));
+        ASSERT_EQ(kept, plain) << probe;
+        EXPECT_EQ(single.PositionCount(), static_cast<std::int64_t>(plain.size()));
+    }
+}
+
+// Past the size where the index is sorted by its counting passes: every entry of a key is
+// found, in the reverse of the file order.
+TEST(LibraryIndex, ManyEntriesAreFoundInTheReverseOfTheFileOrder) {
+    std::mt19937_64 random(11);
+    std::vector<std::uint64_t> pool(3000);
+    for (std::uint64_t& key : pool)
+        key = random();
+    std::vector<LibraryPosition> fileOrder;
+    for (std::int32_t i = 0; i < 150'000; ++i) {
+        LibraryPosition entry;
+        entry.gameNumber = i / 20 + 1;
+        entry.nodeId = i + 1;
+        entry.key = pool[random() % pool.size()];
+        fileOrder.push_back(entry);
+    }
+    PositionLibrary library;
+    library.SetEntries(fileOrder, false);
+    ASSERT_EQ(library.PositionCount(), 150'000);
+    for (std::size_t k = 0; k < pool.size(); k += 37) {
+        std::vector<std::int32_t> expected;
+        for (auto it = fileOrder.rbegin(); it != fileOrder.rend(); ++it) {
+            if (it->key == pool[k]) expected.push_back(it->nodeId);
+        }
+        std::vector<std::int32_t> found;
+        for (const LibraryPosition& entry : library.Matches(LibraryKey::FromPacked(pool[k])))
+            found.push_back(entry.nodeId);
+        ASSERT_EQ(found, expected) << k;
     }
 }
 

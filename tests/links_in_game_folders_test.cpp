@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "interchange/separate_game.h"
 #include "storage/game_file.h"
 #include "storage_test_support.h"
 #include "support/played_moves.h"
+#include "support/scratch_session.h"
 #include "xfcc/fetch_games.h"
 
 namespace qor {
@@ -26,7 +26,7 @@ TEST(LinksInGameFolders, AFetchLeavesAGameFileThatIsALinkAlone) {
     fs::create_directories(folder / "outside");
 
     // The user's own game elsewhere, with the server game's reference, reached by a link.
-    SeparateGame game;
+    test_support::ScratchSession game;
     game.session.header.MyRef = "xfcc:ICCF:9";
     game.session.header.IPlayed = PlayedAs::White;
     RebuildLegalMoves(game.session);

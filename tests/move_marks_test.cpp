@@ -12,6 +12,7 @@
 #include "interchange/pgn_import.h"
 #include "storage/game_file.h"
 #include "storage_test_support.h"
+#include "support/scratch_session.h"
 
 namespace qor {
 namespace {
@@ -175,7 +176,7 @@ TEST(CommentMarks, GoThroughTheGameFileWhole) {
               std::string::npos);
     EXPECT_NE(bytes.find("\x1c[%nag 2 14]\x1c"), std::string::npos);
 
-    SeparateGame again;
+    test_support::ScratchSession again;
     again.session.app.gameFileName = file;
     ASSERT_TRUE(LoadGame(again.session, false));
     EXPECT_EQ(GameLineMarks(again.session), GameLineMarks(s));
@@ -267,12 +268,12 @@ TEST(CommentMarks, ControlCharactersInAFieldReadAsBlanks) {
                          line({"2", "1", "0", "2", "T", "", "", "[%nag\t\x01 5] x", " e2-e4", " e4",
                                "-1"}) +
                          line({"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"}));
-    SeparateGame game;
+    test_support::ScratchSession game;
     game.session.app.gameFileName = file;
     ASSERT_TRUE(LoadGame(game.session, false)) << game.platform.MessageTexts().front();
     EXPECT_EQ(GameLineMarks(game.session), "e4[5]{x}");
     ASSERT_TRUE(WriteGame(game.session, file));
-    SeparateGame again;
+    test_support::ScratchSession again;
     again.session.app.gameFileName = file;
     ASSERT_TRUE(LoadGame(again.session, false));
     EXPECT_EQ(GameLineMarks(again.session), "e4[5]{x}");

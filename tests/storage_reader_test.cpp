@@ -4,6 +4,8 @@
 
 #include "core/fatal_error.h"
 #include "core/position_codes.h"
+#include "core/refresh.h"
+#include "game/game.h"
 #include "storage/file_commands.h"
 #include "storage_test_support.h"
 #include "support/fen_position.h"
@@ -847,6 +849,59 @@ TEST_F(ReaderTest, AHundredThousandMoveVariationLoads) {
                    Node("100000", "99999", "5", "100000", "F", "Nf3-g1", "N"));
     EXPECT_FALSE(Load(looped));
     ExpectEmptyGame();
+}
+
+// ---- A game of its own read from a file's bytes, without a window ----
+
+TEST_F(ReaderTest, AGameOfItsOwnReadsAsTheWindowReadsAndTellsNothing) {
+    // An excluded game in German, Black at the bottom, with a variation move that does not fit.
+    const std::string text =
+        Lines({Header(), "4 LGXB*\r\n", Node("4", "1", "0", "2", "F", "Ra1-a3", "Ra3"),
+               Node("3", "2", "0", "3", "T", " e7-e5", " e5"),
+               Node("2", "1", "3", "4", "T", " e2-e4", " e4"), Root()});
+    Game game;
+    const GameLoadResult result = ReadGame(text, game);
+    ASSERT_TRUE(result.loaded) << result.ReasonText();
+    EXPECT_EQ(result.warning, "1 variation move was left out: it does not fit its position");
+    EXPECT_EQ(game.tree.NodeCount, 3);
+    EXPECT_EQ(game.moveLanguage, MoveLanguage::Deutsch);
+    EXPECT_EQ(game.viewSide, ViewOrientation::Black);
+    EXPECT_EQ(game.header.ExcludedFromLibrary, 1);
+    EXPECT_EQ(game.currentNode, game.rootNode);
+    EXPECT_EQ(game.position, StartPosition(game));
+    EXPECT_EQ(PositionAt(game, *game.rootNode->FirstChild->FirstChild).PlyCount, 2);
+    EXPECT_TRUE(platform.messages.empty());
+
+    // The window's reading of the same file comes to the same game, byte for byte.
+    ASSERT_TRUE(Load(text));
+    EXPECT_EQ(FormatGame(game), FormatGame(session));
+}
+
+TEST_F(ReaderTest, AGameOfItsOwnThatDoesNotReadIsTheEmptyGameWithTheReason) {
+    Game game = [] {
+        Game played;
+        StartNewTree(played);
+        return played;
+    }();
+    const GameLoadResult damaged = ReadGame(Lines({Header(), "3 LEW*\r\n", kE4, Root()}), game);
+    EXPECT_FALSE(damaged.loaded);
+    EXPECT_EQ(damaged.ReasonText(), "line 5: the file ends before this line");
+    EXPECT_EQ(game.tree.NodeCount, 1);
+    ASSERT_NE(game.rootNode, nullptr);
+    EXPECT_EQ(game.rootNode->FirstChild, nullptr);
+
+    // A failure before the moves, at the first line.
+    const GameLoadResult empty = ReadGame(std::string(), game);
+    EXPECT_FALSE(empty.loaded);
+    EXPECT_EQ(empty.ReasonText(), "line 1: the file is empty");
+    ASSERT_NE(game.rootNode, nullptr);
+    EXPECT_EQ(game.tree.NodeCount, 1);
+
+    const GameLoadResult missing = ReadGame(folder / "no-such-game.qor", game);
+    EXPECT_FALSE(missing.loaded);
+    EXPECT_EQ(missing.Message(), kFailed + "\nthe file cannot be read");
+    EXPECT_EQ(game.tree.NodeCount, 1);
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 }  // namespace

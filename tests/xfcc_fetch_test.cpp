@@ -9,12 +9,12 @@
 #include "core/refresh.h"
 #include "game/comment_marks.h"
 #include "game/game_tree.h"
-#include "interchange/separate_game.h"
 #include "shell/logic/settings_file.h"
 #include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage_test_support.h"
 #include "support/played_moves.h"
+#include "support/scratch_session.h"
 #include "xfcc/draw_claim.h"
 #include "xfcc/fetch_games.h"
 #include "xfcc/folder_lock.h"
@@ -57,7 +57,7 @@ class XfccFetchTest : public ::testing::Test {
     std::filesystem::path WriteLocal(const std::string& name, const std::string& reference,
                                      std::initializer_list<std::string_view> moves,
                                      const std::function<void(Session&)>& extra = {}) {
-        SeparateGame game;
+        test_support::ScratchSession game;
         game.session.header.MyRef = reference;
         game.session.header.IPlayed = PlayedAs::White;
         RebuildLegalMoves(game.session);
@@ -69,8 +69,8 @@ class XfccFetchTest : public ::testing::Test {
         return file;
     }
 
-    static std::unique_ptr<SeparateGame> Load(const std::filesystem::path& file) {
-        auto game = std::make_unique<SeparateGame>();
+    static std::unique_ptr<test_support::ScratchSession> Load(const std::filesystem::path& file) {
+        auto game = std::make_unique<test_support::ScratchSession>();
         game->session.app.refreshSuspended = false;
         game->session.app.gameFileName = file.string();
         EXPECT_TRUE(LoadGame(game->session, false)) << file;
@@ -79,7 +79,7 @@ class XfccFetchTest : public ::testing::Test {
 
     static std::vector<std::string> Line(const Session& session) {
         std::vector<std::string> moves;
-        for (const MoveNode* node : xfcc::GameLineNodes(session))
+        for (const MoveNode* node : xfcc::GameLineNodes(session.game))
             moves.push_back(xfcc::SanOf(*node));
         return moves;
     }
@@ -110,7 +110,7 @@ TEST_F(XfccFetchTest, NewServerGameGetsAFileWithTheServersHeaderAndMoves) {
     EXPECT_EQ(header.IPlayed, PlayedAs::White);
     EXPECT_EQ(Line(local->session), (std::vector<std::string>{"e4", "e5", "Nf3", "Nc6"}));
     // Only the opponent's moves are stamped as received.
-    const auto nodes = xfcc::GameLineNodes(local->session);
+    const auto nodes = xfcc::GameLineNodes(local->session.game);
     EXPECT_EQ(nodes[0]->Received.Str(), "");
     EXPECT_EQ(nodes[1]->Received.Str(), "22 Dec");
     EXPECT_EQ(nodes[3]->Received.Str(), "22 Dec");
@@ -144,7 +144,7 @@ TEST_F(XfccFetchTest, NewMovesExtendTheGameLineAndKeepVariationsAndComments) {
 
     auto local = Load(file);
     EXPECT_EQ(Line(local->session), (std::vector<std::string>{"e4", "e5", "Nf3", "Nc6"}));
-    const auto nodes = xfcc::GameLineNodes(local->session);
+    const auto nodes = xfcc::GameLineNodes(local->session.game);
     EXPECT_EQ(nodes[1]->Comment.Str(), "as expected");
     // The variation is still there, as a variation.
     int variations = 0;
@@ -169,7 +169,7 @@ TEST_F(XfccFetchTest, NewMovesBringTheirGlyphs) {
     ASSERT_EQ(outcome.rows.size(), 1u);
     EXPECT_EQ(outcome.rows[0].state, "2 moves added");
     auto local = Load(file);
-    const auto nodes = xfcc::GameLineNodes(local->session);
+    const auto nodes = xfcc::GameLineNodes(local->session.game);
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_EQ(NagTokens(nodes[1]->Marks), " $2");
     EXPECT_EQ(NagTokens(nodes[2]->Marks), " $1");
@@ -210,7 +210,7 @@ TEST_F(XfccFetchTest, UnreadableServerMovesAndUnknownIdsAreTakenApart) {
     EXPECT_EQ(outcome.rows[0].state, "unreadable");
     EXPECT_EQ(outcome.rows[1].state, "new game");  // another id is another game
     EXPECT_EQ(outcome.rows[2].state, "new game");  // a game not begun yet
-    EXPECT_TRUE(xfcc::GameLineNodes(Load(folder_ / "ICCF" / "11.qor")->session).empty());
+    EXPECT_TRUE(xfcc::GameLineNodes(Load(folder_ / "ICCF" / "11.qor")->session.game).empty());
     EXPECT_EQ(outcome.gamesFailed, 1);
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "ICCF" / "10.qor"));
@@ -274,7 +274,7 @@ TEST_F(XfccFetchTest, MatesAndEnPassantCompareAndGoOutAsTheServerWritesThem) {
 
 TEST_F(XfccFetchTest, OpponentsMessageIsKeptAfterMyCommentOnceOnly) {
     const auto file = WriteLocal("mine.qor", "xfcc:ICCF:9", {"e4", "e5", "Nf3"}, [](Session& s) {
-        xfcc::GameLineNodes(s)[1]->Comment = "expected";
+        xfcc::GameLineNodes(s.game)[1]->Comment = "expected";
     });
     // My move is not sent yet; the message came with the opponent's 1... e5.
     xfcc::ServerGame game = Game("9", "1.e4 e5");
@@ -287,7 +287,7 @@ TEST_F(XfccFetchTest, OpponentsMessageIsKeptAfterMyCommentOnceOnly) {
                   fetch == 0 ? "message added, move to send" : "up to date, move to send");
         EXPECT_EQ(outcome.rows[0].record.message, "Hello,  draw? \xE9");
         auto local = Load(file);
-        const auto nodes = xfcc::GameLineNodes(local->session);
+        const auto nodes = xfcc::GameLineNodes(local->session.game);
         EXPECT_EQ(nodes[1]->Comment.Str(), "expected Message: Hello,  draw? \xE9");
         EXPECT_EQ(nodes[2]->Comment.Str(), "");
     }
@@ -299,7 +299,7 @@ TEST_F(XfccFetchTest, OpponentsMessageIsKeptAfterMyCommentOnceOnly) {
     const xfcc::FetchOutcome outcome = xfcc::BringInGames(account_, {game}, options_);
     EXPECT_EQ(outcome.rows[0].state, "1 move added");
     auto local = Load(file);
-    const auto nodes = xfcc::GameLineNodes(local->session);
+    const auto nodes = xfcc::GameLineNodes(local->session.game);
     EXPECT_EQ(nodes[3]->Comment.Str(), "Message: " + std::string(kWidth - 9, 'x'));
     EXPECT_EQ(nodes[1]->Comment.Str(), "expected Message: Hello,  draw? \xE9");
 }
@@ -472,7 +472,7 @@ class XfccPlanTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(XfccPlanTest, ChecksTheGameBeforeAsking) {
     const PlanCase& c = GetParam();
-    SeparateGame game;
+    test_support::ScratchSession game;
     game.session.header.MyRef = c.myRef;
     game.session.header.IPlayed = c.me;
     RebuildLegalMoves(game.session);
@@ -482,7 +482,7 @@ TEST_P(XfccPlanTest, ChecksTheGameBeforeAsking) {
     game.session.header.Result = c.result;
     const std::vector<xfcc::Account> accounts{{"ICCF", "http://x/", "me"}};
     const MoveNode* before = game.session.app.currentNode;
-    const xfcc::PlanOutcome outcome = xfcc::PlanSend(game.session, accounts, c.choice);
+    const xfcc::PlanOutcome outcome = xfcc::PlanSend(game.session.game, accounts, c.choice);
     const std::string said = outcome.plan ? outcome.plan->question : outcome.refusal;
     EXPECT_EQ(said.substr(0, std::string_view(c.expected).size()), c.expected) << said;
     EXPECT_EQ(game.session.app.currentNode, before);  // a claim's check puts the board back
@@ -643,12 +643,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(XfccSendCheck, ServerMustWaitForTheMoveAfterTheSameMoves) {
-    SeparateGame game;
+    test_support::ScratchSession game;
     game.session.header.MyRef = "xfcc:ICCF:77";
     game.session.header.IPlayed = PlayedAs::White;
     RebuildLegalMoves(game.session);
     PlayMoves(game.session, {"e4", "e5", "Nf3"});
-    const xfcc::PlanOutcome outcome = xfcc::PlanSend(game.session, {{"ICCF", "http://x/", "me"}});
+    const xfcc::PlanOutcome outcome =
+        xfcc::PlanSend(game.session.game, {{"ICCF", "http://x/", "me"}});
     ASSERT_TRUE(outcome.plan);
     xfcc::ServerGame server;
     server.id = "77";
@@ -667,7 +668,8 @@ TEST(XfccSendCheck, ServerMustWaitForTheMoveAfterTheSameMoves) {
         server.moves = c.moves;
         server.myTurn = c.myTurn;
         server.id = c.id;
-        const std::string problem = xfcc::CheckAgainstServer(game.session, *outcome.plan, {server});
+        const std::string problem =
+            xfcc::CheckAgainstServer(game.session.game, *outcome.plan, {server});
         if (*c.problem == '\0') {
             EXPECT_EQ(problem, "") << c.moves;
         } else {
@@ -677,14 +679,14 @@ TEST(XfccSendCheck, ServerMustWaitForTheMoveAfterTheSameMoves) {
 }
 
 TEST(XfccDrawClaim, FiftyMovesWithoutAPawnMoveOrCapture) {
-    SeparateGame game;
+    test_support::ScratchSession game;
     RebuildLegalMoves(game.session);
     PlayMoves(game.session, {"e4", "e5"});
     // The knights' walk repeats positions as well; the count of 50 moves is checked first
     // and named.
     for (int round = 0; round < 12; ++round)
         PlayMoves(game.session, {"Nf3", "Nf6", "Ng1", "Ng8"});
-    ASSERT_TRUE(xfcc::DrawClaimGround(game.session));
+    ASSERT_TRUE(xfcc::DrawClaimGround(game.session.game));
     PlayMoves(game.session, {"Nc3", "Nc6", "Nb1", "Nb8"});
     PlayMoves(game.session, {"Nf3"});
     EXPECT_EQ(HalfMoveClockAt(game.session.app.currentNode), 53);
@@ -692,7 +694,8 @@ TEST(XfccDrawClaim, FiftyMovesWithoutAPawnMoveOrCapture) {
         PlayMoves(game.session, {"Nc6", "Ng1", "Nb8", "Nf3"});
     PlayMoves(game.session, {"Nc6", "Ng1", "Nb8"});
     EXPECT_GE(HalfMoveClockAt(game.session.app.currentNode), 100);
-    EXPECT_EQ(xfcc::DrawClaimGround(game.session), "50 moves without a pawn move or a capture");
+    EXPECT_EQ(xfcc::DrawClaimGround(game.session.game),
+              "50 moves without a pawn move or a capture");
 }
 
 TEST(XfccGameReference, ReadsServerAndId) {

@@ -11,12 +11,12 @@
 #include <sstream>
 
 #include "cli/commands.h"
-#include "interchange/separate_game.h"
 #include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage_test_support.h"
 #include "support/played_moves.h"
 #include "support/qor_run.h"
+#include "support/scratch_session.h"
 #include "support/xfcc_mock_server.h"
 #include "xfcc/password_store.h"
 #include "xfcc/send_move.h"
@@ -200,8 +200,8 @@ class XfccCommandTest : public XfccServerTest {
         EXPECT_EQ(http_->RequestLog().find(kPassword), std::string::npos);
     }
 
-    static std::unique_ptr<SeparateGame> Load(const std::filesystem::path& file) {
-        auto game = std::make_unique<SeparateGame>();
+    static std::unique_ptr<test_support::ScratchSession> Load(const std::filesystem::path& file) {
+        auto game = std::make_unique<test_support::ScratchSession>();
         game->session.app.refreshSuspended = false;
         game->session.app.gameFileName = file.string();
         EXPECT_TRUE(LoadGame(game->session, false)) << file;
@@ -209,7 +209,7 @@ class XfccCommandTest : public XfccServerTest {
     }
 
     std::filesystem::path WriteMine(std::initializer_list<std::string_view> moves) {
-        SeparateGame game;
+        test_support::ScratchSession game;
         game.session.header.MyRef = "xfcc:ICCF:101";
         game.session.header.IPlayed = PlayedAs::White;
         RebuildLegalMoves(game.session);
@@ -293,11 +293,11 @@ TEST_F(XfccCommandTest, SendAsksFirstThenSendsAndStampsTheMove) {
     EXPECT_NE(log.find("<gameId>101</gameId>"), std::string::npos) << log;
     EXPECT_NE(log.find("<movecount>2</movecount>"), std::string::npos);
     EXPECT_NE(log.find("<myMove>Nf3</myMove>"), std::string::npos);
-    SeparateGame game;
+    test_support::ScratchSession game;
     game.session.app.refreshSuspended = false;
     game.session.app.gameFileName = file.string();
     ASSERT_TRUE(LoadGame(game.session, false));
-    EXPECT_FALSE(xfcc::GameLineNodes(game.session).back()->Sent.View().empty());
+    EXPECT_FALSE(xfcc::GameLineNodes(game.session.game).back()->Sent.View().empty());
     ExpectNoPassword(sent);
 
     // Sent once, it is not sent again.
@@ -415,7 +415,7 @@ TEST_F(XfccCommandTest, EachChoiceSendsItsFlagTrueAndTheOthersFalse) {
     for (const Case& c : cases) {
         const auto file = WriteMine(std::initializer_list<std::string_view>{});
         {
-            SeparateGame game;
+            test_support::ScratchSession game;
             game.session.header.MyRef = "xfcc:ICCF:101";
             game.session.header.IPlayed = PlayedAs::White;
             RebuildLegalMoves(game.session);
@@ -454,7 +454,7 @@ TEST_F(XfccCommandTest, MyMessageGoesWithTheMoveAndStaysAsItsComment) {
                   "<myMessage>Gr\xC3\xBC\xC3\x9F dich &amp; &lt;you&gt;</myMessage>"),
               std::string::npos)
         << http_->RequestLog();
-    EXPECT_EQ(xfcc::GameLineNodes(Load(file)->session).back()->Comment.Str(),
+    EXPECT_EQ(xfcc::GameLineNodes(Load(file)->session.game).back()->Comment.Str(),
               "Message: Gr\xFC\xDF dich & <you>");
 
     // What the game file's code page lacks still reaches the opponent as typed.

@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "game/game_tree.h"
-#include "interchange/separate_game.h"
 #include "platform/headless_platform.h"
 #include "shell/logic/xfcc_commands.h"
 #include "storage/file_commands.h"
 #include "storage/game_file.h"
 #include "support/played_moves.h"
+#include "support/scratch_session.h"
 #include "support/xfcc_mock_server.h"
 #include "xfcc/server_line.h"
 
@@ -78,7 +78,7 @@ class XfccWindowCommandsTest : public ::testing::Test {
         GoToNode(session_, *session_.app.rootNode, false);
     }
 
-    MoveNode& LastMove() { return *xfcc::GameLineNodes(session_).back(); }
+    MoveNode& LastMove() { return *xfcc::GameLineNodes(session_.game).back(); }
     bool Sent() const { return server_->RequestLog().find("<MakeAMove") != std::string::npos; }
 
     static test_support::XfccMockServer* server_;
@@ -130,11 +130,11 @@ TEST_F(XfccWindowCommandsTest, NoSendsNothingAndYesSendsAndStampsAsF8) {
     // Saved as soon as the server took it, and said so.
     EXPECT_FALSE(session_.app.modified);
     EXPECT_EQ(platform_.messages.back().text, "Sent");
-    SeparateGame saved;
+    test_support::ScratchSession saved;
     saved.session.app.refreshSuspended = false;
     saved.session.app.gameFileName = file_.string();
     ASSERT_TRUE(LoadGame(saved.session, false));
-    EXPECT_FALSE(xfcc::GameLineNodes(saved.session).back()->Sent.View().empty());
+    EXPECT_FALSE(xfcc::GameLineNodes(saved.session.game).back()->Sent.View().empty());
 }
 
 TEST_F(XfccWindowCommandsTest, RefusedMoveOrCancelledPasswordChangesNothing) {
@@ -217,7 +217,7 @@ TEST_F(XfccWindowCommandsTest, AResignationIsAskedTwiceAndEntersTheResult) {
     EXPECT_EQ(session_.header.Result, GameResult::BlackWin);
     EXPECT_TRUE(LastMove().Sent.View().empty());  // my unsent move stays as it was
     EXPECT_EQ(platform_.messages.back().text, "Resigned: 0-1 entered as the result");
-    SeparateGame saved;
+    test_support::ScratchSession saved;
     saved.session.app.gameFileName = file_.string();
     ASSERT_TRUE(LoadGame(saved.session, false));
     EXPECT_EQ(saved.session.header.Result, GameResult::BlackWin);
@@ -273,7 +273,7 @@ TEST_F(XfccWindowCommandsTest, FetchReadsTheOpenGameAgainWhenItsFileChanged) {
     ASSERT_EQ(fetched.outcome.rows.size(), 1u);
     EXPECT_EQ(fetched.outcome.rows[0].state, "2 moves added");
     EXPECT_TRUE(fetched.reloadedOpenGame);
-    EXPECT_EQ(xfcc::GameLineNodes(session_).size(), 4u);
+    EXPECT_EQ(xfcc::GameLineNodes(session_.game).size(), 4u);
 
     // With unsaved changes the save question comes first; answered No, the fetch still
     // writes the file but the user's game on the board is not replaced.
@@ -286,7 +286,7 @@ TEST_F(XfccWindowCommandsTest, FetchReadsTheOpenGameAgainWhenItsFileChanged) {
         FetchGamesCommand(session_, session_.settings.serverAccounts[0], "pw", {});
     EXPECT_TRUE(declined.ran);
     EXPECT_FALSE(declined.reloadedOpenGame);
-    EXPECT_EQ(xfcc::GameLineNodes(session_).size(), 4u);
+    EXPECT_EQ(xfcc::GameLineNodes(session_.game).size(), 4u);
     EXPECT_EQ(LastMove().Comment.Str(), "my note");
     EXPECT_EQ(platform_.questions.back().text, "Game in progress - Save current game?");
 }

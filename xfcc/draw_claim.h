@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "core/session.h"
+#include "game/game.h"
 
 namespace qor::xfcc {
 
 // The ground of a claim at the given game move (the last game move when none is given), in
 // words: "the same position for the third time", "50 moves without a pawn move or a
-// capture"; nullopt when there is none. The board is put back where it was.
-std::optional<std::string> DrawClaimGround(Session& session, const MoveNode* at = nullptr);
+// capture"; nullopt when there is none. The game is not changed.
+std::optional<std::string> DrawClaimGround(const Game& game, const MoveNode* at = nullptr);
 
 }  // namespace qor::xfcc

@@ -8,7 +8,7 @@
 #include "game/game_tree.h"
 #include "interchange/game_text.h"
 #include "interchange/pgn_encoding.h"
-#include "interchange/separate_game.h"
+#include "platform/headless_platform.h"
 #include "storage/game_file.h"
 #include "storage/scan_game_files.h"
 #include "storage/text_file.h"
@@ -103,7 +103,7 @@ std::string MessageText(const std::string& utf8) {
 // The opponent's last game move among the first plies the server has, or none before
 // their first.
 MoveNode* OpponentsLastMove(const Session& session, PlayedAs me, std::size_t plies) {
-    const std::vector<MoveNode*> line = GameLineNodes(session);
+    const std::vector<MoveNode*> line = GameLineNodes(session.game);
     for (std::size_t k = std::min(plies, line.size()); k-- > 0;) {
         const bool whiteMove = k % 2 == 0;
         if (whiteMove != (me == PlayedAs::White)) return line[k];
@@ -183,7 +183,7 @@ std::filesystem::path NewGameFile(const std::filesystem::path& folder, const std
 bool ExtendGameLine(Session& session, const ServerLine& serverLine, std::size_t from, PlayedAs me,
                     const std::string& receivedStamp) {
     const std::vector<std::string>& server = serverLine.moves;
-    std::vector<MoveNode*> line = GameLineNodes(session);
+    std::vector<MoveNode*> line = GameLineNodes(session.game);
     GoToNode(session, line.empty() ? *session.app.rootNode : *line.back(), false);
     MoveNode* last = nullptr;
     for (std::size_t i = from; i < server.size(); ++i) {
@@ -210,7 +210,7 @@ bool ExtendGameLine(Session& session, const ServerLine& serverLine, std::size_t 
 
 // The game's last move in the record as "12. Nf3".
 std::string LastMoveOf(const Session& session) {
-    const std::vector<MoveNode*> line = GameLineNodes(session);
+    const std::vector<MoveNode*> line = GameLineNodes(session.game);
     if (line.empty()) return {};
     return NumberedMove(static_cast<int>(line.size()), SanOf(*line.back()));
 }
@@ -314,9 +314,12 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
             continue;
         }
         const std::string reference = GameReference(account.name, Text1252(game.id));
-        SeparateGame local;
-        Session& session = local.session;
-        session.app.refreshSuspended = false;
+        // The game is brought up to the server's by the window's own operations, on a session
+        // of its own whose messages nobody sees.
+        HeadlessPlatform platform;
+        Session session{platform};
+        NewGame(session, false);
+        session.app.gameActive = true;
         std::filesystem::path file;
         const auto found = files.find(StoredReference(reference));
         const bool known = found != files.end();
@@ -344,7 +347,7 @@ FetchOutcome BringInGames(const Account& account, const std::vector<ServerGame>&
         const std::optional<ServerGameRecord> recordBefore = ReadServerRecord(file);
         row.record = RecordOf(account, game, server, options, recordBefore);
 
-        const std::vector<MoveNode*> line = GameLineNodes(session);
+        const std::vector<MoveNode*> line = GameLineNodes(session.game);
         if (const int at = FirstDifference(line, server.moves); at >= 0) {
             fail("differs", "the server's game differs from the game line of " + row.file + " at " +
                                 NumberedMove(at + 1, SanOf(*line[at])) +

@@ -42,7 +42,7 @@ std::string MixedChoice(const SendChoice& choice) {
 
 }  // namespace
 
-std::string ServerGameRefusal(const Session& game, const std::vector<Account>& accounts,
+std::string ServerGameRefusal(const Game& game, const std::vector<Account>& accounts,
                               const Account** found) {
     const std::optional<GameAddress> address = ParseGameReference(game.header.MyRef.View());
     if (!address)
@@ -64,7 +64,7 @@ std::string ServerGameRefusal(const Session& game, const std::vector<Account>& a
     return {};
 }
 
-PlanOutcome PlanSend(Session& game, const std::vector<Account>& accounts,
+PlanOutcome PlanSend(const Game& game, const std::vector<Account>& accounts,
                      const SendChoice& choice) {
     PlanOutcome outcome;
     const Account* account = nullptr;
@@ -154,7 +154,7 @@ PlanOutcome PlanSend(Session& game, const std::vector<Account>& accounts,
             plan.question =
                 "Accept the draw offered in " + where + " (no move is sent)" + message + "?";
         } else {
-            const MoveNode* at = plan.ply > 0 ? line[plan.ply - 1] : game.app.rootNode;
+            const MoveNode* at = plan.ply > 0 ? line[plan.ply - 1] : game.rootNode;
             const std::optional<std::string> ground = DrawClaimGround(game, at);
             if (!ground) {
                 outcome.refusal =
@@ -173,7 +173,7 @@ PlanOutcome PlanSend(Session& game, const std::vector<Account>& accounts,
     return outcome;
 }
 
-std::string CheckAgainstServer(const Session& game, const SendPlan& plan,
+std::string CheckAgainstServer(const Game& game, const SendPlan& plan,
                                const std::vector<ServerGame>& serverGames) {
     const ServerGame* found = nullptr;
     for (const ServerGame& candidate : serverGames)
@@ -197,8 +197,8 @@ std::string CheckAgainstServer(const Session& game, const SendPlan& plan,
     return {};
 }
 
-std::string ConfirmWithServer(const Session& game, const SendPlan& plan,
-                              const std::string& password, const TransportOptions& options) {
+std::string ConfirmWithServer(const Game& game, const SendPlan& plan, const std::string& password,
+                              const TransportOptions& options) {
     const GamesReply reply = GetMyGames(plan.account, password, options);
     if (!reply.error.empty()) return reply.error;
     return CheckAgainstServer(game, plan, reply.games);
@@ -237,7 +237,7 @@ SentOutcome AcceptedOutcome(const SendPlan& plan, PlayedAs me) {
     return outcome;
 }
 
-bool KeepAccepted(Session& game, const SendPlan& plan, const SentOutcome& outcome) {
+bool KeepAccepted(Game& game, const SendPlan& plan, const SentOutcome& outcome) {
     bool changed = false;
     if (plan.node != nullptr && !plan.choice.message.empty()) {
         const std::string comment =
@@ -252,7 +252,6 @@ bool KeepAccepted(Session& game, const SendPlan& plan, const SentOutcome& outcom
         game.header.Result = outcome.result;
         changed = true;
     }
-    if (changed) game.app.modified = true;
     return changed;
 }
 

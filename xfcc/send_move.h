@@ -51,22 +51,22 @@ struct PlanOutcome {
 
 // Why the game cannot be played on its server from here (not a server game, no such
 // account, "I played" neither, finished), or empty; the account found goes to `account`.
-std::string ServerGameRefusal(const Session& game, const std::vector<Account>& accounts,
+std::string ServerGameRefusal(const Game& game, const std::vector<Account>& accounts,
                               const Account** account = nullptr);
 
 // The checks on the game alone: its reference, the account, the last game move, the choice
 // (a claim is checked on the board).
-PlanOutcome PlanSend(Session& game, const std::vector<Account>& accounts,
+PlanOutcome PlanSend(const Game& game, const std::vector<Account>& accounts,
                      const SendChoice& choice = {});
 
 // The checks against the server's own list of games (from GetMyGames).
-std::string CheckAgainstServer(const Session& game, const SendPlan& plan,
+std::string CheckAgainstServer(const Game& game, const SendPlan& plan,
                                const std::vector<ServerGame>& serverGames);
 
 // Asks the server for its games and checks the plan against them: empty when the move may
 // be sent, else why not.
-std::string ConfirmWithServer(const Session& game, const SendPlan& plan,
-                              const std::string& password, const TransportOptions& options);
+std::string ConfirmWithServer(const Game& game, const SendPlan& plan, const std::string& password,
+                              const TransportOptions& options);
 
 // Sends the move: empty when the server accepted it, else why not. Nothing changes locally.
 std::string SendPlannedMove(const SendPlan& plan, const std::string& password,
@@ -83,8 +83,8 @@ SentOutcome AcceptedOutcome(const SendPlan& plan, PlayedAs me);
 
 // Keeps in the game what the server accepted: the move stamped by the caller beforehand,
 // my message as the comment of my move, the result the server decides. True when the game
-// changed.
-bool KeepAccepted(Session& game, const SendPlan& plan, const SentOutcome& outcome);
+// changed (the caller marks it modified).
+bool KeepAccepted(Game& game, const SendPlan& plan, const SentOutcome& outcome);
 
 // The record beside the game file brought up to what was sent (the turn passed, my draw
 // offer, the last move), so that the lists show it before the next fetch. Nothing is made

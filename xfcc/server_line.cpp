@@ -6,9 +6,9 @@
 
 namespace qor::xfcc {
 
-std::vector<MoveNode*> GameLineNodes(const Session& session) {
+std::vector<MoveNode*> GameLineNodes(const Game& game) {
     std::vector<MoveNode*> line;
-    const MoveNode* node = session.app.rootNode;
+    const MoveNode* node = game.rootNode;
     while (node != nullptr) {
         MoveNode* next = NextGameChild(*node);
         if (next == nullptr) break;
@@ -33,7 +33,7 @@ ServerLine ReadServerLine(std::string_view movetext) {
             outcome.messages.empty() ? "the moves cannot be read" : outcome.messages.back();
         return line;
     }
-    for (const MoveNode* node : GameLineNodes(outcome.game->session)) {
+    for (const MoveNode* node : GameLineNodes(outcome.game->session.game)) {
         line.moves.push_back(ComparableMove(node->LongMove.View()));
         line.marks.push_back(node->Marks);
     }

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/session.h"
+#include "game/game.h"
 
 namespace qor::xfcc {
 
 // The nodes of the game line from the first move on.
-std::vector<MoveNode*> GameLineNodes(const Session& session);
+std::vector<MoveNode*> GameLineNodes(const Game& game);
 
 // A long form without the check or mate mark and the blanks around it: "Ng1-f3".
 std::string ComparableMove(std::string_view longForm);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
+#include <utility>
 
 #include "core/notation.h"
 #include "core/position_codes.h"
@@ -76,24 +76,18 @@ std::optional<FirstNumber> FindFirstNumber(std::string_view text) {
 std::optional<std::vector<const MoveNode*>> ReadFrom(Session& session,
                                                      const std::vector<MoveNode*>& line,
                                                      std::size_t index, std::string_view moves,
-                                                     const ImportOptions& options,
-                                                     std::unique_ptr<SeparateGame>& keep) {
-    MoveNode* const current = session.app.currentNode;
-    GoToNode(session, *line[index], false);
-    const std::string fen =
-        FenOf(session.position, MoveLanguage::English, index == 0 ? nullptr : line[index]);
-    GoToNode(session, *current, false);
+                                                     const ImportOptions& options, Game& keep) {
+    const std::string fen = FenOf(PositionAt(session.game, *line[index]), MoveLanguage::English,
+                                  index == 0 ? nullptr : line[index]);
     ImportOptions fromHere = options;
     ImportOutcome outcome = ImportMoveText(
         "[SetUp \"1\"]\r\n[FEN \"" + fen + "\"]\r\n\r\n" + std::string(moves), fromHere);
     // What follows the moves (a signature, a greeting) stops the reading, not the moves.
     if (outcome.plies == 0) return std::nullopt;
     std::vector<const MoveNode*> read;
-    const Session& imported = outcome.game->session;
-    for (const MoveNode* n = NextGameChild(*imported.app.rootNode); n != nullptr;
-         n = NextGameChild(*n))
+    keep = std::move(outcome.game->session.game);
+    for (const MoveNode* n = NextGameChild(*keep.rootNode); n != nullptr; n = NextGameChild(*n))
         read.push_back(n);
-    keep = std::move(outcome.game);
     return read;
 }
 
@@ -161,7 +155,7 @@ std::optional<ClipboardContinuation> FindContinuation(Session& session, std::str
         }
     }
     for (const Start& start : starts) {
-        std::unique_ptr<SeparateGame> game;
+        Game game;
         const auto read = ReadFrom(session, line, start.index, start.moves, options, game);
         if (!read) continue;
         // The moves the line has must be the same; at least one must be new.

@@ -95,7 +95,7 @@ void EngineAnalysis::FollowBoard(bool always) {
         return;
     // Another game may be open now, one whose server allows no engines.
     if (Refused()) return;
-    const engine::GamePath path = engine::PathToNode(session_, *app.currentNode);
+    const engine::GamePath path = engine::PathToNode(session_.game, *app.currentNode);
     request_ = {path.startFen, path.moves, {}};
     analysed_ = path.position;
     analysedNode_ = app.currentNode;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "core/refresh.h"
+#include "game/adopt_game.h"
 #include "game/game_tree.h"
 #include "interchange/pgn_import.h"
-#include "interchange/separate_game.h"
 #include "shell/logic/clipboard_continuation.h"
 #include "storage/file_commands.h"
 #include "storage/text_file.h"
@@ -49,12 +50,17 @@ std::optional<int> WholeNumber(std::string_view text) {
 
 // The game read goes over into the window's session in the language it was read in; its
 // messages are shown first, the end-of-game announcements of the rebuilt move list after.
-void TakeOver(Session& session, SeparateGame& game, const std::vector<std::string>& messages) {
+void TakeOver(Session& session, Game&& game, const std::vector<std::string>& messages) {
     for (const std::string& message : messages)
         session.platform.ShowMessage(message);
-    AdoptGame(session, game);
+    AdoptGame(session, std::move(game));
     session.app.yahooNotation = false;
     session.view->Redraw();
+}
+
+// The game a PGN import read.
+Game& GameOf(ImportOutcome& outcome) {
+    return outcome.game->session.game;
 }
 
 ImportOptions OptionsOf(const Session& session) {
@@ -88,9 +94,8 @@ bool ImportClipboardCommand(Session& session) {
     }
     if (!OfferToSaveGame(session)) return false;
     ImportOutcome outcome = ImportMoveText(*text, OptionsOf(session));
-    outcome.game->session.app.moveLanguage = session.app.moveLanguage;
     session.app.gameFileName = "";
-    TakeOver(session, *outcome.game, outcome.messages);
+    TakeOver(session, std::move(GameOf(outcome)), outcome.messages);
     return true;
 }
 
@@ -137,9 +142,9 @@ bool ImportListedGame(Session& session, const PgnFile& file, std::size_t index,
     session.app.saveClipboardEnabled = true;
     if (!OfferToSaveGame(session)) return false;
     ImportOutcome outcome = ImportMoveText(text, OptionsOf(session), file.FoldedIn(index));
-    outcome.game->session.header.ExcludedFromLibrary = excludeFromLibrary ? 1 : 0;
+    GameOf(outcome).header.ExcludedFromLibrary = excludeFromLibrary ? 1 : 0;
     session.app.gameFileName = CutTo(file.Games()[index].details, kCaptionDetails);
-    TakeOver(session, *outcome.game, outcome.messages);
+    TakeOver(session, std::move(GameOf(outcome)), outcome.messages);
     return true;
 }
 
@@ -244,12 +249,12 @@ bool ImportGeniusCommand(Session& session, std::filesystem::path& lastGeniusFold
     lastGeniusFolder = chosen->parent_path();
     GeniusImportOutcome outcome = ImportGeniusFile(*chosen);
     // The details given to the new game stay with it.
-    outcome.game->session.header = session.header;
+    outcome.game.header = session.header;
     std::vector<std::string> messages;
-    if (!outcome.message.empty()) messages.push_back(outcome.message);
+    if (!outcome.result.loaded) messages.push_back(outcome.result.failure);
     session.app.gameFileName = "Genius : " + chosen->filename().string();
-    TakeOver(session, *outcome.game, messages);
-    session.app.modified = outcome.message.empty();
+    TakeOver(session, std::move(outcome.game), messages);
+    session.app.modified = outcome.result.loaded;
     return true;
 }
 
@@ -265,7 +270,7 @@ bool ExportGeniusCommand(Session& session, std::filesystem::path& lastGeniusFold
     const std::optional<std::filesystem::path> chosen = session.platform.SaveFileDialog(options);
     if (!chosen) return false;
     lastGeniusFolder = chosen->parent_path();
-    const GeniusExportOutcome outcome = ExportGeniusFile(session, *chosen);
+    const GeniusExportOutcome outcome = ExportGeniusFile(session.game, *chosen);
     if (!outcome.written) {
         session.platform.ShowMessage(outcome.reason ? outcome.message + "\r\n" +
                                                           WriteFailureText(*chosen, outcome.reason)

@@ -6,7 +6,6 @@
 
 #include "core/refresh.h"
 #include "game/game_tree.h"
-#include "interchange/separate_game.h"
 #include "shell/logic/report_commands.h"
 #include "storage/file_commands.h"
 #include "storage/game_file.h"
@@ -105,11 +104,9 @@ std::vector<HitListLine> HitListLines(const HitList& hits) {
         line.with = row.colour.empty() || row.colour == "? " ? row.colour + "-" : row.colour;
         line.folder = row.folder;
         line.fileName = row.fileName;
-        SeparateGame game;
-        game.session.app.gameFileName = row.Path();
-        game.session.app.refreshSuspended = true;
-        if (LoadWholeGame(game.session)) {
-            const GameHeader& header = game.session.header;
+        Game game;
+        if (ReadGame(PathFromName(row.Path()), game).loaded) {
+            const GameHeader& header = game.header;
             if (!header.White.empty() || !header.Black.empty()) {
                 const auto name = [](const auto& text) {
                     return text.empty() ? std::string("?") : text.Str();
@@ -117,13 +114,12 @@ std::vector<HitListLine> HitListLines(const HitList& hits) {
                 line.players = name(header.White) + " - " + name(header.Black);
             }
             const int id = std::atoi(row.nodeId.c_str());
-            if (MoveNode* node = NodeWithId(game.session.app.rootNode, id)) {
+            if (MoveNode* node = NodeWithId(game.rootNode, id)) {
                 // The move the game went on with: its game move, else the first stored one.
                 const MoveNode* next = NextGameChild(*node);
                 if (next == nullptr) next = node->FirstChild;
                 if (next != nullptr) {
-                    GoToNode(game.session, *node, false);
-                    const int ply = game.session.position.PlyCount;
+                    const int ply = PositionAt(game, *node).PlyCount;
                     std::string move = next->ShortMove.Str();
                     move.erase(0, move.find_first_not_of(' '));
                     line.nextMove =

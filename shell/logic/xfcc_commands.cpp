@@ -69,12 +69,12 @@ bool SendMoveCommand(Session& session, GameTextClipboard& texts, const PasswordS
     // resignation or an acceptance goes without one.
     const ServerAccount* account = nullptr;
     if (std::string refusal =
-            xfcc::ServerGameRefusal(session, session.settings.serverAccounts, &account);
+            xfcc::ServerGameRefusal(session.game, session.settings.serverAccounts, &account);
         !refusal.empty()) {
         session.platform.ShowMessage(refusal, MessageKind::Warning);
         return false;
     }
-    const xfcc::PlanOutcome first = xfcc::PlanSend(session, session.settings.serverAccounts);
+    const xfcc::PlanOutcome first = xfcc::PlanSend(session.game, session.settings.serverAccounts);
     if (!first.plan && !chooser) {
         session.platform.ShowMessage(first.refusal, MessageKind::Warning);
         return false;
@@ -106,12 +106,12 @@ bool SendMoveCommand(Session& session, GameTextClipboard& texts, const PasswordS
             state.opponentMessage = Windows1252FromFileBytes(serverGame->message);
         }
         state.preview = [&session](const xfcc::SendChoice& choice) {
-            return xfcc::PlanSend(session, session.settings.serverAccounts, choice);
+            return xfcc::PlanSend(session.game, session.settings.serverAccounts, choice);
         };
         const std::optional<xfcc::SendChoice> choice = chooser(state);
         if (!choice) return false;
         xfcc::PlanOutcome chosen =
-            xfcc::PlanSend(session, session.settings.serverAccounts, *choice);
+            xfcc::PlanSend(session.game, session.settings.serverAccounts, *choice);
         if (!chosen.plan) {
             session.platform.ShowMessage(chosen.refusal, MessageKind::Warning);
             return false;
@@ -120,7 +120,8 @@ bool SendMoveCommand(Session& session, GameTextClipboard& texts, const PasswordS
     } else {
         plan = first.plan;
     }
-    if (std::string why = xfcc::CheckAgainstServer(session, *plan, games.games); !why.empty()) {
+    if (std::string why = xfcc::CheckAgainstServer(session.game, *plan, games.games);
+        !why.empty()) {
         session.platform.ShowMessage(why, MessageKind::Warning);
         return false;
     }
@@ -148,7 +149,7 @@ bool SendMoveCommand(Session& session, GameTextClipboard& texts, const PasswordS
         StampGameMove(session, texts, ClipboardGameText::Pgn);
     }
     const xfcc::SentOutcome outcome = xfcc::AcceptedOutcome(*plan, session.header.IPlayed);
-    xfcc::KeepAccepted(session, *plan, outcome);
+    xfcc::KeepAccepted(session.game, *plan, outcome);
     session.app.modified = true;
     // The server has the move: the file keeps it at once, so no later fetch asks to save.
     std::string said = outcome.said;

@@ -190,7 +190,7 @@ SendDialogState StateFor(Session& session, bool drawOffered) {
     state.drawOffered = drawOffered;
     state.opponentMessage = "Hello!";
     state.preview = [&session](const xfcc::SendChoice& choice) {
-        return xfcc::PlanSend(session, session.settings.serverAccounts, choice);
+        return xfcc::PlanSend(session.game, session.settings.serverAccounts, choice);
     };
     return state;
 }
