@@ -86,11 +86,8 @@ std::optional<std::string> Load(bool bulk) {
     return text;
 }
 
-// A game of its own read from the bytes loads when File > Open loads, and comes to what bulk
-// work reads (File > Open also shows the game, and showing a mate at the start marks its
-// text), or to the empty game.
-void ReadApart(std::string_view bytes, const std::optional<std::string>& opened,
-               const std::optional<std::string>& bulkRead) {
+// A game of its own read from the bytes comes to what File > Open reads, or to the empty game.
+void ReadApart(std::string_view bytes, const std::optional<std::string>& opened) {
     Game game;
     const GameLoadResult result = ReadGame(std::string(bytes), game);
     if (result.loaded != opened.has_value()) Finding("read apart, the game reads otherwise");
@@ -102,16 +99,23 @@ void ReadApart(std::string_view bytes, const std::optional<std::string>& opened,
         return;
     }
     if (game.currentNode != game.rootNode) Finding("read apart, the game is not at its start");
-    if (bulkRead && FormatGame(game) != *bulkRead) Finding("read apart, the game differs");
+    if (FormatGame(game) == *opened) return;
+    // File > Open also shows the game at its start, and showing a mate or a stalemate there
+    // writes the announcement into an empty comment; reading apart shows nothing.
+    if (game.rootNode->Comment.empty()) {
+        for (const char* announcement : {" # ", "Stalemate"}) {
+            game.rootNode->Comment = announcement;
+            if (FormatGame(game) == *opened) return;
+        }
+    }
+    Finding("read apart, the game differs");
 }
 
 void Run(std::string_view bytes) {
-    std::optional<std::string> opened;
     for (bool bulk : {false, true}) {
         fuzz::WriteInput("game.qor", bytes);
         const auto text = Load(bulk);
-        if (!bulk) opened = text;
-        if (bulk) ReadApart(bytes, opened, text);
+        if (!bulk) ReadApart(bytes, text);
         if (!text) continue;
         // What the program writes must load again and write the same.
         fuzz::WriteInput("game.qor", *text);
