@@ -58,6 +58,7 @@ class VariationListing {
           variations_(variations),
           html_(html),
           board_(game.start),
+          boardAt_(game.root),
           out_(HeaderLines(game, options, html)) {}
 
     std::string Render() {
@@ -73,6 +74,17 @@ class VariationListing {
     }
 
   private:
+    // The board before the node's move, played from the start along the node's path.
+    void SetBoardBefore(const MoveNode& node) {
+        std::vector<const MoveNode*> path;
+        for (const MoveNode* at = node.Parent; at != nullptr && at->Parent != nullptr;
+             at = at->Parent)
+            path.push_back(at);
+        board_ = game_.start;
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            ApplyMove(board_, DecodeLongMoveIn(board_, "  " + (*it)->LongMove.Str()), (*it)->Id);
+    }
+
     // A node, then: below a variation its own line; with siblings, each other child of the
     // parent (round the ring from the next sibling); below a game move the next game move.
     void Walk(MoveNode& start) {
@@ -142,7 +154,11 @@ class VariationListing {
             inGameText_ = true;
             line_ += " " + DisplayMove(node, options_, html_);
             if (html_ && variations_.appletCalls) {
+                // A game move below a variation move is not where the board stands: its
+                // position comes from its own path.
+                if (boardAt_ != node.Parent) SetBoardBefore(node);
                 ApplyMove(board_, DecodeLongMoveIn(board_, "  " + node.LongMove.Str()), node.Id);
+                boardAt_ = &node;
                 line_ += "\"><param name=FEN value=\"" + FenOf(board_, options_.language, &node) +
                          "\"></applet>";
                 Flush();
@@ -216,6 +232,7 @@ class VariationListing {
     const VariationOptions& variations_;
     const bool html_;
     Position board_;
+    const MoveNode* boardAt_;  // the node whose position board_ holds
     TextLines out_;
     std::string line_;
     int ply_ = 1;

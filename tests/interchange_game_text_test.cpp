@@ -451,6 +451,23 @@ TEST_F(GameTextTest, HtmlPageWithAppletCalls) {
     EXPECT_EQ(lines[0], "<html><head><title>Chess game</title></head><body><center><strong>");
 }
 
+TEST_F(GameTextTest, HtmlAppletOfAGameMoveBelowAVariationMoveShowsItsOwnPosition) {
+    // A game file may mark a move below a variation move as a game move; its applet gives the
+    // position of its own line instead of failing on the game line's board.
+    PlayLine(session, {"e4", "e5"});
+    GoToNode(session, *session.app.rootNode->FirstChild, false);
+    PlayLine(session, {"c5", "Nf3"});
+    session.app.currentNode->IsGameMove = 1;  // 2.Nf3 below the variation move 1...c5
+    VariationOptions variations;
+    variations.appletCalls = true;
+    GameText game = GameTextOf(session);
+    std::string page;
+    ASSERT_NO_THROW(page = RenderMovesWithVariations(game, Options(), variations, true));
+    EXPECT_NE(page.find("rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"),
+              std::string::npos)
+        << page;
+}
+
 TEST_F(GameTextTest, InternationalListingLayout) {
     const struct {
         std::vector<std::string_view> moves;
