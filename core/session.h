@@ -11,12 +11,12 @@
 
 #include "core/file_stamp.h"
 #include "core/fixed_text.h"
+#include "core/game.h"
 #include "core/game_records.h"
 #include "core/legal_move_list.h"
 #include "core/path_text.h"
 #include "core/position.h"
 #include "core/view.h"
-#include "core/game.h"
 #include "platform/platform.h"
 
 namespace qor {

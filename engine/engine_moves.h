@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game.h"
 #include "core/position.h"
 #include "core/session.h"
-#include "core/game.h"
 
 namespace qor::engine {
 

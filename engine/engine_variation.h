@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/session.h"
 #include "core/game.h"
+#include "core/session.h"
 
 namespace qor::engine {
 

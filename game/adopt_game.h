@@ -1,8 +1,8 @@
 // The one way a game of its own becomes the window's open game.
 #pragma once
 
-#include "core/session.h"
 #include "core/game.h"
+#include "core/session.h"
 
 namespace qor {
 

@@ -14,9 +14,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/game.h"
 #include "core/move_matching.h"
 #include "core/read_result.h"
-#include "core/game.h"
 
 namespace qor {
 

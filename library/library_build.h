@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/session.h"
 #include "core/game.h"
+#include "core/session.h"
 #include "library/library_files.h"
 
 namespace qor {

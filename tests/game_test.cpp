@@ -6,10 +6,10 @@
 #include <string_view>
 #include <utility>
 
+#include "core/game.h"
 #include "core/movegen.h"
 #include "core/refresh.h"
 #include "game/adopt_game.h"
-#include "core/game.h"
 #include "game/game_tree.h"
 #include "platform/headless_platform.h"
 #include "shell/logic/import_commands.h"

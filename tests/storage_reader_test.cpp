@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/fatal_error.h"
+#include "core/game.h"
 #include "core/position_codes.h"
 #include "core/refresh.h"
-#include "core/game.h"
 #include "storage/file_commands.h"
 #include "storage_test_support.h"
 #include "support/fen_position.h"

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "core/game.h"
 #include "core/position_codes.h"
 #include "core/refresh.h"
-#include "core/game.h"
 #include "xfcc/server_line.h"
 
 namespace qor::xfcc {
