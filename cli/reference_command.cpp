@@ -244,17 +244,24 @@ std::string RowText(const TreeRow& row) {
     return text;
 }
 
-int RunTree(const Options& o, CommandIo& io) {
-    if (o.words.empty()) return UsageError("reference", "give the index and a position", io);
+// The position the words after the index name (a FEN or moves); its reasons are said when
+// it cannot be set up.
+PositionAnswer PositionOfWords(const Options& o, CommandIo& io) {
     std::string text;
     for (std::size_t i = 1; i < o.words.size(); ++i)
         text += (i > 1 ? " " : "") + o.words[i];
-    const PositionAnswer position = PositionFromText(text);
+    PositionAnswer position = PositionFromText(text);
     if (!position.outcome.ok) {
         for (const auto& reason : position.outcome.reasons)
             Say(io, "qor reference: " + reason);
-        return kExitRefused;
     }
+    return position;
+}
+
+int RunTree(const Options& o, CommandIo& io) {
+    if (o.words.empty()) return UsageError("reference", "give the index and a position", io);
+    const PositionAnswer position = PositionOfWords(o, io);
+    if (!position.outcome.ok) return kExitRefused;
     const auto index = OpenDb(o.words[0], o, io);
     if (!index) return kExitRefused;
     const TreeAnswer tree = index->Tree(position.position, o.filter);
@@ -273,15 +280,8 @@ int RunTree(const Options& o, CommandIo& io) {
 
 int RunGames(const Options& o, CommandIo& io) {
     if (o.words.empty()) return UsageError("reference", "give the index and a position", io);
-    std::string text;
-    for (std::size_t i = 1; i < o.words.size(); ++i)
-        text += (i > 1 ? " " : "") + o.words[i];
-    const PositionAnswer position = PositionFromText(text);
-    if (!position.outcome.ok) {
-        for (const auto& reason : position.outcome.reasons)
-            Say(io, "qor reference: " + reason);
-        return kExitRefused;
-    }
+    const PositionAnswer position = PositionOfWords(o, io);
+    if (!position.outcome.ok) return kExitRefused;
     const auto index = OpenDb(o.words[0], o, io);
     if (!index) return kExitRefused;
     const GameListAnswer list = index->Games(position.position, o.filter, o.limit);

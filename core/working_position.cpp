@@ -140,12 +140,9 @@ void WorkingPosition::MailboxMake(const Move& move, int nodeId) {
     fast_ = bitboard::ToBitboardPosition(position_);
 }
 
-void WorkingPosition::Make(const Move& move, int nodeId) {
-    if (FitsFastMake(move)) {
-        Record(move);
-        FastMake(move);
-        return;
-    }
+// The slow path of Make and MakeAny: the whole position is kept for Unmake, and taken back
+// off the undo stack when the move throws.
+void WorkingPosition::MailboxMakeUndoable(const Move& move, int nodeId) {
     saved_.push_back({ToPosition(), fast_});
     undo_.push_back({move, 0, 0, 0, 0, static_cast<std::int32_t>(saved_.size() - 1)});
     try {
@@ -157,21 +154,22 @@ void WorkingPosition::Make(const Move& move, int nodeId) {
     }
 }
 
+void WorkingPosition::Make(const Move& move, int nodeId) {
+    if (FitsFastMake(move)) {
+        Record(move);
+        FastMake(move);
+        return;
+    }
+    MailboxMakeUndoable(move, nodeId);
+}
+
 void WorkingPosition::MakeAny(const Move& move, int nodeId) {
     if (FitsFastMake(move) && IsLegal(move)) {
         Record(move);
         FastMake(move);
         return;
     }
-    saved_.push_back({ToPosition(), fast_});
-    undo_.push_back({move, 0, 0, 0, 0, static_cast<std::int32_t>(saved_.size() - 1)});
-    try {
-        MailboxMake(move, nodeId);
-    } catch (...) {
-        undo_.pop_back();
-        saved_.pop_back();
-        throw;
-    }
+    MailboxMakeUndoable(move, nodeId);
 }
 
 void WorkingPosition::Advance(const Move& move, int nodeId) {

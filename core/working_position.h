@@ -77,6 +77,7 @@ class WorkingPosition {
     bool FitsFastMake(const Move& move) const;
     void FastMake(const Move& move);
     void MailboxMake(const Move& move, int nodeId);
+    void MailboxMakeUndoable(const Move& move, int nodeId);
     void Record(const Move& move);
 
     Position position_;  // the board while outside the bitboard form; the ply count always
